@@ -1,0 +1,130 @@
+#include "common/gbk.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velko::gbktext {
+
+namespace {
+inline unsigned char byteAt(std::string_view t, std::size_t i) { return static_cast<unsigned char>(t[i]); }
+inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+template <typename Eq>
+std::size_t alignedFind(std::string_view text, std::string_view needle, std::size_t from, Eq eq) {
+  if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
+  std::size_t i = 0;
+  while (i < from && i < text.size()) i += charLength(text, i);
+  for (; i + needle.size() <= text.size(); i += charLength(text, i)) {
+    bool match = true;
+    for (std::size_t k = 0; k < needle.size(); ++k) {
+      if (!eq(text[i + k], needle[k])) { match = false; break; }
+    }
+    if (match) return i;
+  }
+  return std::string_view::npos;
+}
+
+template <typename Fold>
+std::string foldAscii(std::string_view text, Fold fold) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size();) {
+    std::size_t n = charLength(out, i);
+    if (n == 1) out[i] = fold(out[i]);
+    i += n;
+  }
+  return out;
+}
+}  // namespace
+
+std::size_t charLength(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return 0;
+  if (isLeadByte(byteAt(text, pos)) && pos + 1 < text.size()) return 2;
+  return 1;
+}
+
+bool isCharBoundary(std::string_view text, std::size_t pos) {
+  if (pos >= text.size()) return pos == text.size() || pos > text.size();
+  std::size_t i = 0;
+  while (i < pos) i += charLength(text, i);
+  return i == pos;
+}
+
+std::size_t cutPoint(std::string_view text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text.size();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t n = charLength(text, i);
+    if (i + n > maxBytes) break;
+    i += n;
+  }
+  return i;
+}
+
+std::string truncate(std::string_view text, std::size_t maxBytes) {
+  return std::string(text.substr(0, cutPoint(text, maxBytes)));
+}
+
+std::size_t charCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += charLength(text, i)) ++count;
+  return count;
+}
+
+std::size_t byteOffsetOfChar(std::string_view text, std::size_t charIndex) {
+  std::size_t i = 0;
+  for (std::size_t c = 0; c < charIndex && i < text.size(); ++c) i += charLength(text, i);
+  return i;
+}
+
+std::size_t find(std::string_view text, std::string_view needle, std::size_t from) {
+  return alignedFind(text, needle, from, [](char a, char b) { return a == b; });
+}
+
+std::size_t findChar(std::string_view text, char c, std::size_t from) {
+  return gbktext::find(text, std::string_view(&c, 1), from);
+}
+
+std::size_t rfind(std::string_view text, std::string_view needle) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t at = gbktext::find(text, needle, 0); at != std::string_view::npos;
+       at = gbktext::find(text, needle, at + charLength(text, at))) {
+    last = at;
+    if (at >= text.size()) break;
+  }
+  return last;
+}
+
+bool contains(std::string_view text, std::string_view needle) {
+  return gbktext::find(text, needle) != std::string_view::npos;
+}
+
+std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from) {
+  // The needle's own second bytes must compare exactly too; fold only its single-byte characters.
+  std::string n = toLowerAscii(needle);
+  std::string t = toLowerAscii(text);
+  return gbktext::find(t, n, from);
+}
+
+std::string toLowerAscii(std::string_view text) { return foldAscii(text, lowerAscii); }
+std::string toUpperAscii(std::string_view text) { return foldAscii(text, upperAscii); }
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && toLowerAscii(a) == toLowerAscii(b);
+}
+
+bool copyToField(char* field, std::size_t width, std::string_view text) {
+  if (width == 0) return text.empty();
+  std::size_t n = cutPoint(text, width - 1);
+  std::memset(field, 0, width);
+  std::memcpy(field, text.data(), n);
+  return n == text.size();
+}
+
+std::string fieldText(const char* field, std::size_t width) {
+  const void* nul = std::memchr(field, 0, width);
+  std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : width;
+  return std::string(field, n);
+}
+
+}  // namespace velko::gbktext

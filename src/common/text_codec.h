@@ -1,0 +1,18 @@
+#pragma once
+// Conversion between the core's GBK bytes and UTF-8, used only at the widget
+// boundary. Invalid or truncated GBK sequences become U+FFFD; characters that
+// GBK cannot hold become '?'. Nothing throws.
+
+#include <string>
+#include <string_view>
+
+namespace velko {
+
+std::string gbkToUtf8(std::string_view gbkText);
+std::string utf8ToGbk(std::string_view utf8Text);
+
+// A UTF-8 literal of the source converted once to GBK and cached for the run:
+//   gbk(u8"连接错误!")
+const std::string& gbk(const char8_t* utf8Literal);
+
+}  // namespace velko

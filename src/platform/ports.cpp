@@ -1,0 +1,5 @@
+// The ports are interfaces; this file gives the platform module a body.
+#include "platform/reactor.h"
+#include "platform/scheduler.h"
+#include "platform/ui_thread.h"
+#include "platform/user_interface.h"

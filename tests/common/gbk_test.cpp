@@ -1,0 +1,58 @@
+#include "common/gbk.h"
+
+#include <gtest/gtest.h>
+
+#include "common/text_codec.h"
+
+namespace velko {
+namespace {
+
+// "中" is D6 D0; "丄" is 81 40 ('@' as second byte); "乛" is 81 5B ('[' as second byte).
+const std::string kZhong = "\xd6\xd0";
+const std::string kBracketTail = "\x81\x5b";
+
+TEST(Gbk, SearchesNeverStartOnASecondByte) {
+  struct Case {
+    std::string text, needle;
+    std::size_t expect;
+  } cases[] = {
+      {kBracketTail + "[x", "[", 2},
+      {kBracketTail, "[", std::string::npos},
+      {"a" + kZhong + "b", kZhong, 1},
+      {"\x81\x61" "a", "a", 2},  // 81 61 is one character whose second byte is 'a'
+      {"", "x", std::string::npos},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gbktext::find(c.text, c.needle), c.expect) << c.text;
+  EXPECT_EQ(gbktext::rfind("[a" + kBracketTail, "["), 0u);
+}
+
+TEST(Gbk, CaseFoldingLeavesSecondBytesAlone) {
+  EXPECT_EQ(gbktext::toLowerAscii("AB\x81\x41Z"), "ab\x81\x41z");
+  EXPECT_EQ(gbktext::findNoCase("xx\x81\x41" "A", "a"), 4u);
+  EXPECT_TRUE(gbktext::equalsNoCase("Look", "LOOK"));
+}
+
+TEST(Gbk, CutsNeverSplitACharacter) {
+  std::string t = "ab" + kZhong + kZhong;
+  EXPECT_EQ(gbktext::truncate(t, 3), "ab");
+  EXPECT_EQ(gbktext::truncate(t, 4), "ab" + kZhong);
+  EXPECT_EQ(gbktext::charCount(t), 4u);
+  EXPECT_EQ(gbktext::byteOffsetOfChar(t, 3), 4u);
+
+  char field[5];
+  EXPECT_FALSE(gbktext::copyToField(field, sizeof field, t));
+  EXPECT_EQ(gbktext::fieldText(field, sizeof field), "ab" + kZhong);
+  char full[4] = {'a', 'b', 'c', 'd'};  // no NUL: never read past the width
+  EXPECT_EQ(gbktext::fieldText(full, sizeof full), "abcd");
+}
+
+TEST(TextCodec, RoundTripsAndReplacesInvalidBytes) {
+  EXPECT_EQ(gbk(u8"连接错误!"), "\xc1\xac\xbd\xd3\xb4\xed\xce\xf3!");
+  EXPECT_EQ(gbkToUtf8("\xd6\xd0" "a"), reinterpret_cast<const char*>(u8"中a"));
+  // A lone lead byte at the end and an invalid pair both become U+FFFD; the rest survives.
+  EXPECT_EQ(gbkToUtf8("a\xd6"), "a\xEF\xBF\xBD");
+  EXPECT_EQ(gbkToUtf8("\xff" "b"), "\xEF\xBF\xBD" "b");
+}
+
+}  // namespace
+}  // namespace velko

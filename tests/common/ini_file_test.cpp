@@ -1,0 +1,70 @@
+#include "common/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace velko {
+namespace {
+
+std::string readAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(IniFile, MissingFileSectionOrKeyGivesTheDefault) {
+  test::TempDir dir;
+  IniFile ini(dir.path() / "none.ini");
+  EXPECT_EQ(ini.getString("A", "k", "def"), "def");
+  EXPECT_EQ(ini.getInt("A", "k", 7), 7);
+  ASSERT_TRUE(ini.writeString("A", "k", "v"));
+  EXPECT_EQ(ini.getString("A", "other", "d2"), "d2");
+  EXPECT_EQ(ini.getString("B", "k", "d3"), "d3");
+}
+
+TEST(IniFile, AWriteKeepsEverythingElseAndUsesCrLf) {
+  test::TempDir dir;
+  auto p = dir.path() / "x.ini";
+  std::ofstream(p, std::ios::binary) << "; comment\n[One]\nA=1\nB = two \n\n[Two]\nC=\"quoted\"\n";
+  IniFile ini(p);
+  EXPECT_EQ(ini.getString("one", "b", ""), "two");  // names ignore case, blanks trimmed
+  EXPECT_EQ(ini.getString("Two", "C", ""), "quoted");
+  ASSERT_TRUE(ini.writeString("One", "A", "changed"));
+  ASSERT_TRUE(ini.writeString("One", "New", "n"));
+  ASSERT_TRUE(ini.writeString("Three", "D", "d"));
+  EXPECT_EQ(readAll(p),
+            "; comment\r\n[One]\r\nA=changed\r\nB = two \r\nNew=n\r\n\r\n[Two]\r\nC=\"quoted\"\r\n\r\n[Three]\r\nD=d\r\n");
+  // A second reader sees the change on disk.
+  IniFile other(p);
+  EXPECT_EQ(other.getString("Three", "D", ""), "d");
+  ASSERT_TRUE(other.writeString("Three", "D", "e"));
+  EXPECT_EQ(ini.getString("Three", "D", ""), "e");
+}
+
+TEST(IniFile, ValuesAreCutToTheBufferAtACharacterBoundary) {
+  test::TempDir dir;
+  IniFile ini(dir.path() / "b.ini");
+  ASSERT_TRUE(ini.writeString("S", "k", "ab\xd6\xd0" "cd"));
+  EXPECT_EQ(ini.getString("S", "k", "", 4), "ab");       // 3 bytes fit: the character would be split
+  EXPECT_EQ(ini.getString("S", "k", "", 5), "ab\xd6\xd0");
+  EXPECT_EQ(ini.getString("S", "missing", "abcdef", 4), "abc");
+}
+
+TEST(IniFile, IntegersReadLikeTheProfileApi) {
+  test::TempDir dir;
+  IniFile ini(dir.path() / "i.ini");
+  ini.writeString("S", "n", "42abc");
+  ini.writeString("S", "neg", "-5");
+  ini.writeString("S", "text", "abc");
+  EXPECT_EQ(ini.getInt("S", "n", 0), 42);
+  EXPECT_EQ(ini.getInt("S", "neg", 0), -5);
+  EXPECT_EQ(ini.getInt("S", "text", 9), 0);
+}
+
+}  // namespace
+}  // namespace velko
