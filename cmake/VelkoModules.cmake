@@ -1,13 +1,17 @@
 # Helpers that keep the per-folder CMake files short and the core/UI split enforced.
 set(VELKO_WARNINGS -Wall -Wextra -Werror)
 
-# velko_core_module(<name> [DEPS <targets>...])
-# Builds every .cpp of the calling folder (not ui/) into velko_<name>, linked into velko_core.
+# velko_core_module(<name> [DEPS <targets>...] [EXCLUDE <subfolders>...])
+# Builds every .cpp of the calling folder (not ui/, not the EXCLUDEd subfolders,
+# which are modules of their own) into velko_<name>, linked into velko_core.
 function(velko_core_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/ui/")
   list(FILTER srcs EXCLUDE REGEX "/platform/qt/")
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT srcs)
     set(stub ${CMAKE_CURRENT_BINARY_DIR}/velko_${name}_stub.cpp)
     file(WRITE ${stub} "namespace velko { void velko_${name}_stub() {} }\n")
