@@ -1,0 +1,90 @@
+#pragma once
+// The client's asynchronous TCP socket, on a non-blocking POSIX socket driven
+// by the Reactor, with optional tunnelling through a SOCKS4, SOCKS4A, SOCKS5
+// or HTTP 1.1 CONNECT proxy. The handshake runs inside the connect and read
+// notifications; only then does the owner read and write, so a derived class
+// sees a plain connection to the game server.
+//
+// Contract for derived classes (the session's SessionSocket derives from it):
+// - OnConnect(error), OnReceive(error), OnClose(error) are the notifications;
+//   an override calls this class's version first (the handshake runs there)
+//   and, for OnConnect/OnReceive, acts only when handshakeDone() is true after
+//   it returned (OnConnect is raised a second time when a SOCKS proxy reports
+//   success).
+// - OnProxyFailure(operation) is called once the socket has been closed after
+//   a failed handshake.
+// - Send/Receive return -1 with lastError() == EWOULDBLOCK while a handshake is
+//   in progress; afterwards they are the plain socket calls.
+// Error codes are errno values; 0 means no error.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velko {
+
+class Reactor;
+
+class ProxySocket {
+ public:
+  explicit ProxySocket(Reactor& reactor);
+  virtual ~ProxySocket();
+  ProxySocket(const ProxySocket&) = delete;
+  ProxySocket& operator=(const ProxySocket&) = delete;
+
+  void SetNoProxy();
+  // Types 1 to 4 without authentication (stored user and password kept).
+  void SetProxy(int type, const std::string& host, int port);
+  // Types 3 or 4 with authentication.
+  void SetProxy(int type, const std::string& host, int port, const std::string& user, const std::string& password);
+
+  // Starts connecting to host:port, directly or through the proxy. False when
+  // the attempt did not start (lastError() tells why); in progress counts as started.
+  bool Connect(const std::string& host, int port);
+  int Send(const void* data, int length, int flags = 0);
+  int Receive(void* buffer, int length, int flags = 0);
+  void Close();
+
+  bool isOpen() const { return m_fd >= 0; }
+  int lastError() const { return m_lastError; }
+  // True when no proxy operation is in progress (plain data flow).
+  bool handshakeDone() const { return m_operation == 0; }
+  int proxyType() const { return m_proxyType; }
+
+ protected:
+  virtual void OnConnect(int error);
+  virtual void OnReceive(int error);
+  virtual void OnClose(int error);
+  virtual void OnProxyFailure(int operation);
+
+ private:
+  void onReady(int fd, unsigned events);
+  // The handshake's steps are private to the implementation.
+  void startHandshake();
+  void continueHandshake();
+  void failHandshake();
+  bool sendAll(const std::string& bytes);
+
+  Reactor& m_reactor;
+  int m_fd = -1;
+  int m_lastError = 0;
+  bool m_connecting = false;
+
+  std::string m_targetHost;
+  std::vector<unsigned char> m_receiveBuffer;
+  int m_expectedLength = 0;
+  int m_receivedLength = 0;
+  std::string m_httpReply;
+  int m_handshakeState = 0;
+  int m_operation = 0;
+  std::uint16_t m_targetPort = 0;     // network order
+  std::uint32_t m_targetAddress = 0;  // network order; 0 when only the name is known
+  int m_proxyType = 0;
+  std::string m_proxyHost;
+  int m_proxyPort = 0;
+  std::string m_proxyUser;
+  std::string m_proxyPassword;
+  bool m_useLogon = false;
+};
+
+}  // namespace velko
