@@ -1,0 +1,64 @@
+#include "shell/program_settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "common/text_codec.h"
+#include "shell/settings_store.h"
+
+namespace velko {
+
+ColourRef ParseColourText(const std::string& text, ColourRef def) {
+  const char* begin = text.c_str();
+  while (*begin == ' ' || *begin == '\t') ++begin;
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(begin, &end, 10);
+  if (end == begin || errno == ERANGE) return def;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0') return def;
+  return static_cast<ColourRef>(value) & 0x00FFFFFFu;
+}
+
+int DefaultFontWeight(int fontWeight) {
+  if (fontWeight > 600) return 600;
+  if (fontWeight >= 101) return fontWeight;
+  return 400;
+}
+
+ProgramSettings LoadProgramSettings(const SettingsStore& store, SiteRecord& site) {
+  ProgramSettings s;
+  s.backColour = ParseColourText(store.GetProfileString("windows", "backcolor", "0"), 0);
+  s.textColour = ParseColourText(store.GetProfileString("windows", "textcolor", "12632256"), rgb(192, 192, 192));
+
+  site.numberPad = store.GetProfileInt("Options", "numpadenable", 0);
+  site.defaultListColours = store.GetProfileInt("Options", "bUseDefaultBk", 0);
+  site.easyCommands = store.GetProfileInt("Options", "bEasyCmd", 1);
+  site.syntaxSwitch = store.GetProfileInt("Options", "bCanExplain", 1);
+  site.displayOption = store.GetProfileInt("Options", "bUseZmudShow", 0);
+  site.showAll = store.GetProfileInt("Options", "bShowAll", 0);
+  site.showAllWindows = store.GetProfileInt("Options", "bShowAllWin", 0);
+  // The one further switch that start-up turns on: the first "who" is still to come.
+  site.firstWhoQuery = 1;
+  site.downloadAddress = store.GetProfileString("Download", "DefaultUrl", "");
+  s.mMaxLines = store.GetProfileInt("Options", "iMMaxline", 1000);
+  s.pMaxLines = store.GetProfileInt("Options", "iPMaxline", 1000);
+  site.mMaxLines = s.mMaxLines;
+  site.pMaxLines = s.pMaxLines;
+  s.logFileName = store.GetProfileString("Options", "LogFileName", "VelkoLog.txt");
+  site.hideKeyModifiers = static_cast<std::uint16_t>(store.GetProfileInt("HotKey", "HotKeymod", 6));
+  site.hideKeyVirtualKey = static_cast<std::uint16_t>(store.GetProfileInt("HotKey", "HotKeyvky", 96));
+
+  int fontWeight = store.GetProfileInt("Options", "font_weight", 400);
+  s.terminalFont.faceName = store.GetProfileString("font", "facename", "Fixedsys");
+  s.terminalFont.size = store.GetProfileInt("font", "size", 10);
+  s.terminalFont.weight = store.GetProfileInt("font", "weight", DefaultFontWeight(fontWeight));
+  s.terminalFont.italic = store.GetProfileInt("font", "italic", 0) != 0;
+  s.terminalFont.underline = store.GetProfileInt("font", "underline", 0) != 0;
+  s.terminalFont.strikeOut = store.GetProfileInt("font", "strikeout", 0) != 0;
+
+  s.windowTitle = store.GetProfileString("Options", "wintitles_boss", "Velko/[Rundel]");
+  return s;
+}
+
+}  // namespace velko

@@ -1,0 +1,130 @@
+#include "shell/system_config.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/ini_file.h"
+#include "common/text_codec.h"
+#include "shell/hot_keys.h"
+#include "shell/settings_store.h"
+#include "support/manual_scheduler.h"
+#include "support/recording_ui.h"
+#include "support/temp_dir.h"
+
+namespace velko {
+namespace {
+
+class Registrar : public HotKeyRegistrar {
+ public:
+  bool refuse = false;
+  std::vector<std::string> calls;
+  bool registerHotKey(int id, int m, int k) override {
+    calls.push_back("reg " + std::to_string(id) + " " + std::to_string(m) + " " + std::to_string(k));
+    return !refuse;
+  }
+  void unregisterHotKey(int id) override { calls.push_back("unreg " + std::to_string(id)); }
+};
+
+struct SystemConfig : ::testing::Test {
+  test::TempDir dir;
+  SettingsStore store{dir.path()};
+  IniFile mudDat{dir.path() / "mud.dat"};
+  SiteRecord site;
+  test::ManualScheduler clock;
+  Registrar hotKeys;
+  test::RecordingUserInterface ui;
+  std::vector<std::string> shown;
+  SystemConfigModel model{store, site, mudDat, clock, hotKeys, ui,
+                          SystemConfigEffects{[this](const std::string& t, bool, bool) { shown.push_back(t); },
+                                              {}, {}, {}, {}, {}, {}}};
+  Fixture() {
+    site.name = "Ulmaren";
+    site.hideKeyModifiers = 6;
+    site.hideKeyVirtualKey = 96;
+    site.mMaxLines = site.pMaxLines = 1000;
+    site.siteSelection = 1;
+  }
+  std::string profileText() {
+    std::ifstream in(dir.path() / "Velko.ini", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(SystemConfig, OpeningAnEmptyProfileShows5000LinesAndKeepLastLineOff) {
+  model.open(gbk(u8"系统配置"));
+  EXPECT_EQ(model.values.buffSize, 5000);
+  EXPECT_FALSE(model.values.keepLastLine);
+  EXPECT_EQ(model.values.hotKeyModifiers, kModCtrl);  // only Ctrl combinations are accepted
+  ASSERT_TRUE(model.confirm());
+  EXPECT_EQ(store.GetProfileInt("Options", "buff_size", 0), 5000);
+  EXPECT_EQ(store.GetProfileInt("Options", "KeepLastline", 9), 0);
+  EXPECT_EQ(shown, std::vector<std::string>{gbk(u8"设置已经更改，重新启动才能全部生效:)")});
+}
+
+TEST_F(SystemConfig, WritesHappenInTheirFixedOrder) {
+  model.open("t");
+  ASSERT_TRUE(model.confirm());
+  std::string text = profileText();
+  const char* order[] = {"[HotKey]", "HotKeymod=2", "HotKeyvky=96", "[Options]", "h_spacing", "v_spacing",
+                         "max_width", "buff_size", "enable_ansi", "TABSIZE", "BoldAsHigh", "KeepLastline",
+                         "numpadenable", "bUseDefaultBk", "wintitles_boss", "CR_LF", "LogFileName", "bEasyCmd",
+                         "bUsedpelu", "bUseZmudShow", "bShowAll=", "bShowAllWin", "iPMaxline", "iMMaxline",
+                         "[Download]", "DefaultUrl"};
+  std::size_t at = 0;
+  for (const char* key : order) {
+    std::size_t found = text.find(key, at);
+    ASSERT_NE(found, std::string::npos) << key << " missing or out of order";
+    at = found;
+  }
+  EXPECT_EQ(mudDat.getString("Ulmaren", "AutoStart", "?"), "0");
+}
+
+TEST_F(SystemConfig, RangesAndAnEmptyHotKeyKeepTheDialogOpen) {
+  model.open("t");
+  struct Case {
+    int SystemConfigValues::*field;
+    int value;
+  } cases[] = {{&SystemConfigValues::buffSize, 99},   {&SystemConfigValues::buffSize, 100001},
+               {&SystemConfigValues::maxWidth, 9},    {&SystemConfigValues::tabSize, 0},
+               {&SystemConfigValues::tabSize, 81},    {&SystemConfigValues::mMaxLines, 299},
+               {&SystemConfigValues::pMaxLines, 5001}};
+  for (const Case& c : cases) {
+    SystemConfigValues saved = model.values;
+    model.values.*c.field = c.value;
+    EXPECT_FALSE(model.confirm()) << c.value;
+    model.values = saved;
+  }
+  EXPECT_EQ(ui.messages().size(), std::size(cases));
+  model.values.hotKeyVirtualKey = 0;
+  EXPECT_FALSE(model.confirm());
+  EXPECT_EQ(ui.messages().back(), gbk(u8"热键为空请输入热键!"));
+  model.values.hotKeyVirtualKey = 'H';
+  hotKeys.refuse = true;
+  EXPECT_FALSE(model.confirm());
+  EXPECT_EQ(ui.messages().back(), gbk(u8"热键注册失败,请重新设置热键!"));
+  EXPECT_FALSE(profileText().find("buff_size") != std::string::npos);  // nothing written
+}
+
+TEST_F(SystemConfig, SixtySecondsUntouchedConfirmsWithTheCountdownInTheTitle) {
+  std::vector<std::string> titles;
+  bool closed = false;
+  model.onTitleChanged = [&](const std::string& t) { titles.push_back(t); };
+  model.onClosed = [&] { closed = true; };
+  model.open("Cfg");
+  clock.advance(40'000);
+  EXPECT_TRUE(titles.empty());
+  clock.advance(1'000);
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_EQ(titles[0], "Cfg: 19" + gbk(u8"秒后关闭!"));
+  clock.advance(18'000);
+  EXPECT_EQ(titles.back(), "Cfg: 01" + gbk(u8"秒后关闭!"));
+  EXPECT_FALSE(closed);
+  clock.advance(1'000);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(clock.isTimerActive(SystemConfigModel::kTimerId));
+  EXPECT_EQ(store.GetProfileInt("Options", "buff_size", 0), 5000);
+}
+
+}  // namespace
+}  // namespace velko
