@@ -38,7 +38,7 @@ struct SystemConfig : ::testing::Test {
   SystemConfigModel model{store, site, mudDat, clock, hotKeys, ui,
                           SystemConfigEffects{[this](const std::string& t, bool, bool) { shown.push_back(t); },
                                               {}, {}, {}, {}, {}, {}}};
-  Fixture() {
+  SystemConfig() {
     site.name = "Ulmaren";
     site.hideKeyModifiers = 6;
     site.hideKeyVirtualKey = 96;
