@@ -15,15 +15,23 @@
 //   a failed handshake.
 // - Send/Receive return -1 with lastError() == EWOULDBLOCK while a handshake is
 //   in progress; afterwards they are the plain socket calls.
-// Error codes are errno values; 0 means no error.
+// - handshakeDone() is false once the socket is closed, so an override does
+//   not read from a socket that a failed handshake has just closed.
+// - A failed connect (to the server or to the proxy) is OnConnect(error) with
+//   handshakeDone() true and the handle still open; the owner closes it.
+// - The peer's orderly close or a reset is OnClose(error) on a plain
+//   connection; during a handshake it fails the handshake instead.
+// Error codes are errno values; 0 means no error. A host that cannot be
+// resolved is EHOSTUNREACH, a SOCKS4 target without an address EINVAL.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace velko {
+#include "platform/reactor.h"
 
-class Reactor;
+namespace velko {
 
 class ProxySocket {
  public:
@@ -48,8 +56,14 @@ class ProxySocket {
   bool isOpen() const { return m_fd >= 0; }
   int lastError() const { return m_lastError; }
   // True when no proxy operation is in progress (plain data flow).
-  bool handshakeDone() const { return m_operation == 0; }
+  bool handshakeDone() const { return m_operation == 0 && m_fd >= 0; }
   int proxyType() const { return m_proxyType; }
+
+  // Local resolution of the game-server name for the proxy request (dotted
+  // IPv4 or a name, IPv4 result in network order). Tests replace it to make a
+  // name unknown here, so that the proxy resolves it.
+  using NameResolver = std::function<bool(const std::string& host, std::uint32_t& address)>;
+  void setNameResolver(NameResolver resolver);
 
  protected:
   virtual void OnConnect(int error);
@@ -58,12 +72,22 @@ class ProxySocket {
   virtual void OnProxyFailure(int operation);
 
  private:
-  void onReady(int fd, unsigned events);
+  enum class ReadResult { Complete, Waiting, Failed };
+
+  bool startConnect(const std::string& host, int port);
+  void onReady(int fd, IoEvent events);
+  void onPlainReadable();
   // The handshake's steps are private to the implementation.
   void startHandshake();
-  void continueHandshake();
+  void continueSocks4();
+  void continueSocks5();
+  void continueHttp();
+  void succeedHandshake(bool raiseConnect);
   void failHandshake();
-  bool sendAll(const std::string& bytes);
+  bool sendRequest(const std::string& bytes);
+  void beginStep(int length);
+  ReadResult readStep();
+  void clearBuffers();
 
   Reactor& m_reactor;
   int m_fd = -1;
@@ -85,6 +109,7 @@ class ProxySocket {
   std::string m_proxyUser;
   std::string m_proxyPassword;
   bool m_useLogon = false;
+  NameResolver m_resolver;
 };
 
 }  // namespace velko
