@@ -7,10 +7,14 @@
 //
 // Contract for derived classes (the session's SessionSocket derives from it):
 // - OnConnect(error), OnReceive(error), OnClose(error) are the notifications;
-//   an override calls this class's version first (the handshake runs there)
-//   and, for OnConnect/OnReceive, acts only when handshakeDone() is true after
-//   it returned (OnConnect is raised a second time when a SOCKS proxy reports
-//   success).
+//   an override calls this class's version first (the handshake runs there).
+// - OnConnect(0) arrives when the TCP connection (to the server, or to the
+//   proxy) is made and, with SOCKS, a second time when the proxy grants the
+//   request (handshakeDone() is true only then); HTTP raises no second one.
+//   If the base's first request could not be sent, the socket is already
+//   closed (isOpen() false) and OnProxyFailure has run. OnConnect(error) is a
+//   failed connect, see below.
+// - OnReceive: act only when handshakeDone() is true after the base returned.
 // - OnProxyFailure(operation) is called once the socket has been closed after
 //   a failed handshake.
 // - Send/Receive return -1 with lastError() == EWOULDBLOCK while a handshake is

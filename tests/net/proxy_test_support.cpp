@@ -102,7 +102,7 @@ std::string ScriptedGameServer::lookAnswer() { return gbk(u8"这里是客栈。\
 
 void RecordingSocket::OnConnect(int error) {
   ProxySocket::OnConnect(error);
-  if (handshakeDone()) connects.push_back(error);
+  if (error != 0 || isOpen()) connects.push_back(error);
 }
 
 void RecordingSocket::OnReceive(int error) {

@@ -59,7 +59,7 @@ class RecordingSocket : public ProxySocket {
  public:
   using ProxySocket::ProxySocket;
 
-  std::vector<int> connects;  // OnConnect errors seen by the owner
+  std::vector<int> connects;  // OnConnect errors, as the session turns them into events
   std::vector<int> closes;
   int failures = 0;
   bool closedAtFailure = false;
