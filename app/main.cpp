@@ -1,7 +1,26 @@
-// The composition root: creates the core objects and the Qt frame.
+// velko [host:port]
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QStringList>
+
+#include "application.h"
+#include "common/paths.h"
+#include "unix_signals.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(QStringLiteral("Velko"));
+
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  const std::string commandLine = args.join(QLatin1Char(' ')).toStdString();
+  std::filesystem::path exeDir = QDir(QApplication::applicationDirPath()).absolutePath().toStdString();
+
+  velko::Application velkoApp(velko::resolveProgramFolder(exeDir), commandLine);
+  if (!velkoApp.start()) return 0;
+  velko::UnixSignals signalWatch([&velkoApp](int) { velkoApp.exitNow(); });
+  int rc = QApplication::exec();
+  velkoApp.shutdown();
+  return rc;
 }

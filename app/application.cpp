@@ -1,0 +1,165 @@
+#include "application.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QToolButton>
+#include <ctime>
+
+#include "common/ini_file.h"
+#include "common/text_codec.h"
+#include "platform/qt/qt_reactor.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/qt_ui_thread.h"
+#include "platform/qt/qt_user_interface.h"
+#include "shell/hot_keys.h"
+#include "shell/startup.h"
+#include "shell/system_config.h"
+#include "shell/ui/main_frame.h"
+#include "shell/ui/system_config_dialog.h"
+#include "shell/ui/x11_hot_keys.h"
+#include "stand_in_terminal.h"
+
+namespace velko {
+
+Application::Application(std::filesystem::path programFolder, std::string commandLine)
+    : m_settings(std::move(programFolder)), m_commandLine(std::move(commandLine)) {}
+
+Application::~Application() { shutdown(); }
+
+bool Application::start() {
+  m_scheduler = std::make_unique<QtScheduler>();
+  m_reactor = std::make_unique<QtReactor>();
+  m_ui = std::make_unique<QtUserInterface>();
+
+  // The skin component: a skin is a style sheet here, so registering always succeeds.
+  RegisterSkinComponent(m_settings);
+  applySkin();
+
+  ReadStartupSwitches(m_settings, m_site);
+  if (m_site.siteSelection && selectSite) {
+    if (!selectSite(m_site)) return false;
+  } else {
+    ApplyBuiltInSite(m_site);
+  }
+
+  m_program = LoadProgramSettings(m_settings, m_site);
+  CreateProgramFolders(m_settings.programFolder());
+  createFrame();
+  return true;
+}
+
+void Application::applySkin() {
+  std::filesystem::path skin = ChooseSkinFile(m_settings);
+  if (skin.empty()) return;
+  QFile f(QString::fromStdString(skin.string()));
+  if (f.open(QIODevice::ReadOnly)) qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
+}
+
+void Application::createFrame() {
+  m_frame = std::make_unique<CMainFrame>(m_settings);
+  m_ui->setParent(m_frame.get());
+  m_ui->setStatusSink([this](int pane, const std::string& text) {
+    if (m_frame) m_frame->setPaneText(pane, toQString(text));
+  });
+  m_uiThread = std::make_unique<QtUiThread>(m_frame.get());
+  m_frame->restorePlacement();
+
+  auto* terminal = new StandInTerminal(m_frame.get());
+  m_frame->setTerminalView(terminal);
+  m_terminal = terminal;
+
+  wireFrameCommands();
+  m_frame->onCloseRequested = [this] {
+    shutdown();
+    return true;
+  };
+
+  m_server = ChooseServerAddress(m_commandLine, m_site.address.str());
+  m_frame->startClock(QDateTime::currentSecsSinceEpoch());
+
+  m_hotKeys = std::make_unique<X11HotKeys>();
+  m_hotKeys->onHotKey = [this](int id) {
+    if (id != kHideHotKeyId || !m_frame) return;
+    if (m_frame->isVisible()) m_frame->hide();
+    else {
+      m_frame->show();
+      m_frame->activateWindow();
+    }
+  };
+  for (const std::string& message : RegisterFrameHotKeys(*m_hotKeys, m_site.hideKeyModifiers, m_site.hideKeyVirtualKey))
+    ShowText(message, true, true);
+
+  m_frame->setWindowTitle(toQString(m_program.windowTitle));
+  if (!m_site.title.empty()) m_frame->setWindowTitle(toQString(m_site.title.str()));
+  m_frame->show();
+  if (m_frame->commandInput()) m_frame->commandInput()->setFocus();
+}
+
+void Application::wireFrameCommands() {
+  CMainFrame& f = *m_frame;
+  f.onAction("systemConfig", [this] { openSystemConfig(); });
+  f.onAction("exit", [this] {
+    if (m_frame) m_frame->close();
+  });
+  f.onAction("newWindow", [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
+}
+
+void Application::openSystemConfig() {
+  IniFile siteList(m_settings.file("mud.dat"));
+  QtScheduler dialogClock;
+  SystemConfigEffects effects;
+  effects.showText = [this](const std::string& t, bool nl, bool fl) { ShowText(t, nl, fl); };
+  effects.setWindowTitle = [this](const std::string& t) {
+    m_program.windowTitle = t;
+  };
+  effects.focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
+  SystemConfigModel model(m_settings, m_site, siteList, dialogClock, *m_hotKeys, *m_ui, effects);
+  SystemConfigDialog dialog(model, m_frame.get());
+  dialog.exec();
+}
+
+void Application::shutdown() {
+  if (m_shutDown || !m_frame) return;
+  m_shutDown = true;
+  if (IsConnected()) SendCommand("quit", false);
+  m_frame->savePlacement();
+  if (m_hotKeys) {
+    m_hotKeys->unregisterHotKey(kHideHotKeyId);
+    m_hotKeys->unregisterHotKey(kChatHotKeyId);
+  }
+}
+
+void Application::exitNow() {
+  shutdown();
+  QCoreApplication::quit();
+}
+
+void Application::SendCommand(const std::string&, bool) {}
+
+void Application::ShowText(const std::string& text, bool newline, bool flush) {
+  if (m_terminal) m_terminal->AppendOutput(text, newline, flush);
+}
+
+void Application::ProcessLine(const std::string& text, bool newline, bool flush) { ShowText(text, newline, flush); }
+
+bool Application::ConnectToServer(bool) { return false; }
+void Application::Disconnect() {}
+void Application::ScheduleReconnect() {}
+bool Application::IsConnected() const { return false; }
+void Application::RunClientCommand(const std::string&) {}
+
+void Application::InsertIntoCommandInput(const std::string&, int) {
+  if (m_frame && m_frame->commandInput() && !m_frame->isMinimized()) m_frame->commandInput()->setFocus();
+}
+
+void Application::SetStatusPaneText(const std::string& text) {
+  if (m_frame) m_frame->setPaneText(CMainFrame::StatePane, toQString(text));
+}
+
+void Application::QueueCommandString(const std::string&) {}
+
+}  // namespace velko

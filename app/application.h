@@ -1,0 +1,81 @@
+#pragma once
+// The composition root: creates the core objects and the Qt frame, wires
+// them, runs the start-up steps in their order and the shutdown in its order.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/frame_ops.h"
+#include "shell/program_settings.h"
+#include "shell/server_address.h"
+#include "shell/settings_store.h"
+#include "sites/site_record.h"
+
+class QApplication;
+
+namespace velko {
+
+class CMainFrame;
+class QtReactor;
+class QtScheduler;
+class QtUiThread;
+class QtUserInterface;
+class TerminalOutput;
+class X11HotKeys;
+
+class Application : public FrameOps {
+ public:
+  Application(std::filesystem::path programFolder, std::string commandLine);
+  ~Application() override;
+
+  // The start-up sequence; false ends the program (its message was shown).
+  bool start();
+  // The shutdown in its order; safe to call twice.
+  void shutdown();
+  // The exit path without its question (SIGTERM, SIGINT).
+  void exitNow();
+
+  // Fills the site from the game-selection dialog; false when it was not confirmed.
+  std::function<bool(SiteRecord&)> selectSite;
+
+  CMainFrame* frame() const { return m_frame.get(); }
+  SettingsStore& settings() { return m_settings; }
+  SiteRecord& site() { return m_site; }
+
+  // FrameOps
+  void SendCommand(const std::string& text, bool echo) override;
+  void ShowText(const std::string& text, bool newline, bool flush) override;
+  void ProcessLine(const std::string& text, bool newline, bool flush) override;
+  bool ConnectToServer(bool reconnect) override;
+  void Disconnect() override;
+  void ScheduleReconnect() override;
+  bool IsConnected() const override;
+  void RunClientCommand(const std::string& text) override;
+  void InsertIntoCommandInput(const std::string& text, int mode) override;
+  void SetStatusPaneText(const std::string& text) override;
+  void QueueCommandString(const std::string& text) override;
+
+ private:
+  void createFrame();
+  void wireFrameCommands();
+  void openSystemConfig();
+  void applySkin();
+
+  SettingsStore m_settings;
+  std::string m_commandLine;
+  SiteRecord m_site;
+  ProgramSettings m_program;
+  ServerAddress m_server;
+  std::unique_ptr<QtScheduler> m_scheduler;
+  std::unique_ptr<QtReactor> m_reactor;
+  std::unique_ptr<QtUserInterface> m_ui;
+  std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<QtUiThread> m_uiThread;
+  std::unique_ptr<X11HotKeys> m_hotKeys;
+  TerminalOutput* m_terminal = nullptr;
+  bool m_shutDown = false;
+};
+
+}  // namespace velko
