@@ -1,0 +1,275 @@
+#include "net/session.h"
+
+#include <string_view>
+
+#include "common/text_codec.h"
+#include "net/session_log.h"
+#include "net/session_transport.h"
+#include "platform/scheduler.h"
+#include "sites/site_record.h"
+#include "terminal/terminal_output.h"
+
+namespace velko {
+
+namespace {
+
+constexpr int eventData = 0;
+constexpr int eventConnected = 1;
+constexpr int eventClosed = 2;
+constexpr int eventConnectError = 3;
+constexpr int eventReceiveError = 4;
+
+const std::string& disconnectMessage() { return gbk(u8"与服务器的连接已经断开!"); }
+
+// The wait cursor shows while ConnectToServer runs, whichever way it returns.
+class BusyGuard {
+ public:
+  explicit BusyGuard(const std::function<void(bool)>& cursor) : m_cursor(cursor) {
+    if (m_cursor) m_cursor(true);
+  }
+  ~BusyGuard() {
+    if (m_cursor) m_cursor(false);
+  }
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+
+ private:
+  const std::function<void(bool)>& m_cursor;
+};
+
+}  // namespace
+
+Session::Session(SessionTransport& transport, TerminalOutput& terminal, Scheduler& scheduler, SiteRecord& site,
+                 SessionLog& log, SessionLogin& login)
+    : m_transport(transport),
+      m_terminal(terminal),
+      m_scheduler(scheduler),
+      m_site(site),
+      m_log(log),
+      m_login(login),
+      m_lines(site, m_userName, [this](const std::string& text, bool newline, bool flush) {
+        ShowText(text, newline, flush);
+      }),
+      m_receiver(site, *this) {
+  m_transport.setEventSink(
+      [this](int code, int value, std::string_view data) { OnSocketEvent(code, value, data); });
+}
+
+Session::~Session() {
+  m_transport.setEventSink({});
+  m_scheduler.stopTimer(loginTimer);
+  m_scheduler.stopTimer(reconnectTimer);
+  m_scheduler.stopTimer(connectTimeoutTimer);
+}
+
+// ---- showing and sending ----
+
+void Session::ShowText(const std::string& text, bool newline, bool flush) {
+  if (m_lines.consumers().dataArrived) m_lines.consumers().dataArrived(text);
+  m_terminal.AppendOutput(text, newline, flush);
+  m_log.Show(text);
+}
+
+void Session::ProcessLine(const std::string& text, bool newline, bool flush) { m_lines.ProcessLine(text, newline, flush); }
+
+void Session::SendCommand(const std::string& text, bool echo) {
+  std::string output = text;
+  if (output.find("\r\n") == std::string::npos) output += "\r\n";
+  // Nothing is queued or retried: without a connection the command is lost.
+  m_transport.send(output);
+  if (!echo) return;
+  std::string shown;
+  shown.reserve(output.size() + 12);
+  shown += "\033[1;31m>";
+  for (char c : output) {
+    if (c != '\r' && c != '\n') shown += c;
+  }
+  shown += "\033[0m";
+  const bool newline = !(m_seams.sendingCommandString && m_seams.sendingCommandString());
+  ShowText(shown, newline, true);
+}
+
+// ---- the receive road ----
+
+void Session::OnSocketEvent(int code, int /*value*/, std::string_view data) {
+  switch (code) {
+    case eventData:
+      m_dataSeen = true;
+      m_receiver.receive(data);
+      break;
+    case eventConnected:
+      ProcessLine(gbk(u8"与服务器建立连接成功!\n"), true, false);
+      break;
+    case eventClosed:
+      Disconnect();
+      break;
+    case eventConnectError:
+      ProcessLine(gbk(u8"连接错误!\n"), true, false);
+      Disconnect();
+      break;
+    case eventReceiveError:
+      ProcessLine(gbk(u8"接收错误!\n"), true, false);
+      Disconnect();
+      break;
+    default:
+      break;  // unknown codes are ignored
+  }
+}
+
+void Session::dispatchServerMessage(const std::string& message) {
+  if (m_seams.dispatchServerMessage) m_seams.dispatchServerMessage(message);
+}
+
+void Session::locationHint(const std::string& hint) {
+  if (m_seams.setLocationTitle) m_seams.setLocationTitle(hint);
+}
+
+void Session::processLine(const std::string& line, bool newline, bool flush) { ProcessLine(line, newline, flush); }
+
+void Session::flushOutput() { m_terminal.FlushOutput(); }
+
+// ---- opening and closing ----
+
+Session::Attempt Session::startConnection(const std::string& host, unsigned port) {
+  // Whatever a dead connection left half-received belongs to no one now.
+  m_receiver.reset();
+  m_timeoutTicks = 0;
+  switch (m_transport.start(host, static_cast<int>(port))) {
+    case SessionTransport::StartResult::Started:
+      return Attempt::Started;
+    case SessionTransport::StartResult::NoHandle:
+      ShowText(gbk(u8"连接超时,请重新登录!"), true, true);
+      return Attempt::NoHandle;
+    case SessionTransport::StartResult::Failed:
+      break;
+  }
+  return Attempt::Failed;
+}
+
+bool Session::ConnectToServer(bool reconnect) {
+  m_dataSeen = false;
+  BusyGuard busy(m_seams.waitCursor);
+  m_sessionOpen = false;
+  m_loginMode = 1;
+  m_sessionOpen = reconnect ? connectSilently() : connectThroughDialog();
+  return m_sessionOpen;
+}
+
+bool Session::connectSilently() {
+  ShowText(gbk(u8"正在连接服务器,请等待..."), true, true);
+  const Attempt attempt = startConnection(m_serverHost, m_serverPort);
+  if (attempt == Attempt::NoHandle) return false;
+  if (attempt == Attempt::Failed) {
+    // An attempt that cannot even start is a connection error like any other.
+    OnSocketEvent(eventConnectError, m_transport.lastError(), {});
+    return false;
+  }
+  m_loginState = 1;
+  return true;
+}
+
+bool Session::connectThroughDialog() {
+  LoginFields fields = m_seams.storedLogin ? m_seams.storedLogin() : LoginFields{};
+  fields.loginMode = m_loginMode;
+  const bool confirmed = m_login.RunLoginDialog(fields);
+  m_loginMode = fields.loginMode;
+
+  bool started = false;
+  if (confirmed) {
+    ShowText(gbk(u8"正在连接服务器,请等待..."), true, true);
+    const Attempt attempt = startConnection(fields.host, fields.port);
+    if (attempt == Attempt::NoHandle) return false;
+    started = attempt == Attempt::Started;
+    if (started) m_scheduler.startTimer(connectTimeoutTimer, connectTimeoutIntervalMs, true, [this] {
+      onConnectTimeoutTick();
+    });
+    m_serverHost = fields.host;
+    m_serverPort = fields.port;
+    m_userName = fields.userName;
+    m_password = fields.password;
+    if (m_seams.rememberLogin) m_seams.rememberLogin(fields);
+    m_loginState = 1;
+    if (!started) OnSocketEvent(eventConnectError, m_transport.lastError(), {});
+  } else if (m_firstConnect && m_seams.exitProcedure) {
+    m_seams.exitProcedure();
+  }
+  m_firstConnect = false;
+  loadCharacterFiles();
+  // A dismissed dialog leaves the session closed, so "登录进入" stays offered.
+  return started;
+}
+
+void Session::loadCharacterFiles() {
+  if (!m_seams.loadCharacterData) return;
+  const LoginFields record = m_seams.storedLogin ? m_seams.storedLogin() : LoginFields{};
+  if (record.userName.size() >= 2) m_seams.loadCharacterData(record.userName);
+}
+
+bool Session::triggersOn() const {
+  const LineConsumers& c = m_lines.consumers();
+  return c.matchTriggers && c.triggersEnabled && c.triggersEnabled();
+}
+
+void Session::Disconnect() {
+  if (m_sessionOpen) m_transport.close();
+  m_sessionOpen = false;
+  ShowText(disconnectMessage(), true, true);
+  if (triggersOn() && m_matchDisconnectMessage) m_lines.consumers().matchTriggers(disconnectMessage(), 1);
+}
+
+void Session::ScheduleReconnect() {
+  ShowText(gbk(u8"Velko 将在30秒后自动重新连接!"), true, true);
+  m_reconnectTries = reconnectAttempts;
+  m_matchDisconnectMessage = false;
+  Disconnect();
+  m_scheduler.startTimer(reconnectTimer, reconnectIntervalMs, true, [this] { onReconnectTick(); });
+}
+
+void Session::onReconnectTick() {
+  --m_reconnectTries;
+  if (m_reconnectTries > 0 && !m_sessionOpen) {
+    ConnectToServer(true);
+  } else {
+    m_scheduler.stopTimer(reconnectTimer);
+    m_reconnectTries = reconnectAttempts;
+    if (!m_sessionOpen) ConnectToServer(true);
+  }
+  m_matchDisconnectMessage = true;
+}
+
+void Session::onConnectTimeoutTick() {
+  if (m_dataSeen) {
+    m_scheduler.stopTimer(connectTimeoutTimer);
+    m_timeoutTicks = 0;
+    return;
+  }
+  if (++m_timeoutTicks < connectTimeoutTicks) return;
+  ShowText(gbk(u8"连接服务器超时!"), true, true);
+  Disconnect();
+  m_timeoutTicks = 0;
+  m_scheduler.stopTimer(connectTimeoutTimer);
+}
+
+void Session::StartLoginTimer() {
+  m_scheduler.startTimer(loginTimer, loginDelayMs, false, [this] {
+    m_scheduler.stopTimer(loginTimer);
+    ConnectToServer(false);
+  });
+}
+
+// ---- menu ----
+
+const std::array<Session::MenuCommand, 3>& Session::MenuCommands() {
+  static const std::array<MenuCommand, 3> commands{{
+      {u8"登录进入(&L)\tCtrl+L", &Session::LoginCommand, &Session::canLogin},
+      {u8"退出登录(&O)\tCtrl+O", &Session::LogoutCommand, &Session::canLogout},
+      {u8"断网断线(&D)\tCtrl+D", &Session::DisconnectCommand, &Session::alwaysEnabled},
+  }};
+  return commands;
+}
+
+void Session::LoginCommand() { ConnectToServer(false); }
+void Session::LogoutCommand() { SendCommand("quit", true); }
+void Session::DisconnectCommand() { Disconnect(); }
+
+}  // namespace velko

@@ -1,0 +1,145 @@
+#pragma once
+// The session: the one connection to the game server. It opens it (through
+// the login dialog or a silent reconnect), turns the socket's events into
+// session reactions, runs the receive road and the line pipeline, sends
+// commands with CR LF, and closes or re-opens the connection on request, on
+// error or on time-out. Everything runs on the UI thread.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "net/line_pipeline.h"
+#include "net/session_login.h"
+#include "net/session_receiver.h"
+
+namespace velko {
+
+class Scheduler;
+class SessionLog;
+class SessionTransport;
+class TerminalOutput;
+struct SiteRecord;
+
+class Session : private SessionReceiver::Sink {
+ public:
+  // What the session asks of other subsystems; unset seams do nothing.
+  struct Seams {
+    std::function<void(const std::string&)> dispatchServerMessage;  // DispatchServerMessage
+    std::function<void(const std::string&)> setLocationTitle;       // the location list's heading
+    std::function<LoginFields()> storedLogin;                       // the login record, password decoded
+    std::function<void(const LoginFields&)> rememberLogin;          // into the login record, password encoded
+    std::function<void(const std::string& userName)> loadCharacterData;  // data file, then .cmd, .trg, .tm
+    std::function<void()> exitProcedure;                            // asks whether to leave
+    std::function<void(bool busy)> waitCursor;
+    std::function<bool()> sendingCommandString;                     // the sender is working through a line
+  };
+
+  // A menu command of the session, table-driven so the frame builds its menu from it.
+  struct MenuCommand {
+    const char8_t* text;
+    void (Session::*run)();
+    bool (Session::*enabled)() const;
+  };
+
+  static constexpr int loginTimer = 50;
+  static constexpr int reconnectTimer = 51;
+  static constexpr int connectTimeoutTimer = 56;
+  static constexpr int loginDelayMs = 200;
+  static constexpr int reconnectIntervalMs = 30000;
+  static constexpr int connectTimeoutIntervalMs = 10000;
+  static constexpr int connectTimeoutTicks = 5;
+  static constexpr int reconnectAttempts = 3;
+
+  Session(SessionTransport& transport, TerminalOutput& terminal, Scheduler& scheduler, SiteRecord& site,
+          SessionLog& log, SessionLogin& login);
+  ~Session() override;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The frame operations of the session.
+  void SendCommand(const std::string& text, bool echo);
+  void ShowText(const std::string& text, bool newline, bool flush);
+  void ProcessLine(const std::string& text, bool newline, bool flush);
+  // Stores its result as the session's open state and returns it.
+  bool ConnectToServer(bool reconnect);
+  void Disconnect();
+  void ScheduleReconnect();
+  bool IsConnected() const { return m_sessionOpen; }
+
+  // The socket's events (see SessionTransport).
+  void OnSocketEvent(int code, int value, std::string_view data);
+  // Start-up found a network address: the login dialog opens 200 ms later.
+  void StartLoginTimer();
+
+  static const std::array<MenuCommand, 3>& MenuCommands();
+  void LoginCommand();
+  void LogoutCommand();
+  void DisconnectCommand();
+  bool canLogin() const { return !m_sessionOpen; }
+  bool canLogout() const { return m_sessionOpen; }
+  bool alwaysEnabled() const { return true; }
+
+  Seams& seams() { return m_seams; }
+  LineConsumers& lineConsumers() { return m_lines.consumers(); }
+  const LinePipeline& linePipeline() const { return m_lines; }
+  const SessionReceiver& receiver() const { return m_receiver; }
+
+  // State read and written by the auto-login and the other frame parts.
+  bool sessionOpen() const { return m_sessionOpen; }
+  bool dataSeen() const { return m_dataSeen; }
+  int timeoutTicks() const { return m_timeoutTicks; }
+  int reconnectTries() const { return m_reconnectTries; }
+  bool matchDisconnectMessage() const { return m_matchDisconnectMessage; }
+  bool firstConnect() const { return m_firstConnect; }
+  const std::string& serverHost() const { return m_serverHost; }
+  unsigned serverPort() const { return m_serverPort; }
+  const std::string& userName() const { return m_userName; }
+  const std::string& password() const { return m_password; }
+  int loginMode() const { return m_loginMode; }
+  int loginState() const { return m_loginState; }
+  void setLoginState(int state) { m_loginState = state; }
+
+ private:
+  // SessionReceiver::Sink
+  void dispatchServerMessage(const std::string& message) override;
+  void locationHint(const std::string& hint) override;
+  void processLine(const std::string& line, bool newline, bool flush) override;
+  void flushOutput() override;
+
+  enum class Attempt { Started, NoHandle, Failed };
+  Attempt startConnection(const std::string& host, unsigned port);
+  bool connectSilently();
+  bool connectThroughDialog();
+  void loadCharacterFiles();
+  void onReconnectTick();
+  void onConnectTimeoutTick();
+  bool triggersOn() const;
+
+  SessionTransport& m_transport;
+  TerminalOutput& m_terminal;
+  Scheduler& m_scheduler;
+  SiteRecord& m_site;
+  SessionLog& m_log;
+  SessionLogin& m_login;
+  Seams m_seams;
+
+  bool m_sessionOpen = false;
+  bool m_dataSeen = false;
+  int m_timeoutTicks = 0;
+  std::string m_serverHost;
+  unsigned m_serverPort = 0;
+  std::string m_userName;
+  std::string m_password;
+  int m_loginMode = 0;
+  int m_loginState = 0;
+  int m_reconnectTries = reconnectAttempts;
+  bool m_matchDisconnectMessage = true;
+  bool m_firstConnect = true;
+
+  LinePipeline m_lines;
+  SessionReceiver m_receiver;
+};
+
+}  // namespace velko

@@ -1,0 +1,21 @@
+#pragma once
+// Byte searches of the receive road. A byte below 0x40 (and 0xFF) is never the
+// second byte of a GBK character, so for needles that begin with one a plain
+// byte search finds exactly what a character-aligned search finds, and keeps
+// finding it after a broken lead byte; other needles go through gbktext.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace velko::sessiontext {
+
+bool neverSecondByte(char c);
+// First occurrence of c at or after from; character-aligned when it matters.
+std::size_t findByte(std::string_view text, char c, std::size_t from = 0);
+// Removes every occurrence of needle (which starts with a control byte), left to right.
+void removeAll(std::string& text, std::string_view needle);
+// Replaces every occurrence of needle (which starts with a control byte).
+void replaceAll(std::string& text, std::string_view needle, std::string_view replacement);
+
+}  // namespace velko::sessiontext
