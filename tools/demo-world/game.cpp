@@ -1,0 +1,267 @@
+#include "game.h"
+
+#include "commands.h"
+#include "common/gbk.h"
+#include "common/text_codec.h"
+#include "views.h"
+
+namespace velko::demo {
+
+namespace {
+
+using protocol::ListId;
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t a = text.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  std::size_t b = text.find_last_not_of(' ');
+  return text.substr(a, b - a + 1);
+}
+
+// The menu entries every person and thing can refer to by number (1, 2, 3).
+std::string menuBaseEntries() {
+  return protocol::menuBaseEntry(gbk(u8"看看$U"), "look $u") +
+         protocol::menuBaseEntry(gbk(u8"拿起$U"), "get $u") +
+         protocol::menuBaseEntry(gbk(u8"丢下$U"), "drop $u");
+}
+
+}  // namespace
+
+Game::Game(GameSettings settings, PlayerStore& store, World& world, Outbox& outbox, Log log)
+    : m_settings(std::move(settings)),
+      m_store(store),
+      m_world(world),
+      m_outbox(outbox),
+      m_log(std::move(log)),
+      m_handshake(m_settings.handshake),
+      m_random(std::random_device{}()) {}
+
+void Game::connected(int connection) {
+  Session& session = m_sessions[connection];
+  session.connection = connection;
+  session.login = std::make_unique<LoginFlow>(m_store, m_world, m_settings.hashIterations);
+  m_outbox.send(connection, LoginFlow::greeting());
+}
+
+bool Game::isLoggingIn(int connection) const {
+  auto it = m_sessions.find(connection);
+  return it != m_sessions.end() && it->second.login;
+}
+
+void Game::lineReceived(int connection, std::string_view line) {
+  auto it = m_sessions.find(connection);
+  if (it == m_sessions.end()) return;
+  Session& session = it->second;
+  if (session.login) {
+    LoginFlow::Result r = session.login->handle(line);
+    if (!r.reply.empty()) m_outbox.send(connection, r.reply);
+    if (r.outcome == LoginFlow::Outcome::Drop) {
+      m_outbox.close(connection);
+    } else if (r.outcome == LoginFlow::Outcome::Entered) {
+      session.login.reset();
+      enterWorld(session, r.playerId, r.created);
+    }
+    return;
+  }
+  if (takeProtocolAnswer(session, line)) return;
+  runCommand(session, line);
+}
+
+void Game::overlongLine(int connection) {
+  auto it = m_sessions.find(connection);
+  if (it == m_sessions.end()) return;
+  m_outbox.send(connection, gbk(u8"你输入的命令太长了，已经丢弃。") + "\r\n");
+}
+
+void Game::disconnected(int connection) {
+  auto it = m_sessions.find(connection);
+  if (it == m_sessions.end()) return;
+  leaveWorld(it->second);
+  m_sessions.erase(it);
+}
+
+bool Game::takeProtocolAnswer(Session& session, std::string_view line) {
+  if (!session.challenge.empty() && Handshake::looksLikeAnswer(line)) {
+    if (!m_handshake.accepts(session.challenge, line))
+      m_log("wrong handshake answer from " + session.player->id + ": \"" + std::string(line) +
+            "\", expected \"" + m_handshake.expectedAnswer(session.challenge) + "\"");
+    session.challenge.clear();
+    return true;
+  }
+  if (session.versionPending && line == m_settings.handshake.version) {
+    session.versionPending = false;
+    return true;
+  }
+  return false;
+}
+
+void Game::runCommand(Session& session, std::string_view line) {
+  std::string_view text = trimmed(line);
+  if (text.empty()) {
+    send(session, views::kPrompt);
+    return;
+  }
+  std::size_t space = text.find(' ');
+  std::string word = gbktext::toLowerAscii(text.substr(0, space));
+  std::string_view args = space == std::string_view::npos ? std::string_view{} : trimmed(text.substr(space));
+  CommandContext ctx{*this, session, *session.player, args};
+  if (const Direction* d = findDirection(word)) {
+    movePlayer(ctx, *d);
+  } else if (CommandHandler handler = findCommand(word, m_settings.testHooks)) {
+    handler(ctx);
+  } else {
+    send(session, gbk(u8"什么？") + "\r\n");
+  }
+  // quit has closed the session; everybody else gets the prompt back.
+  if (session.player) send(session, views::kPrompt);
+}
+
+void Game::enterWorld(Session& session, const std::string& playerId, bool created) {
+  PlayerRecord* record = m_store.find(playerId);
+  if (!record) {
+    m_outbox.close(session.connection);
+    return;
+  }
+  if (Session* old = onlineSession(playerId); old && old != &session) {
+    m_outbox.send(old->connection, gbk(u8"有人从别处用你的角色连线进来了。") + "\r\n");
+    m_outbox.close(old->connection);
+    leaveWorld(*old);
+  }
+  if (!m_world.room(record->room)) record->room = std::string(World::kStartRoom);
+  session.player = record;
+  m_online[record->id] = session.connection;
+  m_anyoneHasPlayed = true;
+  if (created) save();
+  m_log("player " + record->id + " entered the world");
+
+  std::string hello = created ? gbk(u8"欢迎你来到乌尔马伦，") + record->name + gbk(u8"！")
+                              : gbk(u8"欢迎回来，") + record->name + gbk(u8"！");
+  session.challenge = m_handshake.makeChallenge(m_random);
+  session.versionPending = true;
+  std::string out = hello + "\r\n" + protocol::support() + protocol::connect(session.challenge) +
+                    protocol::version();
+  if (!m_settings.iconAddress.empty()) out += protocol::downloadUrl(m_settings.iconAddress);
+  out += menuBaseEntries() + protocol::status(views::statusText(*record));
+  std::vector<protocol::ListItem> everyone;
+  for (PlayerRecord* p : onlinePlayers()) everyone.push_back(views::entry(*p));
+  out += protocol::listClear(ListId::Online) + protocol::listAdd(ListId::Online, everyone);
+  out += views::inventoryList(m_world, *record);
+  if (created)
+    out += protocol::alert(gbk(u8"欢迎来到乌尔马伦！$$输入 help 可以看到所有的命令。"));
+  send(session, out);
+  send(session, roomView(*record) + views::kPrompt);
+
+  protocol::ListItem me = views::entry(*record);
+  toRoom(record->room, &session,
+         views::displayName(*record) + gbk(u8"连线进入这个世界。") + "\r\n" +
+             protocol::listAdd(ListId::Room, {me}));
+  toAll(&session, protocol::clientChat("\033[32m" + gbk(u8"【系统】") + views::displayName(*record) +
+                                       gbk(u8"连线进入这个世界。") + views::kReset) +
+                      protocol::listAdd(ListId::Online, {me}));
+}
+
+void Game::leaveWorld(Session& session) {
+  PlayerRecord* record = session.player;
+  if (!record) return;
+  session.player = nullptr;
+  session.challenge.clear();
+  auto it = m_online.find(record->id);
+  if (it != m_online.end() && it->second == session.connection) m_online.erase(it);
+  protocol::ListItem me = views::entry(*record);
+  toRoom(record->room, &session,
+         views::displayName(*record) + gbk(u8"离开了这个世界。") + "\r\n" +
+             protocol::listRemove(ListId::Room, me));
+  toAll(&session, protocol::clientChat("\033[32m" + gbk(u8"【系统】") + views::displayName(*record) +
+                                       gbk(u8"离开了这个世界。") + views::kReset) +
+                      protocol::listRemove(ListId::Online, me));
+  save();
+  m_log("player " + record->id + " left the world");
+}
+
+void Game::quit(Session& session) {
+  send(session, gbk(u8"欢迎下次再来！") + "\r\n" + protocol::logout());
+  leaveWorld(session);
+  m_outbox.close(session.connection);
+}
+
+void Game::send(const Session& session, std::string_view bytes) {
+  m_outbox.send(session.connection, bytes);
+}
+
+void Game::toRoom(std::string_view roomKey, const Session* except, std::string_view bytes) {
+  for (auto& [id, connection] : m_online) {
+    const Session& s = m_sessions[connection];
+    if (&s != except && s.player && s.player->room == roomKey) m_outbox.send(connection, bytes);
+  }
+}
+
+void Game::toAll(const Session* except, std::string_view bytes) {
+  for (auto& [id, connection] : m_online) {
+    const Session& s = m_sessions[connection];
+    if (&s != except && s.player) m_outbox.send(connection, bytes);
+  }
+}
+
+Session* Game::onlineSession(std::string_view playerId) {
+  auto it = m_online.find(playerId);
+  if (it == m_online.end()) return nullptr;
+  auto s = m_sessions.find(it->second);
+  return s == m_sessions.end() ? nullptr : &s->second;
+}
+
+std::vector<PlayerRecord*> Game::playersInRoom(std::string_view roomKey, const PlayerRecord* except) {
+  std::vector<PlayerRecord*> out;
+  for (PlayerRecord* p : onlinePlayers())
+    if (p != except && p->room == roomKey) out.push_back(p);
+  return out;
+}
+
+std::vector<PlayerRecord*> Game::onlinePlayers() {
+  std::vector<PlayerRecord*> out;
+  for (auto& [id, connection] : m_online) {
+    auto s = m_sessions.find(connection);
+    if (s != m_sessions.end() && s->second.player) out.push_back(s->second.player);
+  }
+  return out;
+}
+
+std::string Game::roomView(const PlayerRecord& viewer) {
+  Room* room = m_world.room(viewer.room);
+  if (!room) return {};
+  std::vector<std::string> words;
+  for (const auto& e : room->exits) words.push_back(e.word);
+  // The exits message and the coloured title travel together: the client takes
+  // the text between the first bright and the first reset sequence next to an
+  // exits message as the name of the place.
+  std::string out = protocol::exits(words) + "\033[1;36m" + room->name + views::kReset + "\r\n";
+  out += room->description;
+  if (words.empty()) {
+    out += gbk(u8"    这里没有任何明显的出路。") + "\r\n";
+  } else {
+    std::string list;
+    for (const auto& w : words) list += (list.empty() ? "" : gbk(u8"、")) + w;
+    out += gbk(u8"    这里明显的出口是 ") + "\033[33m" + list + views::kReset + gbk(u8"。") + "\r\n";
+  }
+  std::vector<protocol::ListItem> entries;
+  for (const auto& id : room->npcs)
+    if (const Npc* npc = m_world.npc(id)) {
+      out += "  " + views::displayName(*npc) + "\r\n";
+      entries.push_back(views::entry(*npc));
+    }
+  for (PlayerRecord* p : playersInRoom(viewer.room, &viewer)) {
+    out += "  " + views::displayName(*p) + "\r\n";
+    entries.push_back(views::entry(*p));
+  }
+  for (const auto& id : room->items)
+    if (const ItemKind* kind = m_world.itemKind(id)) {
+      out += "  " + views::displayName(*kind) + "\r\n";
+      entries.push_back(views::entry(*kind));
+    }
+  return out + protocol::listClear(ListId::Room) + protocol::listAdd(ListId::Room, entries);
+}
+
+void Game::save() {
+  if (!m_store.save()) m_log("could not write " + m_store.filePath().string());
+}
+
+}  // namespace velko::demo

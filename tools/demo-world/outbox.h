@@ -1,0 +1,16 @@
+#pragma once
+// What the game logic may do to a connection: queue bytes for it, or close it
+// once the queued bytes are out. The server behind it owns the sockets.
+
+#include <string_view>
+
+namespace velko::demo {
+
+class Outbox {
+ public:
+  virtual ~Outbox() = default;
+  virtual void send(int connection, std::string_view bytes) = 0;
+  virtual void close(int connection) = 0;
+};
+
+}  // namespace velko::demo
