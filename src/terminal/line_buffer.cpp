@@ -1,0 +1,179 @@
+#include "terminal/line_buffer.h"
+
+#include <algorithm>
+
+#include "platform/user_interface.h"
+
+namespace velko {
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+
+int evenWidth(int cells) { return std::max(2, cells - cells % 2); }
+
+void removeCrBeforeLf(std::string& text) {
+  if (text.find('\r') == std::string::npos) return;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    text[out++] = text[i];
+  }
+  text.resize(out);
+}
+
+}  // namespace
+
+LineBuffer::LineBuffer(const TerminalOptions& options, UserInterface& ui)
+    : m_ui(ui),
+      m_lines(static_cast<std::size_t>(std::clamp(options.bufferSize < 1 ? 1000 : options.bufferSize, 1,
+                                                  kMaxBufferSize))),
+      m_maxWidth(options.maxWidth),
+      m_wrapWidth(evenWidth(options.maxWidth)) {
+  m_interpret.tabSize = options.tabSize > 0 ? options.tabSize : 2;
+  m_interpret.boldAsHigh = options.boldAsHigh;
+}
+
+void LineBuffer::AppendOutput(const std::string& text, bool newline, bool flush) {
+  if (!flush) {
+    m_queue += text;
+    if (newline) m_queue += '\n';
+    return;
+  }
+  if (!m_queue.empty()) {
+    m_queue += text;
+    if (newline) m_queue += '\n';
+    std::string pending;
+    pending.swap(m_queue);
+    m_column = AddText(m_column, std::move(pending));
+    return;
+  }
+  m_column = AddText(m_column, text);
+  if (newline) m_column = AddText(m_column, "\n");
+}
+
+void LineBuffer::FlushOutput() {
+  if (m_queue.empty()) return;
+  std::string pending;
+  pending.swap(m_queue);
+  m_column = AddText(m_column, std::move(pending));
+}
+
+const std::string& LineBuffer::line(int index) const {
+  int n = lineCount();
+  return m_lines[static_cast<std::size_t>(((index % n) + n) % n)];
+}
+
+void LineBuffer::setColumns(int columns) {
+  int limit = m_maxWidth - m_maxWidth % 2;
+  m_wrapWidth = evenWidth(columns >= limit ? limit : columns);
+}
+
+void LineBuffer::storeBytes(std::string_view bytes) {
+  std::string& current = m_lines[static_cast<std::size_t>(m_head)];
+  if (m_lineEmpty) {
+    current = BuildAttributePrefix(m_slots[0]);
+    m_lineEmpty = false;
+  }
+  current.append(bytes);
+  ++m_changes;
+}
+
+void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed) {
+  storeBytes(segment);
+  InterpretLine(0, 0, m_lines[static_cast<std::size_t>(m_head)], 0, nullptr);
+  if (atBottom) ++completed;
+  m_head = (m_head + 1) % lineCount();
+  m_lines[static_cast<std::size_t>(m_head)].clear();
+  m_lineEmpty = true;
+}
+
+int LineBuffer::AddText(int startColumn, std::string text) {
+  removeCrBeforeLf(text);
+  const bool atBottom = m_viewAtBottom;
+  const int tab = m_interpret.tabSize;
+  int col = startColumn;
+  std::size_t segmentStart = 0;
+  bool midChar = false;
+  int completed = 0;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char b = text[i];
+    const auto u = static_cast<unsigned char>(b);
+    if (m_escape == EscapeState::Sequence) {
+      if (!((b >= '0' && b <= '9') || b == ';')) m_escape = EscapeState::None;
+      continue;
+    }
+    if (m_escape == EscapeState::Esc) {
+      m_escape = EscapeState::None;
+      if (b == '[') {
+        m_escape = EscapeState::Sequence;
+        continue;
+      }
+    }
+    if (b == kEsc) {
+      if (i + 1 < n && text[i + 1] == '[') {
+        m_escape = EscapeState::Sequence;
+        ++i;
+        continue;
+      }
+      if (i + 1 == n) {
+        m_escape = EscapeState::Esc;
+        break;
+      }
+    }
+    const int colBefore = col;
+    if (b == '\t') {
+      col += tab - (col % tab);
+    } else if (b == 0x08) {
+      if (col > 0) --col;
+    } else if (b == 0x07) {
+      m_ui.beep();
+    } else if (u >= 0x20) {
+      ++col;
+    }
+    midChar = u >= 0x80 ? !midChar : false;
+
+    bool endBefore = col > m_wrapWidth || (col == m_wrapWidth && midChar);
+    // A byte that overflows an empty line (a tab wider than the line) stays
+    // on it: cutting before it again would never end.
+    if (endBefore && colBefore == 0 && i == segmentStart) endBefore = false;
+    if (endBefore) {
+      endLine(std::string_view(text).substr(segmentStart, i - segmentStart), atBottom, completed);
+      segmentStart = i;
+      col = 0;
+      midChar = false;
+      --i;  // the byte is examined again, at column 0
+      continue;
+    }
+    if (b == '\n' || col > m_wrapWidth) {
+      endLine(std::string_view(text).substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
+      segmentStart = i + 1;
+      col = 0;
+      midChar = false;
+    }
+  }
+  if (atBottom) m_anchor = m_head;
+  if (completed > 0) m_completedAtBottom += static_cast<std::uint64_t>(completed);
+  if (segmentStart < n) storeBytes(std::string_view(text).substr(segmentStart));
+  return col;
+}
+
+bool LineBuffer::InterpretLine(int startColumn, int row, std::string_view text, int mode, RunPainter* painter) {
+  AttributeSlot& slot = m_slots[mode % 2];
+  return InterpretAnsi(startColumn, row, text, slot, m_interpret, mode == 0 ? nullptr : painter);
+}
+
+void LineBuffer::PaintLine(int index, int startColumn, int row, RunPainter& painter) {
+  m_slots[1].reset();
+  InterpretLine(startColumn, row, line(index), 1, &painter);
+}
+
+void LineBuffer::Clear() {
+  for (auto& l : m_lines) l.clear();
+  m_lineEmpty = true;
+  m_column = 0;
+  ++m_changes;
+}
+
+}  // namespace velko

@@ -1,0 +1,104 @@
+#pragma once
+// The scroll-back ring of received lines. Text enters through AppendOutput /
+// FlushOutput, is cut into lines at line feeds and at the wrap width (never
+// between the two bytes of a GBK character) and is stored raw, each line
+// behind an escape prefix that restores the attributes in force where it
+// began, so any line can be painted again on its own.
+//
+// The ring never paints: it counts what changed (lines completed while the
+// view showed its bottom, a changed current line) and the view reads that
+// when its next frame is due.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/ansi_interpreter.h"
+#include "terminal/attribute_slot.h"
+#include "terminal/run_painter.h"
+#include "terminal/terminal_options.h"
+#include "terminal/terminal_output.h"
+
+namespace velko {
+
+class UserInterface;
+
+class LineBuffer : public TerminalOutput {
+ public:
+  LineBuffer(const TerminalOptions& options, UserInterface& ui);
+
+  // TerminalOutput
+  void AppendOutput(const std::string& text, bool newline, bool flush) override;
+  void FlushOutput() override;
+
+  // Appends text to the ring; the cell column reached at its end (0 after a
+  // line end).
+  int AddText(int startColumn, std::string text);
+
+  // Mode 0: into the stream's slot, no painting; 1: into the painting slot
+  // and paint; 2: into the stream's slot and paint. True when the text ended
+  // inside an unfinished ESC "[" sequence.
+  bool InterpretLine(int startColumn, int row, std::string_view text, int mode, RunPainter* painter);
+  // Paints stored line `index` on `row` from the plain state, whatever was
+  // painted before it.
+  void PaintLine(int index, int startColumn, int row, RunPainter& painter);
+
+  // Empties every stored line; the attributes of the stream stay.
+  void Clear();
+
+  // Layout: the whole cells across the view; the wrap width becomes the
+  // smaller of them and "max_width", rounded down to even, at least 2.
+  void setColumns(int columns);
+  void setTabSize(int tabSize) { m_interpret.tabSize = tabSize > 0 ? tabSize : 2; }
+  void setBoldAsHigh(bool on) { m_interpret.boldAsHigh = on; }
+  // The scroll position shows the newest line on the bottom row.
+  void setViewAtBottom(bool atBottom) { m_viewAtBottom = atBottom; }
+  void setAnchor(int anchor) { m_anchor = anchor; }
+
+  int lineCount() const { return static_cast<int>(m_lines.size()); }
+  int unitsPerLine() const { return 100000 / lineCount(); }
+  int head() const { return m_head; }
+  int anchor() const { return m_anchor; }
+  bool lineEmpty() const { return m_lineEmpty; }
+  int column() const { return m_column; }
+  int wrapWidth() const { return m_wrapWidth; }
+  int maxWidth() const { return m_maxWidth; }
+  bool viewAtBottom() const { return m_viewAtBottom; }
+  const std::string& queue() const { return m_queue; }
+  const InterpretOptions& interpretOptions() const { return m_interpret; }
+  const AttributeSlot& streamSlot() const { return m_slots[0]; }
+  // Line `index` of the ring, taken modulo the ring size.
+  const std::string& line(int index) const;
+
+  // Lines completed while the view showed its bottom, counted since construction.
+  std::uint64_t completedAtBottom() const { return m_completedAtBottom; }
+  // Rises with every change of the stored text.
+  std::uint64_t changeCount() const { return m_changes; }
+
+ private:
+  void endLine(std::string_view segment, bool atBottom, int& completed);
+  void storeBytes(std::string_view bytes);
+
+  // A sequence cut by the end of one text goes on in the next, so its
+  // remaining bytes count no cell there either.
+  enum class EscapeState { None, Esc, Sequence };
+
+  UserInterface& m_ui;
+  std::vector<std::string> m_lines;
+  int m_head = 0;
+  bool m_lineEmpty = true;
+  int m_anchor = 0;
+  int m_column = 0;
+  std::string m_queue;
+  int m_maxWidth;
+  int m_wrapWidth;
+  bool m_viewAtBottom = true;
+  EscapeState m_escape = EscapeState::None;
+  InterpretOptions m_interpret;
+  AttributeSlot m_slots[2];
+  std::uint64_t m_completedAtBottom = 0;
+  std::uint64_t m_changes = 0;
+};
+
+}  // namespace velko

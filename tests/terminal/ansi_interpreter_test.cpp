@@ -1,0 +1,135 @@
+#include "terminal/ansi_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include "terminal/attribute_slot.h"
+#include "terminal/recording_painter.h"
+
+namespace velko {
+namespace {
+
+AttributeSlot interpret(std::string_view text, bool boldAsHigh = true) {
+  AttributeSlot slot;
+  InterpretAnsi(0, 0, text, slot, InterpretOptions{2, boldAsHigh}, nullptr);
+  return slot;
+}
+
+AttributeSlot make(int fg, int bg, bool bold, bool fgBright, bool bgBright) {
+  AttributeSlot s;
+  s.fg = fg;
+  s.bg = bg;
+  s.bold = bold;
+  s.fgBright = fgBright;
+  s.bgBright = bgBright;
+  return s;
+}
+
+struct SgrCase {
+  const char* name;
+  const char* text;
+  bool boldAsHigh;
+  AttributeSlot expected;
+};
+
+class SgrTest : public ::testing::TestWithParam<SgrCase> {};
+
+TEST_P(SgrTest, GivesAttributes) {
+  const auto& c = GetParam();
+  EXPECT_EQ(interpret(c.text, c.boldAsHigh), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, SgrTest,
+    ::testing::Values(
+        SgrCase{"bright red", "\033[1;31m", true, make(31, 0, false, true, false)},
+        SgrCase{"plain red, bright check before the value", "\033[31;1m", true, make(31, 0, false, false, false)},
+        SgrCase{"pending bright lands on the next sequence", "\033[31;1m\033[32m", true, make(32, 0, false, true, false)},
+        SgrCase{"bold alone then colour: bright yellow", "\033[1m\033[33m", true, make(33, 0, false, true, false)},
+        SgrCase{"bold font when BoldAsHigh is off", "\033[1m\033[33m", false, make(33, 0, true, false, false)},
+        SgrCase{"only a lone 1 sets bold", "\033[1;33m", false, make(33, 0, false, true, false)},
+        SgrCase{"reset by empty parameter", "\033[31m\033[m", true, make(37, 0, false, false, false)},
+        SgrCase{"reset then green", "\033[1;31m\033[;32m", true, make(32, 0, false, false, false)},
+        SgrCase{"background", "\033[44m", true, make(37, 44, false, false, false)},
+        SgrCase{"bright background after a background", "\033[1;44;32m", true, make(32, 44, false, false, true)},
+        SgrCase{"unknown values do nothing", "\033[31m\033[4;5;7;22;39;49;90m", true, make(31, 0, false, false, false)},
+        SgrCase{"other finals are ignored", "\033[31m\033[2J\033[24;1H\033[1;24r", true, make(31, 0, false, false, false)},
+        SgrCase{"huge parameter does not overflow", "\033[99999999999999999999m\033[32m", true,
+                make(32, 0, false, false, false)}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(AnsiInterpreter, UnfinishedSequenceIsReported) {
+  AttributeSlot slot;
+  EXPECT_TRUE(InterpretAnsi(0, 0, "abc\033[3", slot, {}, nullptr));
+  EXPECT_TRUE(InterpretAnsi(0, 0, "\033[", slot, {}, nullptr));
+  EXPECT_FALSE(InterpretAnsi(0, 0, "abc\033[31m", slot, {}, nullptr));
+  // A lone ESC at the end is no sequence.
+  EXPECT_FALSE(InterpretAnsi(0, 0, "abc\033", slot, {}, nullptr));
+}
+
+TEST(AnsiInterpreter, RunsCarryTheirAttributesAndCells) {
+  test::RecordingPainter p;
+  AttributeSlot slot;
+  InterpretAnsi(0, 4, "\033[0mab\033[31mcd", slot, {}, &p);
+  ASSERT_EQ(p.runs.size(), 2u);
+  EXPECT_EQ(p.runs[0].bytes, "ab");
+  EXPECT_EQ(p.runs[0].left, 0);
+  EXPECT_EQ(p.runs[0].right, 2);
+  EXPECT_EQ(p.runs[0].slot.fg, 37);
+  EXPECT_EQ(p.runs[1].bytes, "cd");
+  EXPECT_EQ(p.runs[1].left, 2);
+  EXPECT_EQ(p.runs[1].right, 4);
+  EXPECT_EQ(p.runs[1].slot.fg, 31);
+  EXPECT_EQ(p.runs[1].row, 4);
+}
+
+struct CellCase {
+  const char* name;
+  const char* text;
+  int startColumn;
+  const char* cells;
+};
+
+class CellTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(CellTest, ShowsCells) {
+  const auto& c = GetParam();
+  test::RecordingPainter p;
+  AttributeSlot slot;
+  InterpretAnsi(c.startColumn, 0, c.text, slot, InterpretOptions{2, true}, &p);
+  EXPECT_EQ(p.cells(10), c.cells) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellTest,
+    ::testing::Values(CellCase{"backspace overwrites", "ab\bc", 0, "ac........"},
+                      CellCase{"backspace at column 0 stays", "\bab", 0, "ab........"},
+                      CellCase{"tab to the next stop", "abc\tX", 0, "abc X....."},
+                      CellCase{"question mark ends a sequence, the rest is text", "\033[?25h", 0, "25h......."},
+                      CellCase{"ESC without [ is not shown", "a\033Xb", 0, "aXb......."},
+                      CellCase{"control bytes are not shown", "a\x01\x02" "b", 0, "ab........"},
+                      CellCase{"start column", "xy", 3, "...xy....."},
+                      CellCase{"cursor sequences take no cell", "\033[2Ja\033[1;1Hb", 0, "ab........"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(AttributePrefix, PlainStateAndExample) {
+  EXPECT_EQ(BuildAttributePrefix(AttributeSlot{}), "\033[0m");
+  EXPECT_EQ(BuildAttributePrefix(make(0, 0, false, false, false)), "\033[0m");
+  EXPECT_EQ(BuildAttributePrefix(make(31, 44, false, true, false)), "\033[44m\033[1;31m");
+  EXPECT_EQ(BuildAttributePrefix(make(32, 0, true, false, false)), "\033[0m\033[32m\033[1m");
+  EXPECT_EQ(BuildAttributePrefix(make(37, 41, false, false, true)), "\033[41;1m\033[37m");
+}
+
+TEST(AttributePrefix, RestoresTheAttributesFromThePlainState) {
+  for (AttributeSlot s : {make(31, 0, false, false, false), make(31, 44, false, true, false),
+                          make(33, 0, true, false, false), make(36, 42, true, true, false)}) {
+    AttributeSlot fresh;
+    InterpretAnsi(0, 0, BuildAttributePrefix(s), fresh, InterpretOptions{2, false}, nullptr);
+    EXPECT_EQ(fresh.fg, s.fg);
+    EXPECT_EQ(fresh.bg, s.bg);
+    EXPECT_EQ(fresh.bold, s.bold);
+    EXPECT_EQ(fresh.fgBright, s.fgBright);
+  }
+}
+
+}  // namespace
+}  // namespace velko

@@ -1,0 +1,220 @@
+#include "terminal/line_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include "common/text_codec.h"
+#include "support/recording_ui.h"
+#include "terminal/recording_painter.h"
+
+namespace velko {
+namespace {
+
+class LineBufferTest : public ::testing::Test {
+ protected:
+  LineBuffer make(int width = 80, int lines = 1000, int tab = 2) {
+    TerminalOptions o;
+    o.maxWidth = width;
+    o.bufferSize = lines;
+    o.tabSize = tab;
+    return LineBuffer(o, ui);
+  }
+  // The stored line `back` lines before the current one.
+  static const std::string& stored(const LineBuffer& b, int back) { return b.line(b.head() - back); }
+  test::RecordingUserInterface ui;
+};
+
+TEST_F(LineBufferTest, TwoCallsMakeOneLine) {
+  LineBuffer b = make();
+  EXPECT_EQ(b.AddText(0, "abc"), 3);
+  EXPECT_EQ(b.AddText(3, "def\n"), 0);
+  EXPECT_EQ(stored(b, 1), "\033[0mabcdef\n");
+  EXPECT_EQ(stored(b, 0), "");
+  EXPECT_TRUE(b.lineEmpty());
+}
+
+TEST_F(LineBufferTest, WrapsAtTheWidth) {
+  LineBuffer b = make(80);
+  EXPECT_EQ(b.AddText(0, std::string(80, 'x') + "\n"), 0);
+  EXPECT_EQ(stored(b, 1), "\033[0m" + std::string(80, 'x') + "\n");
+
+  LineBuffer c = make(80);
+  EXPECT_EQ(c.AddText(0, std::string(80, 'x') + "y"), 1);
+  EXPECT_EQ(stored(c, 1), "\033[0m" + std::string(80, 'x'));
+  EXPECT_EQ(stored(c, 0), "\033[0my");
+}
+
+TEST_F(LineBufferTest, NeverSplitsADoubleByteCharacter) {
+  LineBuffer b = make(80);
+  const std::string zhong = gbk(u8"中");
+  b.AddText(0, std::string(79, 'x') + zhong + "\n");
+  EXPECT_EQ(stored(b, 2), "\033[0m" + std::string(79, 'x'));
+  EXPECT_EQ(stored(b, 1), "\033[0m" + zhong + "\n");
+}
+
+TEST_F(LineBufferTest, OddWidthIsRoundedDownToEven) {
+  LineBuffer b = make(81);
+  EXPECT_EQ(b.wrapWidth(), 80);
+  b.setColumns(33);
+  EXPECT_EQ(b.wrapWidth(), 32);
+  b.setColumns(500);
+  EXPECT_EQ(b.wrapWidth(), 80);
+  // A window too narrow for one character still wraps at two cells.
+  b.setColumns(0);
+  EXPECT_EQ(b.wrapWidth(), 2);
+  EXPECT_EQ(b.AddText(0, "abcde"), 1);
+  EXPECT_EQ(stored(b, 2), "\033[0mab");
+}
+
+TEST_F(LineBufferTest, CrLfBecomesLfAndLoneCrStays) {
+  LineBuffer b = make();
+  b.AddText(0, "abc\r\ndef\r\n");
+  EXPECT_EQ(stored(b, 2), "\033[0mabc\n");
+  EXPECT_EQ(stored(b, 1), "\033[0mdef\n");
+  EXPECT_EQ(b.AddText(0, "ab\rc"), 3);
+  EXPECT_EQ(stored(b, 0), "\033[0mab\rc");
+}
+
+TEST_F(LineBufferTest, TabStops) {
+  LineBuffer b = make(80, 100, 2);
+  EXPECT_EQ(b.AddText(0, "abc\t"), 4);
+  EXPECT_EQ(b.AddText(4, "\t"), 6);
+}
+
+TEST_F(LineBufferTest, TabWiderThanTheLineEnds) {
+  // A tab step larger than the line must not cut empty lines forever.
+  LineBuffer b = make(2, 100, 8);
+  EXPECT_EQ(b.AddText(0, "\tab"), 2);
+  EXPECT_EQ(stored(b, 1), "\033[0m\t");
+}
+
+TEST_F(LineBufferTest, SequencesCountNoColumn) {
+  LineBuffer b = make();
+  EXPECT_EQ(b.AddText(0, "\033[2J\033[24;1H\033[1;24r"), 0);
+  EXPECT_EQ(b.AddText(0, "\033[?25h"), 3);  // "?" ends the sequence; "25h" are text
+  EXPECT_EQ(b.AddText(0, "\033Xab"), 3);    // ESC alone takes no cell
+}
+
+TEST_F(LineBufferTest, EscapeCutBetweenCallsIsStoredWhole) {
+  LineBuffer b = make();
+  EXPECT_EQ(b.AddText(0, "ab\033[3"), 2);
+  EXPECT_EQ(b.AddText(2, "1mX"), 3);  // the rest of the sequence counts no cell
+  EXPECT_EQ(stored(b, 0), "\033[0mab\033[31mX");
+  test::RecordingPainter p;
+  b.PaintLine(b.head(), 0, 0, p);
+  EXPECT_EQ(p.cells(4), "abX.");
+  EXPECT_EQ(p.runs.back().slot.fg, 31);
+}
+
+TEST_F(LineBufferTest, EscapeAloneAtTheEndOfACall) {
+  LineBuffer b = make();
+  EXPECT_EQ(b.AddText(0, "ab\033"), 2);
+  EXPECT_EQ(b.AddText(2, "[32mX"), 3);
+  LineBuffer c = make();
+  EXPECT_EQ(c.AddText(0, "ab\033"), 2);
+  EXPECT_EQ(c.AddText(2, "Xy"), 4);  // no "[": the bytes after the ESC are text
+}
+
+TEST_F(LineBufferTest, BellBeepsOncePerByteWhenItArrives) {
+  LineBuffer b = make();
+  b.AddText(0, "a\007b\007\007\n");
+  EXPECT_EQ(ui.beeps, 3);
+  test::RecordingPainter p;
+  b.PaintLine(b.head() - 1, 0, 0, p);
+  EXPECT_EQ(ui.beeps, 3);
+}
+
+TEST_F(LineBufferTest, BackspaceAtColumnZero) {
+  LineBuffer b = make();
+  EXPECT_EQ(b.AddText(0, "\bab\bc"), 2);
+  test::RecordingPainter p;
+  b.PaintLine(b.head(), 0, 0, p);
+  EXPECT_EQ(p.cells(3), "ac.");
+}
+
+TEST_F(LineBufferTest, RingKeepsTheNewestLines) {
+  LineBuffer b = make(80, 5);
+  for (int i = 0; i < 12; ++i) b.AddText(0, "line" + std::to_string(i) + "\n");
+  b.AddText(0, "partial");
+  EXPECT_EQ(stored(b, 0), "\033[0mpartial");
+  EXPECT_EQ(stored(b, 1), "\033[0mline11\n");
+  EXPECT_EQ(stored(b, 4), "\033[0mline8\n");
+  EXPECT_EQ(stored(b, 5), "\033[0mpartial");  // one turn of the ring
+}
+
+TEST_F(LineBufferTest, PrefixCarriesAttributesToTheNextLine) {
+  LineBuffer b = make();
+  b.AddText(0, "\033[44m\033[1;31mred on blue\nnext\n");
+  EXPECT_EQ(stored(b, 1), "\033[44m\033[1;31mnext\n");
+  b.AddText(0, "\033[0mplain\nagain\n");
+  EXPECT_EQ(stored(b, 1), "\033[0magain\n");
+}
+
+TEST_F(LineBufferTest, PaintingDoesNotDependOnTheRowBefore) {
+  LineBuffer b = make();
+  // The third line's prefix names a background and a colour but no reset.
+  b.AddText(0, "\033[1;33mbright\n\033[0m\033[44m\033[31mred\nmore red\n");
+  EXPECT_EQ(stored(b, 1), "\033[44m\033[31mmore red\n");
+  test::RecordingPainter first;
+  b.PaintLine(b.head() - 3, 0, 0, first);
+  test::RecordingPainter second;
+  b.PaintLine(b.head() - 1, 0, 1, second);
+  ASSERT_FALSE(second.runs.empty());
+  EXPECT_FALSE(second.runs.back().slot.fgBright);
+  EXPECT_EQ(second.runs.back().slot.fg, 31);
+}
+
+TEST_F(LineBufferTest, BadSizesFallBackToDefaults) {
+  TerminalOptions o;
+  o.bufferSize = 0;
+  o.tabSize = -3;
+  LineBuffer b(o, ui);
+  EXPECT_EQ(b.lineCount(), 1000);
+  EXPECT_EQ(b.interpretOptions().tabSize, 2);
+  o.bufferSize = 250000;
+  LineBuffer big(o, ui);
+  EXPECT_EQ(big.lineCount(), kMaxBufferSize);
+  EXPECT_EQ(big.unitsPerLine(), 1);
+}
+
+TEST_F(LineBufferTest, AppendOutputQueuesUntilFlushed) {
+  LineBuffer b = make();
+  b.AppendOutput("one", true, false);
+  b.AppendOutput("two", true, false);
+  EXPECT_EQ(b.queue(), "one\ntwo\n");
+  EXPECT_EQ(stored(b, 0), "");
+  b.AppendOutput("three", false, true);
+  EXPECT_TRUE(b.queue().empty());
+  EXPECT_EQ(stored(b, 2), "\033[0mone\n");
+  EXPECT_EQ(stored(b, 0), "\033[0mthree");
+  EXPECT_EQ(b.column(), 5);
+  b.AppendOutput(" end", true, true);
+  EXPECT_EQ(stored(b, 1), "\033[0mthree end\n");
+  EXPECT_EQ(b.column(), 0);
+  b.AppendOutput("x", false, false);
+  b.FlushOutput();
+  EXPECT_EQ(stored(b, 0), "\033[0mx");
+}
+
+TEST_F(LineBufferTest, CountsLinesCompletedAtTheBottom) {
+  LineBuffer b = make();
+  b.AddText(0, "a\nb\nc");
+  EXPECT_EQ(b.completedAtBottom(), 2u);
+  EXPECT_EQ(b.anchor(), b.head());
+  b.setViewAtBottom(false);
+  int anchorBefore = b.anchor();
+  b.AddText(1, "\nd\n");
+  EXPECT_EQ(b.completedAtBottom(), 2u);
+  EXPECT_EQ(b.anchor(), anchorBefore);  // a view scrolled back stays on its text
+}
+
+TEST_F(LineBufferTest, ClearEmptiesTheLines) {
+  LineBuffer b = make();
+  b.AddText(0, "a\nb");
+  b.Clear();
+  for (int i = 0; i < b.lineCount(); ++i) EXPECT_TRUE(b.line(i).empty());
+  EXPECT_EQ(b.AddText(0, "c"), 1);
+  EXPECT_EQ(stored(b, 0), "\033[0mc");
+}
+
+}  // namespace
+}  // namespace velko
