@@ -1,0 +1,161 @@
+#include "commands/command_interpreter.h"
+
+#include "commands/alias_source.h"
+#include "commands/command_grammar.h"
+#include "commands/command_input.h"
+#include "commands/direction_pad.h"
+#include "common/gbk.h"
+#include "common/text_codec.h"
+#include "platform/user_interface.h"
+#include "shell/frame_ops.h"
+#include "sites/site_record.h"
+
+namespace velko {
+
+// The typed-line road: items echo, repetitions do not, waits block the UI thread.
+class CommandInterpreter::LineActions : public CommandItemActions {
+ public:
+  explicit LineActions(CommandInterpreter& owner) : m_owner(owner) {}
+  void sendItem(const std::string& text) override { m_owner.m_frame.SendCommand(text, true); }
+  void sendRepeat(const std::string& text) override { m_owner.m_frame.SendCommand(text, false); }
+  bool clientCommand(const std::string& text) override { return m_owner.RunClientCommand(text); }
+  bool pause(std::int64_t ms) override {
+    if (m_owner.m_abort) return false;
+    if (m_owner.m_sleep) m_owner.m_sleep(ms);
+    return !m_owner.m_abort;
+  }
+  void status(const std::string& text) override { m_owner.m_ui.setStatusText(0, text); }
+  void report(const std::string& text) override { m_owner.m_frame.ShowText(text, true, true); }
+
+ private:
+  CommandInterpreter& m_owner;
+};
+
+CommandInterpreter::CommandInterpreter(FrameOps& frame, UserInterface& ui, SiteRecord& site, DirectionPad& pad,
+                                       Sleep sleep)
+    : m_frame(frame),
+      m_ui(ui),
+      m_site(site),
+      m_pad(pad),
+      m_sleep(std::move(sleep)),
+      m_history(m_settings.keepLastLine),
+      m_clientCommands(frame) {}
+
+void CommandInterpreter::setSettings(const CommandSettings& settings) {
+  m_settings = settings;
+  m_history.setKeepLastLine(settings.keepLastLine);
+}
+
+void CommandInterpreter::refuseLongLine() {
+  m_ui.setStatusText(0, gbk(u8"命令行太长(超过4095字节),没有发送!"));
+}
+
+void CommandInterpreter::ProcessInputLine() {
+  if (m_input == nullptr) return;
+  std::string text = m_input->text();
+  if (text.empty()) {
+    m_frame.SendCommand("", false);
+    return;
+  }
+  // The text stays in the box, so the player can shorten it.
+  if (text.size() > kMaxCommandBytes) {
+    refuseLongLine();
+    return;
+  }
+  std::size_t firstNonBlank = text.find_first_not_of(" \t");
+  text.erase(0, firstNonBlank == std::string::npos ? text.size() : firstNonBlank);
+
+  if (!text.empty() && text[0] == '!') {
+    CommandHistory::Recall recalled = m_history.recall(text);
+    if (recalled.error != CommandHistory::RecallError::None) {
+      m_frame.ShowText(recalled.error == CommandHistory::RecallError::NotFound ? "#History not found!\n"
+                                                                               : "#History not range!\n",
+                       true, true);
+      m_history.selectLast();
+      m_input->showHistory(m_history);
+      return;
+    }
+    text = recalled.text;
+  }
+  if (!text.empty()) {
+    m_history.add(text);
+    m_input->showHistory(m_history);
+  }
+  if (m_bringTerminalToBottom) m_bringTerminalToBottom();
+
+  text = ApplyLineBreakSetting(text, m_settings.lineBreak);
+  if (text.size() > kMaxCommandBytes) {
+    refuseLongLine();
+    return;
+  }
+  dispatch(text);
+}
+
+void CommandInterpreter::dispatch(const std::string& text) {
+  if (m_site.syntaxSwitch == 0) {
+    m_frame.SendCommand(text, true);
+    return;
+  }
+  if (IsCommandLine(text)) {
+    std::optional<std::string> alias = m_aliases ? m_aliases->LookupAlias(text) : std::nullopt;
+    if (alias && !alias->empty()) {
+      m_frame.QueueCommandString(*alias);
+    } else {
+      RunCommandLine(text);
+    }
+    return;
+  }
+  if (HoldsCommandSyntax(text)) {
+    RunCommandLine(text);
+  } else {
+    m_frame.SendCommand(text, true);
+  }
+}
+
+void CommandInterpreter::RunCommandLine(const std::string& line) {
+  LineActions actions(*this);
+  m_sendingCommandString = true;
+  RunCommandPieces(line, actions);
+  m_sendingCommandString = false;
+}
+
+void CommandInterpreter::ExecuteCommandItem(const std::string& item) {
+  LineActions actions(*this);
+  RunCommandItem(item, actions);
+}
+
+bool CommandInterpreter::RunClientCommand(const std::string& text) { return m_clientCommands.Run(text); }
+
+bool CommandInterpreter::IsCommandLine(const std::string& text) { return velko::IsCommandLine(text); }
+
+void CommandInterpreter::InsertIntoCommandInput(const std::string& text, int mode) {
+  if (m_input == nullptr) return;
+  if (!text.empty()) {
+    m_input->setText(m_input->text() + text);
+  } else if (mode == 1) {
+    m_input->pasteAtCaret();
+  } else {
+    m_input->selectAll();
+  }
+  FocusInput();
+}
+
+void CommandInterpreter::SendDirectionKey(KeypadKey key) {
+  std::optional<DirectionKeyCommand> row = PlainDirectionKey(key, m_site.easyCommands != 0);
+  if (!row) return;
+  if (!row->exit || m_site.numberPad != 0 || m_pad.exitFlag(*row->exit)) m_frame.SendCommand(row->command, row->echo);
+  FocusInput();
+}
+
+bool CommandInterpreter::SendCtrlDirectionKey(KeypadKey key) {
+  std::optional<std::string> command = CtrlDirectionKey(key, m_site.easyCommands != 0);
+  if (!command) return false;
+  m_frame.SendCommand(*command, true);
+  return true;
+}
+
+void CommandInterpreter::FocusInput() {
+  if (m_input != nullptr && !m_input->frameMinimised()) m_input->focus();
+}
+
+}  // namespace velko

@@ -1,0 +1,89 @@
+#pragma once
+// Turns what the player types into server commands, on the UI thread:
+// history recall with "!", the "CR_LF" line-break setting, the choice between
+// alias expansion, the ";"/"#" grammar and plain sending, the client "#"
+// commands, and the keypad compass.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "commands/client_commands.h"
+#include "commands/command_history.h"
+#include "commands/command_settings.h"
+#include "commands/direction_keys.h"
+
+namespace velko {
+
+class AliasSource;
+class CommandInput;
+class DirectionPad;
+class FrameOps;
+class UserInterface;
+struct SiteRecord;
+
+class CommandInterpreter {
+ public:
+  // Blocks for the waits of a typed line. The window's version keeps painting.
+  using Sleep = std::function<void(std::int64_t ms)>;
+
+  CommandInterpreter(FrameOps& frame, UserInterface& ui, SiteRecord& site, DirectionPad& pad, Sleep sleep);
+
+  void setInput(CommandInput* input) { m_input = input; }
+  CommandInput* input() const { return m_input; }
+  void setAliasSource(const AliasSource* aliases) { m_aliases = aliases; }
+  void setSettings(const CommandSettings& settings);
+  const CommandSettings& settings() const { return m_settings; }
+  // Brings a scrolled-back terminal to its newest line.
+  void setBringTerminalToBottom(std::function<void()> f) { m_bringTerminalToBottom = std::move(f); }
+  ClientCommandSeams& clientCommandSeams() { return m_clientCommands.seams(); }
+
+  CommandHistory& history() { return m_history; }
+  const CommandHistory& history() const { return m_history; }
+
+  // Enter: acts on the input box's text.
+  void ProcessInputLine();
+  // A line holding ";" or "#", run through the grammar; its waits block this thread.
+  void RunCommandLine(const std::string& line);
+  void ExecuteCommandItem(const std::string& item);
+  // True when text was a client command.
+  bool RunClientCommand(const std::string& text);
+  static bool IsCommandLine(const std::string& text);
+  // Mode 1 without a text pastes the clipboard; other modes select the whole text.
+  void InsertIntoCommandInput(const std::string& text, int mode);
+
+  // A keypad key without Ctrl: its compass command when the exits allow it.
+  void SendDirectionKey(KeypadKey key);
+  // A keypad key with Ctrl: true when the key has a Ctrl command (then sent, with echo).
+  bool SendCtrlDirectionKey(KeypadKey key);
+
+  // True while RunCommandLine works through a line; the echo then gets no line break.
+  bool IsSendingCommandString() const { return m_sendingCommandString; }
+  // At exit: the running line stops at its next wait.
+  void AbortRunningLine() { m_abort = true; }
+
+  // Gives the input box the focus unless the frame is minimised.
+  void FocusInput();
+
+ private:
+  class LineActions;
+
+  void dispatch(const std::string& text);
+  void refuseLongLine();
+
+  FrameOps& m_frame;
+  UserInterface& m_ui;
+  SiteRecord& m_site;
+  DirectionPad& m_pad;
+  Sleep m_sleep;
+  CommandInput* m_input = nullptr;
+  const AliasSource* m_aliases = nullptr;
+  CommandSettings m_settings;
+  CommandHistory m_history;
+  ClientCommands m_clientCommands;
+  std::function<void()> m_bringTerminalToBottom;
+  bool m_sendingCommandString = false;
+  bool m_abort = false;
+};
+
+}  // namespace velko

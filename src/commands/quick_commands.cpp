@@ -1,0 +1,139 @@
+#include "commands/quick_commands.h"
+
+#include "commands/command_grammar.h"
+#include "commands/command_input.h"
+#include "commands/command_interpreter.h"
+#include "commands/direction_pad.h"
+#include "common/gbk.h"
+#include "common/text_codec.h"
+#include "platform/scheduler.h"
+#include "platform/user_interface.h"
+#include "shell/frame_ops.h"
+
+namespace velko {
+
+namespace {
+
+enum class QuickAction { Send, SendWithEcho, Prepare, Who, TimerDialog };
+
+struct QuickRow {
+  std::string_view key;  // the frame's menu key
+  QuickAction action;
+  const char* text;
+};
+
+constexpr QuickRow kQuickRows[] = {
+    {"look", QuickAction::Send, "look"},
+    {"say", QuickAction::Prepare, "say "},
+    {"tell", QuickAction::Prepare, "tell "},
+    {"who", QuickAction::Who, ""},
+    {"score", QuickAction::Send, "score"},
+    {"skills", QuickAction::Send, "skills"},
+    {"inventory", QuickAction::Send, "inventory"},
+    {"hp", QuickAction::Send, "hp"},
+    {"logout", QuickAction::SendWithEcho, "quit"},
+    {"timerDialog", QuickAction::TimerDialog, ""},
+};
+
+const QuickRow* findRow(std::string_view key) {
+  for (const QuickRow& row : kQuickRows) {
+    if (row.key == key) return &row;
+  }
+  return nullptr;
+}
+
+// Server menus repeat a click the player made once when the menu closes under the mouse.
+constexpr std::int64_t kMenuRepeatGuardMs = 300;
+
+}  // namespace
+
+QuickCommands::QuickCommands(FrameOps& frame, UserInterface& ui, Scheduler& clock, CommandInterpreter& interpreter,
+                             DirectionPad& pad)
+    : m_frame(frame), m_ui(ui), m_clock(clock), m_interpreter(interpreter), m_pad(pad) {}
+
+bool QuickCommands::IsQuickCommandKey(std::string_view key) { return findRow(key) != nullptr; }
+
+bool QuickCommands::QuickCommandsEnabled() const { return m_frame.IsConnected(); }
+
+bool QuickCommands::RunQuickCommand(std::string_view key) {
+  const QuickRow* row = findRow(key);
+  if (row == nullptr) return false;
+  switch (row->action) {
+    case QuickAction::Send:
+      m_frame.SendCommand(row->text, false);
+      break;
+    case QuickAction::SendWithEcho:
+      m_frame.SendCommand(row->text, true);
+      break;
+    case QuickAction::Prepare:
+      if (CommandInput* input = m_interpreter.input()) input->setText(row->text);
+      m_interpreter.FocusInput();
+      break;
+    case QuickAction::Who:
+      m_pad.QueryOnlinePlayers();
+      break;
+    case QuickAction::TimerDialog:
+      if (m_showTimerDialog) m_showTimerDialog();
+      break;
+  }
+  return true;
+}
+
+void QuickCommands::RunServerMenuCommand(int index) {
+  if (index < 0 || index >= kServerMenuItems) return;
+  std::int64_t now = m_clock.nowMs();
+  if (index == m_lastMenuIndex && now - m_lastMenuTime < kMenuRepeatGuardMs) return;
+  std::string text = gbktext::toLowerAscii(m_serverMenuText ? m_serverMenuText(index) : std::string());
+  CommandInput* input = m_interpreter.input();
+  if (gbktext::contains(text, "...")) {
+    // A "..." item wants the player to complete it: it is only put into the box.
+    std::string prepared;
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t dots = gbktext::find(text, "...", at);
+      if (dots == std::string::npos) {
+        prepared += text.substr(at);
+        break;
+      }
+      prepared += text.substr(at, dots - at);
+      at = dots + 3;
+    }
+    if (input != nullptr) input->setText(prepared);
+  } else {
+    if (input != nullptr) input->setText(text);
+    m_frame.SendCommand(text, false);
+  }
+  m_lastMenuIndex = index;
+  m_lastMenuTime = now;
+  m_interpreter.FocusInput();
+}
+
+void QuickCommands::SendFormattedText(const std::string& text) {
+  if (text.empty()) return;
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      line += ';';
+      ++i;
+    } else if (text[i] == '\n') {
+      // The Qt edit field ends its lines with LF alone.
+      line += ';';
+    } else {
+      line += text[i];
+    }
+  }
+  if (!HoldsCommandSyntax(line)) {
+    if (line.size() > kMaxCommandBytes) {
+      m_ui.setStatusText(0, gbk(u8"命令行太长(超过4095字节),没有发送!"));
+      return;
+    }
+    m_frame.SendCommand(line, false);
+  } else {
+    m_frame.QueueCommandString(line);
+  }
+  // The dialog took the box's text; the box shows what was sent, not that text twice.
+  if (CommandInput* input = m_interpreter.input()) input->setText("");
+  m_interpreter.InsertIntoCommandInput(line, 1);
+}
+
+}  // namespace velko
