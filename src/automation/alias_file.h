@@ -1,0 +1,25 @@
+#pragma once
+// The ".cmd" file: GBK lines ending in CR LF, the first line the file's mark,
+// then one stored alias line (name "_~!" command string) per alias.
+
+#include <filesystem>
+#include <string>
+
+#include "automation/automation_file.h"
+
+namespace velko {
+
+class AliasTable;
+class UserInterface;
+
+const std::string& AliasFileMark();
+const FileDialogSpec& AliasFileDialog();
+
+// With an empty path a file dialog asks first. A file without the mark on its
+// first line shows "文件格式不对!!" and changes nothing; lines without the
+// separator are reported one by one and skipped.
+FileResult LoadAliasFile(AliasTable& table, UserInterface& ui, const std::filesystem::path& path = {});
+// Line breaks inside names and command strings are removed on the way out.
+FileResult SaveAliasFile(const AliasTable& table, UserInterface& ui, const std::filesystem::path& path = {});
+
+}  // namespace velko

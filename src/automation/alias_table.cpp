@@ -1,0 +1,175 @@
+#include "automation/alias_table.h"
+
+#include "common/gbk.h"
+#include "common/text_codec.h"
+#include "platform/user_interface.h"
+#include "shell/frame_ops.h"
+
+namespace velko {
+
+namespace {
+
+// ASCII case-insensitive equality that keeps double-byte characters whole:
+// a second byte that looks like a letter is compared exactly. No allocation,
+// since triggers call it for every firing.
+bool sameNameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size();) {
+    std::size_t n = gbktext::charLength(a, i);
+    if (n == 2) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+    } else {
+      auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+      if (gbktext::isLeadByte(static_cast<unsigned char>(b[i])) && i + 1 < b.size()) return false;
+      if (fold(a[i]) != fold(b[i])) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string AliasFormatMessage(std::string_view line) {
+  std::string text(line);
+  text += gbk(u8"\r\n命令格式不对应该为：\r\n  命令名");
+  text += AliasTable::Separator();
+  text += gbk(u8"序列  \r\n例如:吃烤鸭");
+  text += AliasTable::Separator();
+  text += "eat kaoyao";
+  return text;
+}
+
+AliasTable::AliasTable(UserInterface& ui) : m_ui(ui) {}
+
+void AliasTable::changed() {
+  if (m_listener) m_listener();
+}
+
+std::optional<std::string> AliasTable::LookupAlias(std::string_view name) const {
+  std::lock_guard lock(m_mutex);
+  for (const Item& item : m_items) {
+    std::string_view line = item.line;
+    std::size_t sep = line.find(Separator());
+    if (sep == std::string_view::npos) continue;
+    if (line.substr(0, sep) != name) continue;
+    std::string_view command = line.substr(sep + Separator().size());
+    if (command.empty()) return std::nullopt;
+    return std::string(command);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> AliasTable::FindAliasCommand(std::string_view name) const {
+  std::lock_guard lock(m_mutex);
+  for (const Item& item : m_items) {
+    if (!sameNameNoCase(item.row.name, name)) continue;
+    if (item.row.command.empty()) return std::nullopt;
+    return item.row.command;
+  }
+  return std::nullopt;
+}
+
+bool AliasTable::AddAliasEntry(std::string_view line) {
+  std::size_t sep = line.find(Separator());
+  if (sep == std::string_view::npos) {
+    m_ui.messageBox(AliasFormatMessage(line), "Velko", MessageButtons::Ok, MessageIcon::Warning);
+    return false;
+  }
+  {
+    std::lock_guard lock(m_mutex);
+    m_items.push_back(Item{AliasEntry{std::string(line.substr(0, sep)), std::string(line.substr(sep + Separator().size()))},
+                           std::string(line)});
+  }
+  changed();
+  return true;
+}
+
+void AliasTable::AddAlias(std::string_view name, std::string_view command) {
+  std::string line(name);
+  line += Separator();
+  line += command;
+  AddAliasEntry(line);
+}
+
+bool AliasTable::ModifyAlias(std::size_t index, std::string_view name, std::string_view command) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (index >= m_items.size()) return false;
+    Item& item = m_items[index];
+    item.row = AliasEntry{std::string(name), std::string(command)};
+    item.line = std::string(name) + std::string(Separator()) + std::string(command);
+  }
+  changed();
+  return true;
+}
+
+bool AliasTable::RemoveAlias(std::size_t index) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (index >= m_items.size()) return false;
+    m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  changed();
+  return true;
+}
+
+void AliasTable::Clear() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_items.clear();
+  }
+  changed();
+}
+
+void AliasTable::AssignLines(std::vector<std::string> lines) {
+  std::vector<Item> items;
+  items.reserve(lines.size());
+  for (std::string& line : lines) {
+    std::size_t sep = line.find(Separator());
+    if (sep == std::string::npos) continue;
+    AliasEntry row{line.substr(0, sep), line.substr(sep + Separator().size())};
+    items.push_back(Item{std::move(row), std::move(line)});
+  }
+  {
+    std::lock_guard lock(m_mutex);
+    m_items.swap(items);
+  }
+  changed();
+}
+
+std::size_t AliasTable::size() const {
+  std::lock_guard lock(m_mutex);
+  return m_items.size();
+}
+
+std::optional<AliasEntry> AliasTable::entry(std::size_t index) const {
+  std::lock_guard lock(m_mutex);
+  if (index >= m_items.size()) return std::nullopt;
+  return m_items[index].row;
+}
+
+std::vector<AliasEntry> AliasTable::entries() const {
+  std::lock_guard lock(m_mutex);
+  std::vector<AliasEntry> out;
+  out.reserve(m_items.size());
+  for (const Item& item : m_items) out.push_back(item.row);
+  return out;
+}
+
+std::vector<std::string> AliasTable::storedLines() const {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::string> out;
+  out.reserve(m_items.size());
+  for (const Item& item : m_items) out.push_back(item.line);
+  return out;
+}
+
+bool RunAlias(const AliasTable& table, FrameOps& frame, std::string_view name) {
+  std::optional<std::string> command = table.LookupAlias(name);
+  if (!command || command->empty()) return false;
+  frame.QueueCommandString(*command);
+  return true;
+}
+
+}  // namespace velko

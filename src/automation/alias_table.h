@@ -1,0 +1,85 @@
+#pragma once
+// The one table of aliases. Each alias is kept as its row (name, command
+// string) and its stored line (name "_~!" command string) side by side, so
+// the two can never fall out of step. The sender's worker reads the table
+// while the user-interface thread may change it: every writer and every
+// lookup takes the table's lock.
+
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/alias_source.h"
+
+namespace velko {
+
+class FrameOps;
+class UserInterface;
+
+struct AliasEntry {
+  std::string name;
+  std::string command;
+  bool operator==(const AliasEntry&) const = default;
+};
+
+class AliasTable : public AliasSource {
+ public:
+  explicit AliasTable(UserInterface& ui);
+
+  // The separator of a stored line.
+  static std::string_view Separator() { return "_~!"; }
+
+  // First stored line whose name is exactly `name` (lines without the
+  // separator are passed over). An alias whose command string is empty
+  // answers as no alias, so the name runs as a command of its own.
+  std::optional<std::string> LookupAlias(std::string_view name) const override;
+  // First row whose name equals `name` without regard to ASCII letter case
+  // (never folding the second byte of a double-byte character).
+  std::optional<std::string> FindAliasCommand(std::string_view name) const override;
+
+  // Splits a stored line at its first separator and appends it; a line
+  // without the separator is reported in a message box and not added.
+  bool AddAliasEntry(std::string_view line);
+  // Appends name "_~!" command.
+  void AddAlias(std::string_view name, std::string_view command);
+  bool ModifyAlias(std::size_t index, std::string_view name, std::string_view command);
+  bool RemoveAlias(std::size_t index);
+  void Clear();
+  // Replaces the whole table at once (file loading), so the sender sees the
+  // old table or the new one, never half of each. Lines without the
+  // separator are passed over; the loader has reported them.
+  void AssignLines(std::vector<std::string> lines);
+
+  std::size_t size() const;
+  std::optional<AliasEntry> entry(std::size_t index) const;
+  std::vector<AliasEntry> entries() const;
+  std::vector<std::string> storedLines() const;
+
+  // Called on the user-interface thread after every change (the bar refreshes).
+  void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
+
+ private:
+  struct Item {
+    AliasEntry row;
+    std::string line;
+  };
+  void changed();
+
+  UserInterface& m_ui;
+  mutable std::mutex m_mutex;
+  std::vector<Item> m_items;
+  std::function<void()> m_listener;
+};
+
+// Looks the alias up and queues its command string; false when there is no
+// such alias (or its command string is empty).
+bool RunAlias(const AliasTable& table, FrameOps& frame, std::string_view name);
+
+// The message of a stored line without the separator.
+std::string AliasFormatMessage(std::string_view line);
+
+}  // namespace velko

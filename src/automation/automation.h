@@ -1,0 +1,75 @@
+#pragma once
+// The automation of one run of the program: the trigger, alias and timer
+// tables, the matcher, the switches and the dialog models, created together
+// by the composition root and handed to the session, the interpreter, the
+// sender (as its AliasSource) and the script host.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "automation/alias_bar_model.h"
+#include "automation/alias_table.h"
+#include "automation/automation_file.h"
+#include "automation/automation_switches.h"
+#include "automation/timer_dialog_model.h"
+#include "automation/trigger_dialog_model.h"
+#include "automation/trigger_matcher.h"
+#include "automation/trigger_table.h"
+
+namespace velko {
+
+class AutomationSettings;
+class FrameOps;
+class Scheduler;
+class UserInterface;
+struct SiteRecord;
+
+class Automation {
+ public:
+  // `timerScheduler` runs the timers' tick (number TimerDialogModel::kTickTimerId).
+  Automation(FrameOps& frame, UserInterface& ui, AutomationSettings& settings, const SiteRecord& site,
+             Scheduler& timerScheduler);
+  Automation(const Automation&) = delete;
+  Automation& operator=(const Automation&) = delete;
+
+  TriggerTable& triggers() { return m_triggers; }
+  AliasTable& aliases() { return m_aliases; }
+  TriggerMatcher& matcher() { return m_matcher; }
+  AutomationSwitches& switches() { return m_switches; }
+  TimerDialogModel& timers() { return m_timers; }
+  TriggerDialogModel& triggerDialog() { return m_triggerDialog; }
+  AliasBarModel& aliasBar() { return m_aliasBar; }
+
+  // A received text for the triggers, when the trigger switch is on
+  // (source: TriggerSource).
+  void OfferLine(std::string_view line, int source);
+  std::string TestTriggers(std::string_view text, int source) { return m_matcher.TestTriggers(text, source); }
+  void SetTriggersEnabled(bool on) { m_switches.SetTriggersEnabled(on); }
+  bool RunAlias(std::string_view name);
+  bool StartTimers() { return m_timers.StartTimers(); }
+  void StopTimers() { m_timers.StopTimers(); }
+  // The frame's timer button.
+  void ToggleTimers();
+
+  // An empty path asks with a file dialog.
+  FileResult LoadTriggerFile(const std::filesystem::path& path = {});
+  FileResult SaveTriggerFile(const std::filesystem::path& path = {});
+  FileResult LoadAliasFile(const std::filesystem::path& path = {});
+  FileResult SaveAliasFile(const std::filesystem::path& path = {});
+  FileResult LoadTimerFile(const std::filesystem::path& path = {}) { return m_timers.LoadTimerFile(path); }
+  FileResult SaveTimerFile(const std::filesystem::path& path = {}) { return m_timers.SaveTimerFile(path); }
+
+ private:
+  FrameOps& m_frame;
+  UserInterface& m_ui;
+  TriggerTable m_triggers;
+  AliasTable m_aliases;
+  AutomationSwitches m_switches;
+  TriggerMatcher m_matcher;
+  TimerDialogModel m_timers;
+  TriggerDialogModel m_triggerDialog;
+  AliasBarModel m_aliasBar;
+};
+
+}  // namespace velko

@@ -1,0 +1,45 @@
+#include "automation/automation_file.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "common/text_codec.h"
+#include "platform/user_interface.h"
+
+namespace velko {
+
+std::optional<std::filesystem::path> ChooseFile(UserInterface& ui, const std::filesystem::path& path, bool save,
+                                                const FileDialogSpec& spec) {
+  if (!path.empty()) return path;
+  std::optional<std::string> chosen = save ? ui.saveFileDialog(gbk(u8"另存为"), spec.filter, "")
+                                           : ui.openFileDialog(gbk(u8"打开"), spec.filter, "");
+  if (!chosen || chosen->empty()) return std::nullopt;
+  std::filesystem::path result(*chosen);
+  if (save && !result.has_extension()) result += spec.extension;
+  return result;
+}
+
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() < maxBytes && in) {
+    in.read(buffer, static_cast<std::streamsize>(std::min(sizeof buffer, maxBytes - bytes.size())));
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+}  // namespace velko

@@ -1,0 +1,36 @@
+#pragma once
+// What the alias, trigger and timer files share: the result of a load or a
+// save, and the file dialog that asks for a path when none is given.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velko {
+
+class UserInterface;
+
+enum class FileResult {
+  Ok,
+  Cancelled,   // the file dialog was cancelled
+  CannotOpen,  // the file could not be opened or created; nothing shown
+  BadFormat,   // not a file of this kind
+  TooMany,     // more records than the format can count (saving)
+};
+
+struct FileDialogSpec {
+  std::string filter;     // GBK, in the "描述 (*.ext)" form of the port, ";;" between entries
+  std::string extension;  // ".trg", ".cmd", ".tm": added to a saved name that has none
+};
+
+// `path` when it is not empty, else the answer of an open or save dialog.
+std::optional<std::filesystem::path> ChooseFile(UserInterface& ui, const std::filesystem::path& path, bool save,
+                                                const FileDialogSpec& spec);
+
+// The whole file, or nullopt when it cannot be read; files larger than
+// maxBytes are read only up to that size (no record file of ours is larger).
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
+// Creates or truncates the file and writes the bytes; false on any failure.
+bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace velko

@@ -1,0 +1,47 @@
+#pragma once
+// The trigger switch "bEnableTrigger" and the status bar's automation pane,
+// "触发器:%s 定时器:%s 语法:%s": the trigger switch, the timer state and the
+// site's syntax flag. Whoever changes one of the three refreshes the pane.
+
+#include <functional>
+#include <string>
+
+namespace velko {
+
+class AutomationSettings;
+class UserInterface;
+struct SiteRecord;
+
+class AutomationSwitches {
+ public:
+  // The automation pane is the third pane of the status bar.
+  static constexpr int kAutomationPane = 2;
+
+  // Reads "bEnableTrigger" (default 0).
+  AutomationSwitches(AutomationSettings& settings, UserInterface& ui, const SiteRecord& site);
+
+  bool triggersEnabled() const { return m_triggers; }
+  bool timersRunning() const { return m_timers; }
+
+  // Sets the switch, writes "bEnableTrigger" at once, refreshes the pane and
+  // tells the frame (menu item check, switch button).
+  void SetTriggersEnabled(bool on);
+  // The timer state, as the timers report it.
+  void SetTimersRunning(bool running);
+  // Rewrites the whole pane (also after the syntax flag changed).
+  void RefreshPane();
+  std::string PaneText() const;
+
+  // Called after the trigger switch changed.
+  void setTriggerSwitchListener(std::function<void(bool)> listener) { m_triggerListener = std::move(listener); }
+
+ private:
+  AutomationSettings& m_settings;
+  UserInterface& m_ui;
+  const SiteRecord& m_site;
+  bool m_triggers = false;
+  bool m_timers = false;
+  std::function<void(bool)> m_triggerListener;
+};
+
+}  // namespace velko

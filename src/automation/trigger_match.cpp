@@ -1,0 +1,141 @@
+#include "automation/trigger_match.h"
+
+#include "common/gbk.h"
+
+namespace velko {
+
+namespace {
+
+inline unsigned char byteAt(std::string_view t, std::size_t i) { return static_cast<unsigned char>(t[i]); }
+inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+// In a pattern a lead byte only pairs with a byte that can be a second byte:
+// '*', '?' and ',' (all below 0x40) stay wildcards and separators.
+inline bool pairsWithNext(std::string_view p, std::size_t k) {
+  if (!gbktext::isLeadByte(byteAt(p, k)) || k + 1 >= p.size()) return false;
+  unsigned char n = byteAt(p, k + 1);
+  return n >= 0x40 && n <= 0xFE;
+}
+
+// The star-free segment `seg` against the subject at `at` (which must leave
+// room for the whole segment).
+bool segmentMatchesAt(const GbkSubject& s, std::size_t at, std::string_view seg) {
+  for (std::size_t k = 0; k < seg.size(); ++k) {
+    const std::size_t i = at + k;
+    const unsigned char p = byteAt(seg, k);
+    if (p == '?') continue;
+    // A literal character may only begin where a character of the subject begins.
+    if (!s.starts[i]) return false;
+    const unsigned char c = byteAt(s.text, i);
+    if (pairsWithNext(seg, k)) {
+      if (c != p || byteAt(s.text, i + 1) != byteAt(seg, k + 1)) return false;
+      ++k;
+      continue;
+    }
+    if (foldAscii(c) != foldAscii(p)) return false;
+  }
+  return true;
+}
+
+// Leftmost position in [from, limit - seg.size()] where seg matches; npos if none.
+std::size_t findSegment(const GbkSubject& s, std::size_t from, std::size_t limit, std::string_view seg) {
+  if (limit < seg.size()) return std::string_view::npos;
+  for (std::size_t i = from; i + seg.size() <= limit; ++i) {
+    if (segmentMatchesAt(s, i, seg)) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+void StripAnsi(std::string_view line, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+      std::size_t m = line.find('m', i + 2);
+      if (m == std::string_view::npos) {
+        out.assign(line);
+        return;
+      }
+      i = m;
+      continue;
+    }
+    out.push_back(line[i]);
+  }
+}
+
+std::string StripAnsi(std::string_view line) {
+  std::string out;
+  StripAnsi(line, out);
+  return out;
+}
+
+void MarkCharStarts(std::string_view text, std::vector<std::uint8_t>& starts) {
+  starts.assign(text.size() + 1, 0);
+  for (std::size_t i = 0; i < text.size(); i += gbktext::charLength(text, i)) starts[i] = 1;
+  starts[text.size()] = 1;
+}
+
+std::size_t FindAligned(const GbkSubject& s, std::string_view needle) {
+  if (needle.empty()) return 0;
+  for (std::size_t at = s.text.find(needle); at != std::string_view::npos; at = s.text.find(needle, at + 1)) {
+    if (s.starts[at] && s.starts[at + needle.size()]) return at;
+  }
+  return std::string_view::npos;
+}
+
+bool IsWildcardText(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+bool MatchWildcard(const GbkSubject& s, std::string_view pattern) {
+  const std::size_t firstStar = pattern.find('*');
+  if (firstStar == std::string_view::npos) {
+    return pattern.size() == s.text.size() && segmentMatchesAt(s, 0, pattern);
+  }
+  const std::size_t lastStar = pattern.rfind('*');
+  const std::string_view head = pattern.substr(0, firstStar);
+  const std::string_view tail = pattern.substr(lastStar + 1);
+  if (head.size() + tail.size() > s.text.size()) return false;
+  if (!segmentMatchesAt(s, 0, head)) return false;
+  const std::size_t tailAt = s.text.size() - tail.size();
+  if (!segmentMatchesAt(s, tailAt, tail)) return false;
+
+  // The middle segments, each at its leftmost place between the head and the tail.
+  std::size_t pos = head.size();
+  std::size_t k = firstStar;
+  while (k < lastStar) {
+    while (k < lastStar && pattern[k] == '*') ++k;
+    if (k >= lastStar) break;
+    std::size_t end = pattern.find('*', k);
+    std::string_view seg = pattern.substr(k, end - k);
+    std::size_t at = findSegment(s, pos, tailAt, seg);
+    if (at == std::string_view::npos) return false;
+    pos = at + seg.size();
+    k = end;
+  }
+  return true;
+}
+
+bool MatchWildcardList(const GbkSubject& s, std::string_view list) {
+  std::size_t from = 0;
+  while (from <= list.size()) {
+    std::size_t comma = list.find(',', from);
+    if (comma == std::string_view::npos) comma = list.size();
+    std::string_view piece = list.substr(from, comma - from);
+    if (!piece.empty() && MatchWildcard(s, piece)) return true;
+    from = comma + 1;
+  }
+  return false;
+}
+
+bool MatchWildcard(std::string_view subject, std::string_view pattern) {
+  std::vector<std::uint8_t> starts;
+  MarkCharStarts(subject, starts);
+  return MatchWildcard(GbkSubject{subject, starts.data()}, pattern);
+}
+
+bool MatchWildcardList(std::string_view subject, std::string_view list) {
+  std::vector<std::uint8_t> starts;
+  MarkCharStarts(subject, starts);
+  return MatchWildcardList(GbkSubject{subject, starts.data()}, list);
+}
+
+}  // namespace velko

@@ -1,0 +1,50 @@
+#pragma once
+// The text tests of the triggers: ANSI stripping, the plain search and the
+// wildcard lists. GBK-aware: a literal of a trigger's text only matches where
+// a character of the line begins, so a trigger never fires on the second byte
+// of one character and the first of the next, and ASCII case folding never
+// touches a second byte. '?' still matches exactly one byte.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velko {
+
+// The line without ESC "[" ... "m" sequences. An ESC "[" with no "m" after it
+// leaves the whole line unchanged; an ESC not followed by "[" is kept.
+std::string StripAnsi(std::string_view line);
+// The same into a buffer that keeps its capacity from line to line.
+void StripAnsi(std::string_view line, std::string& out);
+
+// A text with the marks of where its characters begin: starts[i] != 0 when
+// byte i begins a character; starts has text.size() + 1 entries (the end counts).
+struct GbkSubject {
+  std::string_view text;
+  const std::uint8_t* starts = nullptr;
+};
+
+// Fills `starts` for `text` (reusing its capacity).
+void MarkCharStarts(std::string_view text, std::vector<std::uint8_t>& starts);
+
+// The first occurrence of `needle` that begins and ends on character
+// boundaries, case-sensitive; npos when there is none.
+std::size_t FindAligned(const GbkSubject& subject, std::string_view needle);
+
+// An anchored glob: '*' any run of bytes, '?' one byte, ASCII letters without
+// regard to case, the whole subject consumed.
+bool MatchWildcard(const GbkSubject& subject, std::string_view pattern);
+// Any of the ','-separated pieces matches (empty pieces are ignored).
+bool MatchWildcardList(const GbkSubject& subject, std::string_view list);
+
+// Conveniences that mark the subject themselves (they allocate; the matcher
+// uses the forms above).
+bool MatchWildcard(std::string_view subject, std::string_view pattern);
+bool MatchWildcardList(std::string_view subject, std::string_view list);
+
+// True when the text holds '*' or '?', which makes it a wildcard list.
+bool IsWildcardText(std::string_view text);
+
+}  // namespace velko

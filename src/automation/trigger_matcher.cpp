@@ -1,0 +1,154 @@
+#include "automation/trigger_matcher.h"
+
+#include "automation/trigger_table.h"
+#include "commands/alias_source.h"
+#include "shell/frame_ops.h"
+
+namespace velko {
+
+namespace {
+enum Flag : std::uint8_t {
+  kLive = 1,  // enabled and with a text
+  kLineStart = 2,
+  kSideWindow = 4,
+  kLocation = 8,
+  kColour = 16,
+  kWildcard = 32,
+  kPairFilter = 64,
+};
+
+// A plain text found at byte offset 0 to 4 still counts as found at the line
+// start: servers put a prompt or a few blanks before the words.
+constexpr std::size_t kLineStartSlack = 4;
+constexpr std::size_t kPairWords = 65536 / 64;
+
+inline std::uint16_t pairKey(char a, char b) {
+  return static_cast<std::uint16_t>((static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b));
+}
+
+bool admits(std::uint8_t flags, int source) {
+  switch (source) {
+    case kSourceMainLine: return true;
+    case kSourceSideWindow: return (flags & kSideWindow) != 0;
+    case kSourceLocation: return (flags & kLocation) != 0;
+    default: return false;
+  }
+}
+}  // namespace
+
+TriggerMatcher::TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, FrameOps& frame)
+    : m_table(table), m_aliases(aliases), m_frame(frame) {
+  m_plain.pairs.assign(kPairWords, 0);
+  m_raw.pairs.assign(kPairWords, 0);
+}
+
+void TriggerMatcher::rebuild() {
+  m_compiled.clear();
+  m_compiled.reserve(m_table.size());
+  for (const TriggerRecord& r : m_table.records()) {
+    std::string_view text = r.text();
+    Compiled c{text.data(), static_cast<std::uint16_t>(text.size()), 0, 0};
+    if (r.enabled && !text.empty()) c.flags |= kLive;
+    if (r.lineStart) c.flags |= kLineStart;
+    if (r.sideWindow) c.flags |= kSideWindow;
+    if (r.location) c.flags |= kLocation;
+    if (r.colour) c.flags |= kColour;
+    if (IsWildcardText(text)) {
+      c.flags |= kWildcard;
+    } else if (text.size() >= 2) {
+      c.flags |= kPairFilter;
+      c.pairKey = pairKey(text[0], text[1]);
+    }
+    m_compiled.push_back(c);
+  }
+  m_generation = m_table.generation();
+}
+
+void TriggerMatcher::prepare(Subject& s, std::string_view text) {
+  s.text = text;
+  MarkCharStarts(text, s.starts);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    std::uint16_t k = pairKey(text[i], text[i + 1]);
+    s.pairs[k >> 6] |= std::uint64_t{1} << (k & 63);
+  }
+  s.ready = true;
+}
+
+void TriggerMatcher::release(Subject& s) {
+  if (!s.ready) return;
+  // Clearing only the bits this text set keeps the per-line cost to its length.
+  for (std::size_t i = 0; i + 1 < s.text.size(); ++i) {
+    std::uint16_t k = pairKey(s.text[i], s.text[i + 1]);
+    s.pairs[k >> 6] = 0;
+  }
+  s.ready = false;
+}
+
+std::size_t TriggerMatcher::nextFiring(std::size_t from, std::string_view raw, int source) {
+  const std::size_t n = m_compiled.size();
+  for (std::size_t i = from; i < n; ++i) {
+    const Compiled& c = m_compiled[i];
+    if (!(c.flags & kLive) || !admits(c.flags, source)) continue;
+    Subject& s = (c.flags & kColour) ? m_raw : m_plain;
+    if (!s.ready) prepare(s, raw);
+    if ((c.flags & kPairFilter) && !(s.pairs[c.pairKey >> 6] & (std::uint64_t{1} << (c.pairKey & 63)))) continue;
+    const GbkSubject subject{s.text, s.starts.data()};
+    const std::string_view text(c.text, c.length);
+    bool atStart = true;
+    if (c.flags & kWildcard) {
+      if (!MatchWildcardList(subject, text)) continue;
+    } else {
+      std::size_t at = FindAligned(subject, text);
+      if (at == std::string_view::npos) continue;
+      atStart = at <= kLineStartSlack;
+    }
+    if ((c.flags & kLineStart) && !atStart) continue;
+    return i;
+  }
+  return n;
+}
+
+std::string TriggerMatcher::ResolveCommand(std::string_view command) const {
+  // An alias with an empty command string behaves as no alias: the command runs as written.
+  std::optional<std::string> alias = m_aliases.FindAliasCommand(command);
+  if (alias && !alias->empty()) return *alias;
+  return std::string(command);
+}
+
+void TriggerMatcher::MatchTriggers(std::string_view line, int source) {
+  StripAnsi(line, m_plainText);
+  if (m_plainText.empty()) return;
+  if (m_generation != m_table.generation()) rebuild();
+  m_plain.text = m_plainText;
+  prepare(m_plain, m_plainText);
+  const std::uint64_t generation = m_table.generation();
+  for (std::size_t i = nextFiring(0, line, source); i < m_compiled.size(); i = nextFiring(i + 1, line, source)) {
+    std::string_view command = m_table.at(i).command();
+    if (command.empty()) continue;
+    m_frame.QueueCommandString(ResolveCommand(command));
+    // Should firing have changed the table, its rows no longer answer to our
+    // compact view: the rest of this line is not evaluated.
+    if (m_table.generation() != generation) break;
+  }
+  release(m_plain);
+  release(m_raw);
+}
+
+std::string TriggerMatcher::TestTriggers(std::string_view text, int source) {
+  StripAnsi(text, m_plainText);
+  if (m_plainText.empty()) return {};
+  if (m_generation != m_table.generation()) rebuild();
+  prepare(m_plain, m_plainText);
+  std::string result;
+  for (std::size_t i = nextFiring(0, text, source); i < m_compiled.size(); i = nextFiring(i + 1, text, source)) {
+    std::string_view command = m_table.at(i).command();
+    if (command.empty()) continue;
+    result = ResolveCommand(command);
+    break;
+  }
+  release(m_plain);
+  release(m_raw);
+  return result;
+}
+
+}  // namespace velko

@@ -1,0 +1,74 @@
+#pragma once
+// Runs the trigger table over one received text. On the path of every line,
+// so it strips the ANSI escapes once per line into buffers it keeps, and walks
+// a compact view of the table (flags, text length, first byte pair) that it
+// rebuilds only when the table has changed; a disabled trigger or one with an
+// empty text costs one test, and a plain text whose first two bytes do not
+// stand next to each other anywhere in the line costs one bit test.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/trigger_match.h"
+
+namespace velko {
+
+class AliasSource;
+class FrameOps;
+class TriggerTable;
+
+// The kinds of text offered to the triggers.
+enum TriggerSource : int {
+  kSourceSideWindow = 0,  // text the server protocol routes to the side window
+  kSourceMainLine = 1,    // a line of the main terminal, or "#testtarg"
+  kSourceLocation = 2,    // location text (nothing offers it yet)
+};
+
+class TriggerMatcher {
+ public:
+  TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, FrameOps& frame);
+
+  // Every trigger that fires queues its command (an alias name becomes the
+  // alias's command string) with QueueCommandString, in table order.
+  void MatchTriggers(std::string_view line, int source);
+  // The command of the first trigger that fires with a non-empty command,
+  // after alias resolution; empty when none fires. Runs nothing.
+  std::string TestTriggers(std::string_view text, int source);
+
+  // The command that a firing trigger runs: the alias's command string when
+  // the command names an alias (ASCII case-insensitively), else the command.
+  std::string ResolveCommand(std::string_view command) const;
+
+ private:
+  struct Compiled {
+    const char* text;
+    std::uint16_t length;
+    std::uint16_t pairKey;  // first two bytes, for plain texts of two bytes or more
+    std::uint8_t flags;
+  };
+  struct Subject {
+    std::string_view text;
+    std::vector<std::uint8_t> starts;
+    std::vector<std::uint64_t> pairs;  // one bit per byte pair present in the text
+    bool ready = false;
+  };
+
+  void rebuild();
+  void prepare(Subject& subject, std::string_view text);
+  void release(Subject& subject);
+  // Index of the next trigger at or after `from` that fires; size() when none.
+  std::size_t nextFiring(std::size_t from, std::string_view raw, int source);
+
+  const TriggerTable& m_table;
+  const AliasSource& m_aliases;
+  FrameOps& m_frame;
+  std::vector<Compiled> m_compiled;
+  std::uint64_t m_generation = ~std::uint64_t{0};
+  std::string m_plainText;
+  Subject m_plain;
+  Subject m_raw;
+};
+
+}  // namespace velko
