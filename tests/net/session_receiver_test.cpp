@@ -1,0 +1,144 @@
+#include "net/session_receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sites/site_record.h"
+
+namespace velko {
+namespace {
+
+using namespace std::string_literals;
+
+// Records the receive road's output as one readable event list.
+class RecordingSink : public SessionReceiver::Sink {
+ public:
+  void dispatchServerMessage(const std::string& message) override { events.push_back("msg[" + message + "]"); }
+  void locationHint(const std::string& hint) override { events.push_back("hint[" + hint + "]"); }
+  void processLine(const std::string& line, bool newline, bool flush) override {
+    events.push_back("line[" + line + "]" + (newline ? "n" : "") + (flush ? "f" : ""));
+  }
+  void flushOutput() override { events.push_back("flush"); }
+  std::vector<std::string> events;
+};
+
+class SessionReceiverTest : public ::testing::Test {
+ protected:
+  SessionReceiverTest() {
+    site.frameStartByte = 25;
+    site.frameEndByte = 26;
+  }
+  std::vector<std::string> run(const std::vector<std::string>& reads) {
+    for (const std::string& r : reads) receiver.receive(r);
+    return sink.events;
+  }
+  SiteRecord site;
+  RecordingSink sink;
+  SessionReceiver receiver{site, sink};
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(SessionReceiverTest, CompleteLinesThenOneFlush) {
+  EXPECT_EQ(run({"abc\r\ndef\r\n"}), (Events{"line[abc]n", "line[def]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, PromptWithoutLineEndIsShownAtOnceAndNotKept) {
+  EXPECT_EQ(run({"name: ", "bob\r\n"}), (Events{"line[name: ]nf", "line[bob]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, LinesThenPrompt) {
+  EXPECT_EQ(run({"one\ntwo\n> "}), (Events{"line[one]n", "line[two]n", "line[> ]nf"}));
+}
+
+TEST_F(SessionReceiverTest, EmptyLinesReachThePipeline) {
+  EXPECT_EQ(run({"\r\n\r\n"}), (Events{"line[]n", "line[]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, ReadOfOnlyCarriageReturnsFlushes) {
+  EXPECT_EQ(run({"\r\r"}), (Events{"flush"}));
+}
+
+TEST_F(SessionReceiverTest, FramedMessageCutOutAndTextAroundItJoined) {
+  EXPECT_EQ(run({"a\x19statu 1\x1A" "b\n"}), (Events{"msg[\x19statu 1]", "line[ab]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, SeveralMessagesInOneRead) {
+  EXPECT_EQ(run({"\x19one\x1A\x19two\x1Ax\n"}), (Events{"msg[\x19one]", "msg[\x19two]", "line[x]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, MessageSplitOverThreeReads) {
+  EXPECT_EQ(run({"before\nhead\x19ptext ab", "cd", "ef\x1Atail\n"}),
+            (Events{"line[before]n", "line[head]nf", "flush", "msg[\x19ptext abcdef]", "line[tail]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, FrameBytesComeFromTheSite) {
+  site.frameStartByte = 0x101;  // only the low 8 bits count
+  site.frameEndByte = 2;
+  EXPECT_EQ(run({"a\x01msg\x02" "b\x19\n"}), (Events{"msg[\x01msg]", "line[ab\x19]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, CursorSequencesAndTelnetRemoved) {
+  EXPECT_EQ(run({"\xFF\xFD\x18\xFF\xFD\x1F" "a\x1b[Kb\x1b[256Dc\xFF\xFB\x01\n"s}), (Events{"line[abc]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, NulDropsOnlyItself) {
+  EXPECT_EQ(run({"ab\0c\nd\0\n"s}), (Events{"line[abc]n", "line[d]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, LineFeedAfterABrokenLeadByteStillEndsTheLine) {
+  EXPECT_EQ(run({"x\xB0\ny\n"s}), (Events{"line[x\xB0]n", "line[y]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, ANewConnectionStartsOutsideTheDeadFrame) {
+  run({"\x19statu cut off"});
+  ASSERT_TRUE(receiver.insideFrame());
+  receiver.reset();
+  sink.events.clear();
+  EXPECT_EQ(run({"welcome\n"}), (Events{"line[welcome]n", "flush"}));
+  EXPECT_FALSE(receiver.insideFrame());
+}
+
+TEST_F(SessionReceiverTest, RunawayFrameIsAbandoned) {
+  run({"\x19statu "});
+  const std::string chunk(4096, 'x');
+  for (std::size_t n = 0; n <= SessionReceiver::maxFrame / chunk.size(); ++n) receiver.receive(chunk);
+  EXPECT_FALSE(receiver.insideFrame());
+  sink.events.clear();
+  EXPECT_EQ(run({"back\n"}), (Events{"line[back]n", "flush"}));
+}
+
+TEST_F(SessionReceiverTest, HintOfALocationGoesOutWithTheMessage) {
+  EXPECT_EQ(run({"bnway\x1b[1;33m" "Yard\x1b[2;37;0m\x19" "exits\x1A"}),
+            (Events{"hint[Yard]", "msg[\x19" "exits]", "line[bnway\x1b[1;33mYard\x1b[2;37;0m]nf"}));
+}
+
+struct HintCase {
+  const char* name;
+  std::string text;
+  std::string hint;
+};
+
+class HintCases : public ::testing::TestWithParam<HintCase> {};
+
+TEST_P(HintCases, Extracts) { EXPECT_EQ(SessionReceiver::extractHint(GetParam().text), GetParam().hint); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, HintCases,
+    ::testing::Values(HintCase{"Plain", "bnway\x1b[1;32mRoad\x1b[2;37m", "Road"},
+                      HintCase{"NoKeyword", "xx\x1b[1;32mRoad\x1b[2;37m", ""},
+                      HintCase{"KeywordAfterwards", "\x1b[1;32mRoad\x1b[2;37mbnway", "Road"},
+                      HintCase{"NoSecond", "bnway\x1b[1;32mRoad", ""},
+                      HintCase{"TooFarApart", "bnway\x1b[1;32m" + std::string(23, 'r') + "\x1b[2;37m", ""},
+                      HintCase{"JustNear", "bnway\x1b[1;32m" + std::string(22, 'r') + "\x1b[2;37m", std::string(22, 'r')},
+                      HintCase{"SecondBeforeFirst", "bnway\x1b[2;37mx\x1b[1;32mRoad", ""},
+                      HintCase{"EmptyBetween", "bnway\x1b[1;32m\x1b[2;37m", ""},
+                      // "bnway" hidden in the second byte of a character is not the keyword.
+                      HintCase{"KeywordInsideACharacter", "\xB0" "bnway\x1b[1;32mRoad\x1b[2;37m", ""},
+                      HintCase{"ChineseHint", "bnway\x1b[1;33m\xB9\xE3\xB3\xA1\x1b[2;37;0m", "\xB9\xE3\xB3\xA1"}),
+    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velko

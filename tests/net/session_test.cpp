@@ -1,0 +1,354 @@
+#include "net/session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/ini_file.h"
+#include "common/text_codec.h"
+#include "net/session_fakes.h"
+#include "net/session_log.h"
+#include "sites/site_record.h"
+#include "support/manual_scheduler.h"
+#include "support/temp_dir.h"
+
+namespace velko {
+namespace {
+
+using namespace std::string_literals;
+using test::FakeTransport;
+using StartResult = SessionTransport::StartResult;
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() {
+    site.frameStartByte = 25;
+    site.frameEndByte = 26;
+    site.title = "Ulmaren";
+    auto& seams = session.seams();
+    seams.dispatchServerMessage = [this](const std::string& m) { messages.push_back(m); };
+    seams.setLocationTitle = [this](const std::string& h) { hints.push_back(h); };
+    seams.storedLogin = [this] { return stored; };
+    seams.rememberLogin = [this](const LoginFields& f) { stored = f; };
+    seams.loadCharacterData = [this](const std::string& user) { loaded.push_back(user); };
+    seams.exitProcedure = [this] { ++exitQuestions; };
+    seams.waitCursor = [this](bool busy) { cursor.push_back(busy); };
+    seams.sendingCommandString = [this] { return sending; };
+    auto& lines = session.lineConsumers();
+    lines.triggersEnabled = [this] { return triggersOn; };
+    lines.matchTriggers = [this](const std::string& t, int) { triggers.push_back(t); };
+  }
+
+  // Everything the terminal got, as text.
+  std::string screen() const { return terminal.screen() + terminal.queue; }
+  bool shown(const char8_t* text) const { return screen().find(gbk(text)) != std::string::npos; }
+  void connectThroughDialog() {
+    ASSERT_TRUE(session.ConnectToServer(false));
+    ASSERT_TRUE(session.IsConnected());
+  }
+
+  test::TempDir dir;
+  IniFile profile{dir.path() / "Velko.ini"};
+  SiteRecord site;
+  FakeTransport transport;
+  test::RecordingTerminal terminal;
+  test::ManualScheduler scheduler;
+  SessionLog log{profile, dir.path(), "VelkoLog.txt", false};
+  test::ScriptedLogin login;
+  Session session{transport, terminal, scheduler, site, log, login};
+
+  LoginFields stored{"10.0.0.9", 5555, "ann", "pw", 1};
+  std::vector<std::string> messages, hints, loaded, triggers;
+  std::vector<bool> cursor;
+  int exitQuestions = 0;
+  bool sending = false;
+  bool triggersOn = true;
+};
+
+TEST_F(SessionTest, ConfirmedDialogConnectsToItsServerAndArmsTheTimeout) {
+  connectThroughDialog();
+  ASSERT_EQ(login.offered.size(), 1u);
+  EXPECT_EQ(login.offered[0].host, "10.0.0.9") << "the dialog is filled from the login record";
+  EXPECT_EQ(login.offered[0].loginMode, 1);
+  EXPECT_EQ(transport.starts, (std::vector<std::string>{"127.0.0.1:6716"}));
+  EXPECT_TRUE(scheduler.isTimerActive(Session::connectTimeoutTimer));
+  EXPECT_EQ(scheduler.intervalOf(Session::connectTimeoutTimer), 10000);
+  EXPECT_EQ(session.serverHost(), "127.0.0.1");
+  EXPECT_EQ(session.serverPort(), 6716u);
+  EXPECT_EQ(session.userName(), "guest");
+  EXPECT_EQ(session.password(), "secret");
+  EXPECT_EQ(session.loginState(), 1);
+  EXPECT_EQ(stored.userName, "guest") << "the login record takes the dialog's values";
+  EXPECT_EQ(loaded, (std::vector<std::string>{"guest"}));
+  EXPECT_FALSE(session.firstConnect());
+  EXPECT_TRUE(shown(u8"正在连接服务器,请等待..."));
+  EXPECT_EQ(cursor, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(session.canLogin());
+  EXPECT_TRUE(session.canLogout());
+}
+
+TEST_F(SessionTest, DismissedDialogLeavesTheSessionClosed) {
+  login.confirm = false;
+  EXPECT_FALSE(session.ConnectToServer(false));
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_TRUE(session.canLogin()) << "登录进入 stays offered";
+  EXPECT_TRUE(transport.starts.empty());
+  EXPECT_EQ(exitQuestions, 1) << "the first run of the dialog asks whether to leave";
+  EXPECT_EQ(session.loginMode(), 0);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"ann"})) << "the character's files load either way";
+  EXPECT_FALSE(session.ConnectToServer(false));
+  EXPECT_EQ(exitQuestions, 1) << "only the first time";
+  EXPECT_FALSE(scheduler.isTimerActive(Session::connectTimeoutTimer));
+}
+
+TEST_F(SessionTest, ShortUserNameLoadsNoCharacterFiles) {
+  login.answer.userName = "a";
+  connectThroughDialog();
+  EXPECT_TRUE(loaded.empty());
+}
+
+TEST_F(SessionTest, AttemptThatCannotStartIsAConnectionError) {
+  transport.nextStart = StartResult::Failed;
+  EXPECT_FALSE(session.ConnectToServer(false));
+  EXPECT_FALSE(session.IsConnected());
+  const std::string s = screen();
+  const auto connecting = s.find(gbk(u8"正在连接服务器,请等待..."));
+  const auto error = s.find(gbk(u8"连接错误!"));
+  const auto lost = s.find(gbk(u8"与服务器的连接已经断开!"));
+  ASSERT_NE(error, std::string::npos);
+  ASSERT_NE(lost, std::string::npos);
+  EXPECT_LT(connecting, error);
+  EXPECT_LT(error, lost);
+  EXPECT_FALSE(shown(u8"与服务器建立连接成功!"));
+  EXPECT_FALSE(scheduler.isTimerActive(Session::connectTimeoutTimer));
+  EXPECT_EQ(session.serverHost(), "127.0.0.1") << "a later reconnect still knows the server";
+  EXPECT_EQ(triggers, (std::vector<std::string>{gbk(u8"连接错误!\n"), gbk(u8"与服务器的连接已经断开!")}));
+}
+
+TEST_F(SessionTest, NoSocketHandleIsReportedAndNothingElseHappens) {
+  transport.nextStart = StartResult::NoHandle;
+  EXPECT_FALSE(session.ConnectToServer(false));
+  EXPECT_TRUE(shown(u8"连接超时,请重新登录!"));
+  EXPECT_FALSE(shown(u8"连接错误!"));
+  EXPECT_TRUE(loaded.empty());
+  EXPECT_TRUE(session.firstConnect());
+}
+
+struct EventCase {
+  int code;
+  const char8_t* message;  // nullptr: none before the disconnect message
+  bool disconnects;
+};
+
+class SessionEvents : public SessionTest, public ::testing::WithParamInterface<EventCase> {};
+
+TEST_P(SessionEvents, ReactAsTheirCodeSays) {
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  transport.raise(GetParam().code, 0);
+  if (GetParam().message) {
+    EXPECT_TRUE(shown(GetParam().message)) << GetParam().code;
+  }
+  EXPECT_EQ(shown(u8"与服务器的连接已经断开!"), GetParam().disconnects);
+  EXPECT_EQ(session.IsConnected(), !GetParam().disconnects);
+  if (GetParam().disconnects) {
+    EXPECT_EQ(transport.closes, 1) << "an open session closes its socket";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, SessionEvents,
+                         ::testing::Values(EventCase{1, u8"与服务器建立连接成功!\n", false},
+                                           EventCase{2, nullptr, true}, EventCase{3, u8"连接错误!\n", true},
+                                           EventCase{4, u8"接收错误!\n", true}, EventCase{5, nullptr, false}));
+
+TEST_F(SessionTest, DataEventRunsTheReceiveRoad) {
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  transport.raise(0, 0, "a\x19statu 1\x1A" "b\r\nname: ");
+  EXPECT_TRUE(session.dataSeen());
+  EXPECT_EQ(messages, (std::vector<std::string>{"\x19statu 1"}));
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"ab\n", "name: \n"}));
+}
+
+TEST_F(SessionTest, LinesOfOneReadReachTheTerminalTogetherWhenAsked) {
+  site.displayOption = 1;
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  transport.raise(0, 0, "one\r\ntwo\r\n");
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"one\ntwo\n"}));
+}
+
+TEST_F(SessionTest, ANewConnectionDoesNotContinueADeadFrame) {
+  connectThroughDialog();
+  transport.raise(0, 0, "\x19statu half");
+  transport.raise(2, 0);
+  terminal.interpreted.clear();
+  connectThroughDialog();
+  transport.raise(0, 0, "welcome\r\n");
+  EXPECT_TRUE(messages.empty());
+  ASSERT_FALSE(terminal.interpreted.empty());
+  EXPECT_EQ(terminal.interpreted.back(), "welcome\n");
+}
+
+TEST_F(SessionTest, SendCommandAddsCrLfAndEchoesInBrightRed) {
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  session.SendCommand("look", true);
+  EXPECT_EQ(transport.sent, "look\r\n");
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"\033[1;31m>look\033[0m\n"}));
+}
+
+TEST_F(SessionTest, SendCommandKeepsAnExistingCrLfAndEchoesWithoutLineBreaks) {
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  session.SendCommand("a\r\nb", true);
+  EXPECT_EQ(transport.sent, "a\r\nb");
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"\033[1;31m>ab\033[0m\n"}));
+}
+
+TEST_F(SessionTest, EchoWhileTheSenderWorksGetsNoLineBreak) {
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  sending = true;
+  session.SendCommand("n", true);
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"\033[1;31m>n\033[0m"}));
+}
+
+TEST_F(SessionTest, SendWithoutEchoShowsNothingAndWithoutConnectionIsLost) {
+  session.SendCommand("secret", false);
+  EXPECT_TRUE(transport.sent.empty());
+  EXPECT_TRUE(terminal.appends.empty());
+}
+
+TEST_F(SessionTest, DisconnectOffersItsMessageToTheTriggers) {
+  connectThroughDialog();
+  session.Disconnect();
+  EXPECT_EQ(transport.closes, 1);
+  EXPECT_EQ(triggers.back(), gbk(u8"与服务器的连接已经断开!"));
+  session.Disconnect();
+  EXPECT_EQ(transport.closes, 1) << "a closed session has no socket to close";
+  triggersOn = false;
+  triggers.clear();
+  session.Disconnect();
+  EXPECT_TRUE(triggers.empty());
+}
+
+TEST_F(SessionTest, ReconnectThirtySecondsLaterWithTheSameServerAndNoDialog) {
+  connectThroughDialog();
+  transport.raise(0, 0, "hi\r\n");
+  triggers.clear();
+  session.ScheduleReconnect();
+  EXPECT_TRUE(shown(u8"Velko 将在30秒后自动重新连接!"));
+  EXPECT_TRUE(shown(u8"与服务器的连接已经断开!"));
+  EXPECT_TRUE(triggers.empty()) << "the disconnect of a reconnect is not offered to the triggers";
+  EXPECT_FALSE(session.IsConnected());
+
+  scheduler.advance(29999);
+  EXPECT_EQ(transport.starts.size(), 1u);
+  scheduler.advance(1);
+  EXPECT_EQ(transport.starts, (std::vector<std::string>{"127.0.0.1:6716", "127.0.0.1:6716"}));
+  EXPECT_TRUE(session.IsConnected());
+  EXPECT_EQ(login.offered.size(), 1u) << "no dialog";
+  EXPECT_EQ(session.loginMode(), 1);
+  EXPECT_EQ(session.password(), "secret");
+  EXPECT_TRUE(session.matchDisconnectMessage());
+  EXPECT_TRUE(scheduler.isTimerActive(Session::reconnectTimer));
+
+  scheduler.advance(30000);
+  EXPECT_FALSE(scheduler.isTimerActive(Session::reconnectTimer)) << "the second tick stops the timer";
+  EXPECT_EQ(transport.starts.size(), 2u) << "an open session is not reconnected";
+  EXPECT_EQ(session.reconnectTries(), 3);
+}
+
+TEST_F(SessionTest, ReconnectKeepsTryingWhileAttemptsFail) {
+  connectThroughDialog();
+  session.ScheduleReconnect();
+  transport.nextStart = StartResult::Failed;
+  scheduler.advance(30000);
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_TRUE(scheduler.isTimerActive(Session::reconnectTimer));
+  scheduler.advance(30000);
+  EXPECT_TRUE(scheduler.isTimerActive(Session::reconnectTimer));
+  scheduler.advance(30000);
+  EXPECT_FALSE(scheduler.isTimerActive(Session::reconnectTimer)) << "three attempts, one per tick";
+  EXPECT_EQ(transport.starts.size(), 4u);
+  EXPECT_EQ(session.reconnectTries(), 3);
+  scheduler.advance(60000);
+  EXPECT_EQ(transport.starts.size(), 4u);
+}
+
+TEST_F(SessionTest, ConnectTimeoutAfterFiftySilentSeconds) {
+  connectThroughDialog();
+  scheduler.advance(40000);
+  EXPECT_EQ(session.timeoutTicks(), 4);
+  EXPECT_FALSE(shown(u8"连接服务器超时!"));
+  scheduler.advance(10000);
+  EXPECT_TRUE(shown(u8"连接服务器超时!"));
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_EQ(transport.closes, 1);
+  EXPECT_FALSE(scheduler.isTimerActive(Session::connectTimeoutTimer));
+  EXPECT_EQ(session.timeoutTicks(), 0);
+}
+
+TEST_F(SessionTest, DataStopsTheConnectTimeout) {
+  connectThroughDialog();
+  scheduler.advance(20000);
+  transport.raise(0, 0, "hello\r\n");
+  scheduler.advance(10000);
+  EXPECT_FALSE(scheduler.isTimerActive(Session::connectTimeoutTimer));
+  EXPECT_EQ(session.timeoutTicks(), 0);
+  scheduler.advance(100000);
+  EXPECT_TRUE(session.IsConnected());
+}
+
+TEST_F(SessionTest, LoginTimerOpensTheDialogOnce) {
+  session.StartLoginTimer();
+  scheduler.advance(199);
+  EXPECT_TRUE(login.offered.empty());
+  scheduler.advance(1);
+  EXPECT_EQ(login.offered.size(), 1u);
+  EXPECT_TRUE(session.IsConnected());
+  scheduler.advance(1000);
+  EXPECT_EQ(login.offered.size(), 1u);
+}
+
+TEST_F(SessionTest, MenuCommandsAreEnabledByTheSessionState) {
+  const auto& commands = Session::MenuCommands();
+  ASSERT_EQ(commands.size(), 3u);
+  auto enabled = [&](std::size_t i) { return (session.*commands[i].enabled)(); };
+  EXPECT_STREQ(reinterpret_cast<const char*>(commands[0].text), reinterpret_cast<const char*>(u8"登录进入(&L)\tCtrl+L"));
+  EXPECT_TRUE(enabled(0));
+  EXPECT_FALSE(enabled(1));
+  EXPECT_TRUE(enabled(2));
+  (session.*commands[0].run)();
+  EXPECT_TRUE(session.IsConnected());
+  EXPECT_FALSE(enabled(0));
+  EXPECT_TRUE(enabled(1));
+  (session.*commands[1].run)();
+  EXPECT_EQ(transport.sent, "quit\r\n");
+  (session.*commands[2].run)();
+  EXPECT_FALSE(session.IsConnected());
+}
+
+TEST_F(SessionTest, ShowTextWritesTheLogWhileLoggingIsOn) {
+  log.ToggleLogging();
+  session.ShowText("shown", true, true);
+  session.SendCommand("pw", false);
+  std::ifstream in(dir.path() / "VelkoLog.txt", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("shown\r\n"), std::string::npos);
+  EXPECT_EQ(all.find("pw"), std::string::npos) << "an unechoed command never reaches the log";
+}
+
+TEST_F(SessionTest, ShowTextSetsDataArrived) {
+  std::vector<std::string> arrived;
+  session.lineConsumers().dataArrived = [&](const std::string& t) { arrived.push_back(t); };
+  session.ShowText("note", true, true);
+  EXPECT_EQ(arrived, (std::vector<std::string>{"note"}));
+}
+
+}  // namespace
+}  // namespace velko

@@ -1,0 +1,87 @@
+#include "net/telnet_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velko {
+namespace {
+
+using namespace std::string_literals;
+
+// The opening of a Chinese LPMud server as measured: DO TTYPE, DO NAWS,
+// DO NEW-ENVIRON, WILL MCCP2, WILL MSSP, WILL CHARSET, WILL MSP.
+const std::string lpmudOpening = "\xFF\xFD\x18\xFF\xFD\x1F\xFF\xFD\x27\xFF\xFB\x56\xFF\xFB\x46\xFF\xFB\x2A\xFF\xFB\x5A"s;
+const std::string gbkWelcome = "\xBB\xB6\xD3\xAD\xB9\xE2\xC1\xD9\r\n"s;  // 欢迎光临
+
+std::string filterAll(const std::vector<std::string>& reads) {
+  TelnetFilter filter;
+  std::string out;
+  for (const std::string& r : reads) filter.filter(r, out);
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> reads;
+  std::string expected;
+};
+
+class TelnetFilterCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TelnetFilterCases, LeavesOnlyTheText) { EXPECT_EQ(filterAll(GetParam().reads), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TelnetFilterCases,
+    ::testing::Values(
+        Case{"MeasuredOpening", {lpmudOpening + gbkWelcome}, gbkWelcome},
+        Case{"WillEchoAfterPasswordPrompt", {"password:\xFF\xFB\x01"s}, "password:"},
+        Case{"WontEchoStaysForTheLoginMessage", {"\xFF\xFC\x01ok"s}, "\xFF\xFC\x01ok"s},
+        Case{"WontEchoCutByTheRead", {"a\xFF"s, "\xFC"s, "\x01z"s}, "a\xFF\xFC\x01z"s},
+        Case{"OtherWontKeepsNothing", {"a\xFF\xFC\x03z"s}, "az"},
+        Case{"DontAndDo", {"a\xFF\xFE\x01\xFF\xFD\x01z"s}, "az"},
+        Case{"EscapedIac", {"a\xFF\xFFz"s}, "a\xFFz"s},
+        Case{"EscapedIacCutByTheRead", {"a\xFF"s, "\xFFz"s}, "a\xFFz"s},
+        Case{"GoAheadAfterPrompt", {"> \xFF\xF9"s}, "> "},
+        Case{"EndOfRecordNopAndFriends", {"\xFF\xEF" "a\xFF\xF1" "b\xFF\xF6" "c\xFF\xEC"s}, "abc"},
+        Case{"SubnegotiationRemoved", {"a\xFF\xFA\x46\x01\x02\x00\x03\xFF\xF0z"s}, "az"},
+        Case{"SubnegotiationAcrossReads", {"a\xFF\xFA\x18", "\x01\xFF", "\xFF\x05\xFF", "\xF0z"s}, "az"},
+        Case{"NulBytesDroppedOnly", {"ab\0cd\0\0e\r\n"s}, "abcde\r\n"},
+        Case{"NulInsideSubnegotiationIsNotText", {"\xFF\xFA\x1F\x00\x50\x00\x18\xFF\xF0ok"s}, "ok"},
+        Case{"StrayIacBeforeText", {"a\xFF" "bc"s}, "abc"},
+        // Taken out of the read as a whole first, so a nesting collapses.
+        Case{"NestedRemovalsOfTheOpening", {"x\xFF\xFD\xFF\xFD\x18\x1Fy"s}, "xy"},
+        Case{"SecondBytesOfGbkUntouched", {"\xB5\x5B\xB0\x5C\xC4\xE3"s}, "\xB5\x5B\xB0\x5C\xC4\xE3"s}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(TelnetFilter, EverySplitOfTheOpeningGivesTheSameText) {
+  const std::string stream = "abc" + lpmudOpening + gbkWelcome + "pwd:\xFF\xFB\x01" + "\xFF\xFC\x01" + "end";
+  const std::string expected = "abc" + gbkWelcome + "pwd:\xFF\xFC\x01" + "end";
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    EXPECT_EQ(filterAll({stream.substr(0, cut), stream.substr(cut)}), expected) << "cut at " << cut;
+  }
+}
+
+TEST(TelnetFilter, RunawaySubnegotiationIsAbandonedAndTextResumes) {
+  TelnetFilter filter;
+  std::string out;
+  filter.filter("a\xFF\xFA\x46"s, out);
+  filter.filter(std::string(TelnetFilter::maxSubnegotiation, 'x'), out);
+  EXPECT_TRUE(filter.idle());
+  filter.filter("tail", out);
+  EXPECT_EQ(out, "atail");
+}
+
+TEST(TelnetFilter, ResetForgetsAHalfCommand) {
+  TelnetFilter filter;
+  std::string out;
+  filter.filter("a\xFF\xFA\x18"s, out);
+  EXPECT_FALSE(filter.idle());
+  filter.reset();
+  filter.filter("next", out);
+  EXPECT_EQ(out, "anext");
+}
+
+}  // namespace
+}  // namespace velko
