@@ -1,0 +1,50 @@
+#include "sites/auto_login.h"
+
+#include "common/gbk.h"
+#include "shell/frame_ops.h"
+#include "sites/site_record.h"
+
+namespace velko {
+
+AutoLogin::AutoLogin(const SiteRecord& site, LoginProgress& progress, FrameOps& frame, Scheduler& scheduler,
+                     Seams seams)
+    : m_site(site), m_progress(progress), m_frame(frame), m_seams(std::move(seams)), m_steps(scheduler, pauseTimer) {}
+
+void AutoLogin::AnswerLoginPrompt(const std::string& line) {
+  // An empty prompt is contained in every line, as it always was: with an
+  // empty "in_id" the first line of the game is answered with the name.
+  if (gbktext::contains(line, m_site.idPrompt.str())) answerName();
+  if (gbktext::contains(line, m_site.passwordPrompt.str())) answerPassword();
+}
+
+void AutoLogin::answerName() {
+  m_steps.pause(pauseMs);
+  int mode = m_progress.loginMode();
+  if ((mode == modeLogin || mode == modeNewCharacter) && m_progress.loginState() == stateWaitName) {
+    m_progress.setLoginState(mode == modeNewCharacter ? stateDone : stateWaitPassword);
+    m_steps.then([this, name = m_progress.userName()] {
+      m_frame.ShowText(name, true, true);
+      m_frame.SendCommand(name, true);
+    });
+    return;
+  }
+  m_steps.then([this] {
+    if (m_seams.focusCommandInput) m_seams.focusCommandInput();
+  });
+}
+
+void AutoLogin::answerPassword() {
+  m_steps.pause(pauseMs);
+  bool answer = m_progress.loginMode() == modeLogin && m_progress.loginState() == stateWaitPassword;
+  if (answer) m_progress.setLoginState(stateDone);
+  // The password is taken when it is sent and never kept in the queue longer
+  // than the pause.
+  m_steps.then([this, answer] {
+    if (answer) m_frame.SendCommand(m_progress.password(), false);
+    else if (m_seams.focusCommandInput) m_seams.focusCommandInput();
+    if (m_seams.setTrayTip) m_seams.setTrayTip(std::string());
+    m_frame.SetStatusPaneText(std::string());
+  });
+}
+
+}  // namespace velko
