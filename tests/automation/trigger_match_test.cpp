@@ -1,0 +1,197 @@
+// Which triggers fire on which texts: the plain search with its offset rule,
+// wildcard lists, case, colour subjects, sources, and GBK character alignment.
+#include <gtest/gtest.h>
+
+#include "automation/alias_table.h"
+#include "automation/automation_fakes.h"
+#include "automation/trigger_match.h"
+#include "automation/trigger_matcher.h"
+#include "automation/trigger_table.h"
+#include "common/text_codec.h"
+#include "support/recording_ui.h"
+
+namespace velko {
+namespace {
+
+// Flags as letters: L line start, S side window, P location (place), C colour.
+TriggerRecord makeTrigger(std::string_view flags, std::string_view text, std::string_view command = "fire") {
+  TriggerRecord r;
+  r.enabled = 1;
+  r.lineStart = flags.find('L') != std::string_view::npos;
+  r.sideWindow = flags.find('S') != std::string_view::npos;
+  r.location = flags.find('P') != std::string_view::npos;
+  r.colour = flags.find('C') != std::string_view::npos;
+  r.setText(text);
+  r.setCommand(command);
+  return r;
+}
+
+class MatcherTest : public ::testing::Test {
+ protected:
+  test::RecordingUserInterface ui;
+  test::RecordingFrame frame;
+  TriggerTable table;
+  AliasTable aliases{ui};
+  TriggerMatcher matcher{table, aliases, frame};
+};
+
+struct FireCase {
+  const char* label;
+  const char* flags;
+  std::string text;
+  std::string line;
+  int source;
+  bool fires;
+};
+
+const std::string& g(const char8_t* s) { return gbk(s); }
+
+std::vector<FireCase> fireCases() {
+  const std::string red = "\x1b[1;31m";
+  const std::string off = "\x1b[0m";
+  // 0x81 0x41 is one character whose second byte is 'A'; 啊 (B0 A1) followed
+  // by 阿 (B0 A2) holds the bytes A1 B0 across the two characters.
+  const std::string secondA = "\x81\x41";
+  const std::string secondLowA = "\x81\x61";
+  return {
+      {"plain anywhere", "", g(u8"你好"), g(u8"他说你好啊"), 1, true},
+      {"plain absent", "", g(u8"你好"), g(u8"他说再见"), 1, false},
+      {"line start at offset 4", "L", g(u8"你好"), "abcd" + g(u8"你好"), 1, true},
+      {"line start at offset 5", "L", g(u8"你好"), "abcde" + g(u8"你好"), 1, false},
+      {"line start at offset 0", "L", "hp", "hp 100/100", 1, true},
+      {"plain is case-sensitive", "", "ABC", "xabcx", 1, false},
+      {"wildcard folds ASCII case", "", "*ABC*", "xabcx", 1, true},
+      {"wildcard contains", "L", g(u8"*死了*"), g(u8"张三死了。"), 1, true},
+      {"wildcard anchored start", "", g(u8"死了*"), g(u8"死了。"), 1, true},
+      {"wildcard anchored start misses middle", "", g(u8"死了*"), g(u8"张三死了。"), 1, false},
+      {"wildcard without the words", "", g(u8"*死了*"), g(u8"张三活着"), 1, false},
+      {"wildcard anchored end", "", g(u8"*死了"), g(u8"张三死了"), 1, true},
+      {"wildcard anchored end misses", "", g(u8"*死了"), g(u8"张三死了。"), 1, false},
+      {"question mark is one byte", "", g(u8"??死了"), g(u8"他死了"), 1, true},
+      {"one question mark is half a character", "", g(u8"?死了"), g(u8"他死了"), 1, false},
+      {"wildcard list first piece", "", "*go north*,*go south*", "you go north.", 1, true},
+      {"wildcard list second piece", "", "*go north*,*go south*", "you go south.", 1, true},
+      {"wildcard list neither", "", "*go north*,*go south*", "you go east.", 1, false},
+      {"wildcard list ignores empty pieces", "", ",,*east*,", "go east", 1, true},
+      {"comma in a plain text is a byte", "", "a,b", "xa,by", 1, true},
+      {"comma in a plain text is not a list", "", "a,b", "xa b", 1, false},
+      {"only star fires on anything", "L", "*", "anything", 1, true},
+      {"colour trigger sees escapes", "C", red + "HP", "xx" + red + "HP" + off, 1, true},
+      {"plain trigger sees the stripped line", "", "xxHP", "xx" + red + "HP" + off, 1, true},
+      {"plain trigger never sees escapes", "", red, red + "HP" + off, 1, false},
+      {"source 0 needs the side-window flag", "", "chat", "chat line", 0, false},
+      {"source 0 with the side-window flag", "S", "chat", "chat line", 0, true},
+      {"source 1 admits the side-window flag", "S", "chat", "chat line", 1, true},
+      {"source 2 needs the location flag", "S", "room", "room", 2, false},
+      {"source 2 with the location flag", "P", "room", "room", 2, true},
+      {"unknown source admits none", "SP", "room", "room", 3, false},
+      {"empty line", "", "*", "", 1, false},
+      {"line of escapes only, colour trigger", "C", "*", red + off, 1, false},
+      {"plain text never starts on a second byte", "", "A", secondA, 1, false},
+      {"plain text never straddles two characters", "", "\xA1\xB0", g(u8"啊阿"), 1, false},
+      {"plain GBK text found aligned", "", g(u8"阿"), g(u8"啊阿"), 1, true},
+      {"wildcard never folds a second byte", "", "*a*", secondA, 1, false},
+      {"wildcard literal never lands on a second byte", "", "*A*", secondA, 1, false},
+      {"wildcard compares a pattern's second byte exactly", "", "*" + secondLowA + "*", secondA, 1, false},
+      {"wildcard GBK character matches itself", "", "*" + secondA + "*", "x" + secondA + "y", 1, true},
+      {"ASCII after a GBK character still folds", "", "*" + secondA + "b*", secondA + "B", 1, true},
+  };
+}
+
+TEST_F(MatcherTest, TableOfCases) {
+  for (const FireCase& c : fireCases()) {
+    table.Clear();
+    frame.queued.clear();
+    table.Add(makeTrigger(c.flags, c.text));
+    matcher.MatchTriggers(c.line, c.source);
+    EXPECT_EQ(frame.queued.size(), c.fires ? 1u : 0u) << c.label;
+    EXPECT_EQ(matcher.TestTriggers(c.line, c.source).empty(), !c.fires) << c.label;
+  }
+}
+
+TEST_F(MatcherTest, EveryTriggerIsEvaluatedOnItsOwnInTableOrder) {
+  table.Add(makeTrigger("", "north", "first"));
+  table.Add(makeTrigger("L", "north", "middle-start"));  // found at offset 8: elsewhere
+  table.Add(makeTrigger("", "go", "third"));
+  TriggerRecord off = makeTrigger("", "go", "disabled");
+  off.enabled = 0;
+  table.Add(off);
+  table.Add(makeTrigger("", "", "empty text"));
+  matcher.MatchTriggers("you go  north", 1);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"first", "third"}));
+}
+
+TEST_F(MatcherTest, ColourAndPlainSubjectsOnOneLine) {
+  table.Add(makeTrigger("C", "\x1b[31mHP", "colour"));
+  table.Add(makeTrigger("L", "HP", "plain"));
+  matcher.MatchTriggers("\x1b[31mHP\x1b[0m 100", 1);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"colour", "plain"}));
+}
+
+TEST_F(MatcherTest, CommandNamingAnAliasRunsTheAliasIgnoringAsciiCase) {
+  aliases.AddAliasEntry("n_~!north;north");
+  table.Add(makeTrigger("", "door", "N"));
+  table.Add(makeTrigger("", "door", "look"));
+  matcher.MatchTriggers("a door opens", 1);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"north;north", "look"}));
+  EXPECT_EQ(matcher.TestTriggers("a door opens", 1), "north;north");
+}
+
+TEST_F(MatcherTest, EmptyCommandFiresNothingAndTestPassesOverIt) {
+  table.Add(makeTrigger("", "door", ""));
+  table.Add(makeTrigger("", "door", "open door"));
+  matcher.MatchTriggers("door", 1);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"open door"}));
+  EXPECT_EQ(matcher.TestTriggers("door", 1), "open door");
+  EXPECT_EQ(matcher.TestTriggers("window", 1), "");
+}
+
+TEST_F(MatcherTest, TableEditsBetweenLinesAreSeen) {
+  table.Add(makeTrigger("", "door", "one"));
+  matcher.MatchTriggers("door", 1);
+  table.SetEnabled(0, false);
+  matcher.MatchTriggers("door", 1);
+  table.Replace(0, makeTrigger("", "gate", "two"));
+  matcher.MatchTriggers("gate", 1);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"one", "two"}));
+}
+
+TEST_F(MatcherTest, TableChangedWhileFiringStopsTheLineSafely) {
+  for (int i = 0; i < 5; ++i) table.Add(makeTrigger("", "x", "c" + std::to_string(i)));
+  frame.onQueue = [this] { table.Clear(); };
+  matcher.MatchTriggers("x", 1);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"c0"}));
+  frame.onQueue = nullptr;
+  matcher.MatchTriggers("x", 1);
+  EXPECT_EQ(frame.queued.size(), 1u);
+}
+
+TEST(StripAnsi, Sequences) {
+  EXPECT_EQ(StripAnsi("\x1b[1;31mred\x1b[0m plain"), "red plain");
+  EXPECT_EQ(StripAnsi("\x1b[1;31m\x1b[0m"), "");
+  // An ESC not followed by '[' stays.
+  EXPECT_EQ(StripAnsi("a\x1b" "b"), "a\x1b" "b");
+  // A sequence without its 'm' leaves the whole line as it was.
+  EXPECT_EQ(StripAnsi("\x1b[1mok\x1b[31"), "\x1b[1mok\x1b[31");
+  EXPECT_EQ(StripAnsi(gbk(u8"\x1b[32m你好\x1b[0m")), gbk(u8"你好"));
+}
+
+TEST(MatchWildcard, Rules) {
+  EXPECT_TRUE(MatchWildcard("", ""));
+  EXPECT_FALSE(MatchWildcard("a", ""));
+  EXPECT_TRUE(MatchWildcard("", "*"));
+  EXPECT_TRUE(MatchWildcard("abc", "***"));
+  EXPECT_TRUE(MatchWildcard("abc", "a**c"));
+  EXPECT_FALSE(MatchWildcard("ab", "a?c"));
+  EXPECT_TRUE(MatchWildcard("abc", "a?c"));
+  EXPECT_FALSE(MatchWildcard("aXbXc", "a*b*d"));
+  EXPECT_TRUE(MatchWildcard("a-b-c-b-d", "a*b*d"));
+  // Head and tail may not overlap.
+  EXPECT_FALSE(MatchWildcard("aba", "ab*ba"));
+  EXPECT_TRUE(MatchWildcard("abba", "ab*ba"));
+  EXPECT_FALSE(MatchWildcardList("abc", ","));
+  EXPECT_TRUE(MatchWildcardList("abc", "x*,a*"));
+}
+
+}  // namespace
+}  // namespace velko
