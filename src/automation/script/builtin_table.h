@@ -1,0 +1,80 @@
+#pragma once
+// The built-in functions and constants of the language, as tables of rows
+// (name, argument counts, function). The interpreter finds a row by name and
+// calls it with the evaluated arguments.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "automation/script/variant.h"
+
+namespace velko {
+class UserInterface;
+}
+
+namespace velko::script {
+
+class ScriptClock;
+
+// Rnd's generator: VBScript's own 24-bit sequence, so a script without
+// Randomize sees the numbers it always saw.
+struct RandomState {
+  std::uint32_t seed = 0x50000;
+  float last = 0;
+};
+
+// What built-ins reach outside the interpreter.
+struct BuiltinServices {
+  UserInterface* ui = nullptr;
+  const ScriptClock* clock = nullptr;
+  RandomState random;
+};
+
+class BuiltinCall {
+ public:
+  BuiltinCall(std::vector<Variant>& args, BuiltinServices& services) : m_args(args), m_services(services) {}
+  std::size_t count() const { return m_args.size(); }
+  // True when argument i was given (not left out).
+  bool has(std::size_t i) const { return i < m_args.size() && !m_args[i].isMissing(); }
+  const Variant& arg(std::size_t i) const { return m_args[i]; }
+  BuiltinServices& services() { return m_services; }
+
+ private:
+  std::vector<Variant>& m_args;
+  BuiltinServices& m_services;
+};
+
+using BuiltinFunction = Variant (*)(BuiltinCall&);
+
+struct BuiltinEntry {
+  const char* name;  // lower case
+  int minArgs;
+  int maxArgs;
+  BuiltinFunction function;
+  bool takesObjects = false;  // objects are passed as they are, not as their default value
+};
+
+struct ConstantEntry {
+  const char* name;  // lower case
+  std::int64_t number;
+  const char* text;  // non-null for a string constant
+};
+
+// The rows of each group of built-ins (builtins_*.cpp).
+std::span<const BuiltinEntry> textBuiltins();
+std::span<const BuiltinEntry> mathBuiltins();
+std::span<const BuiltinEntry> dateBuiltins();
+std::span<const BuiltinEntry> infoBuiltins();
+
+const BuiltinEntry* findBuiltin(std::string_view lowerName);
+const ConstantEntry* findConstant(std::string_view lowerName);
+Variant constantValue(const ConstantEntry& entry);
+
+// The Randomize statement; without a seed it takes the clock's time of day.
+void randomize(BuiltinServices& services, const Variant* seed);
+// Seconds since midnight (Timer).
+double secondsSinceMidnight(const BuiltinServices& services);
+
+}  // namespace velko::script

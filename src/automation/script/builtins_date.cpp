@@ -1,0 +1,153 @@
+// Date and time built-ins over date serials.
+#include <cmath>
+#include <string>
+
+#include "automation/script/builtin_table.h"
+#include "automation/script/date_serial.h"
+#include "automation/script/script_clock.h"
+#include "automation/script/script_error.h"
+#include "automation/script/variant_ops.h"
+#include "common/gbk.h"
+
+namespace velko::script {
+
+namespace {
+
+double nowSerial(const BuiltinServices& s) {
+  if (!s.clock) return 0;
+  LocalDateTime t = s.clock->localNow();
+  return dateSerial(t.year, t.month, t.day) + timeSerial(t.hour, t.minute, t.second);
+}
+
+double toDateSerial(const Variant& v) {
+  if (v.type() == VarType::Date) return v.doubleValue();
+  if (v.isString()) {
+    if (auto d = parseDate(v.text())) return *d;
+    if (auto n = parseNumber(v.text())) return *n;
+    raise(err::TypeMismatch);
+  }
+  return toDouble(v);
+}
+
+template <int CivilTime::*Field>
+Variant part(BuiltinCall& c) {
+  if (c.arg(0).isNull()) return Variant::null();
+  return Variant::integer(static_cast<std::int16_t>(civilFromSerial(toDateSerial(c.arg(0))).*Field));
+}
+
+Variant fnNow(BuiltinCall& c) { return Variant::date(nowSerial(c.services())); }
+Variant fnDate(BuiltinCall& c) { return Variant::date(std::floor(nowSerial(c.services()))); }
+Variant fnTime(BuiltinCall& c) {
+  double now = nowSerial(c.services());
+  return Variant::date(now - std::floor(now));
+}
+Variant fnTimer(BuiltinCall& c) {
+  return Variant::number(std::round(secondsSinceMidnight(c.services()) * 100) / 100);
+}
+
+Variant fnDateSerial(BuiltinCall& c) {
+  return Variant::date(dateSerial(toInteger(c.arg(0)), toInteger(c.arg(1)), toInteger(c.arg(2))));
+}
+
+Variant fnTimeSerial(BuiltinCall& c) {
+  double t = timeSerial(toInteger(c.arg(0)), toInteger(c.arg(1)), toInteger(c.arg(2)));
+  return Variant::date(t);
+}
+
+Variant fnCDate(BuiltinCall& c) {
+  if (c.arg(0).isNull()) raise(err::InvalidUseOfNull);
+  return Variant::date(toDateSerial(c.arg(0)));
+}
+
+Variant fnIsDate(BuiltinCall& c) {
+  const Variant& v = c.arg(0);
+  if (v.type() == VarType::Date) return Variant::boolean(true);
+  return Variant::boolean(v.isString() && parseDate(v.text()).has_value());
+}
+
+int daysInMonth(int year, int month) {
+  return static_cast<int>(dateSerial(year, month + 1, 1) - dateSerial(year, month, 1));
+}
+
+double addMonths(double serial, long long months) {
+  CivilTime t = civilFromSerial(serial);
+  long long total = static_cast<long long>(t.year) * 12 + (t.month - 1) + months;
+  if (total < 100 * 12 || total > 9999 * 12 + 11) raise(err::InvalidCall);
+  t.year = static_cast<int>(total / 12);
+  t.month = static_cast<int>(total % 12) + 1;
+  t.day = std::min(t.day, daysInMonth(t.year, t.month));
+  return serialFromCivil(t);
+}
+
+std::string intervalOf(const Variant& v) { return gbktext::toLowerAscii(toText(v)); }
+
+Variant fnDateAdd(BuiltinCall& c) {
+  std::string interval = intervalOf(c.arg(0));
+  double n = std::trunc(toDouble(c.arg(1)));
+  if (c.arg(2).isNull()) return Variant::null();
+  double d = toDateSerial(c.arg(2));
+  if (interval == "yyyy") return Variant::date(addMonths(d, static_cast<long long>(n) * 12));
+  if (interval == "q") return Variant::date(addMonths(d, static_cast<long long>(n) * 3));
+  if (interval == "m") return Variant::date(addMonths(d, static_cast<long long>(n)));
+  double days;
+  if (interval == "d" || interval == "y" || interval == "w") days = n;
+  else if (interval == "ww") days = n * 7;
+  else if (interval == "h") days = n / 24;
+  else if (interval == "n") days = n / 1440;
+  else if (interval == "s") days = n / 86400;
+  else raise(err::InvalidCall);
+  return Variant::date(d + days);
+}
+
+long long secondsOf(double serial) {
+  CivilTime t = civilFromSerial(serial);
+  long long days = static_cast<long long>(dateSerial(t.year, t.month, t.day));
+  return days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+Variant fnDateDiff(BuiltinCall& c) {
+  std::string interval = intervalOf(c.arg(0));
+  if (c.arg(1).isNull() || c.arg(2).isNull()) return Variant::null();
+  double d1 = toDateSerial(c.arg(1)), d2 = toDateSerial(c.arg(2));
+  CivilTime a = civilFromSerial(d1), b = civilFromSerial(d2);
+  long long s1 = secondsOf(d1), s2 = secondsOf(d2);
+  auto floorDiv = [](long long x, long long y) { return x >= 0 ? x / y : -((-x + y - 1) / y); };
+  long long r;
+  if (interval == "yyyy") r = b.year - a.year;
+  else if (interval == "q") r = (b.year * 4LL + (b.month - 1) / 3) - (a.year * 4LL + (a.month - 1) / 3);
+  else if (interval == "m") r = (b.year * 12LL + b.month) - (a.year * 12LL + a.month);
+  else if (interval == "d" || interval == "y") r = floorDiv(s2, 86400) - floorDiv(s1, 86400);
+  else if (interval == "w") r = (floorDiv(s2, 86400) - floorDiv(s1, 86400)) / 7;
+  else if (interval == "ww") r = floorDiv(floorDiv(s2, 86400) - (b.weekday - 1), 7) - floorDiv(floorDiv(s1, 86400) - (a.weekday - 1), 7);
+  else if (interval == "h") r = floorDiv(s2, 3600) - floorDiv(s1, 3600);
+  else if (interval == "n") r = floorDiv(s2, 60) - floorDiv(s1, 60);
+  else if (interval == "s") r = s2 - s1;
+  else raise(err::InvalidCall);
+  return Variant::integral(r);
+}
+
+const BuiltinEntry kDate[] = {
+    {"now", 0, 0, fnNow},
+    {"date", 0, 0, fnDate},
+    {"time", 0, 0, fnTime},
+    {"timer", 0, 0, fnTimer},
+    {"hour", 1, 1, part<&CivilTime::hour>},
+    {"minute", 1, 1, part<&CivilTime::minute>},
+    {"second", 1, 1, part<&CivilTime::second>},
+    {"year", 1, 1, part<&CivilTime::year>},
+    {"month", 1, 1, part<&CivilTime::month>},
+    {"day", 1, 1, part<&CivilTime::day>},
+    {"weekday", 1, 2, part<&CivilTime::weekday>},
+    {"dateserial", 3, 3, fnDateSerial},
+    {"timeserial", 3, 3, fnTimeSerial},
+    {"cdate", 1, 1, fnCDate},
+    {"isdate", 1, 1, fnIsDate},
+    {"dateadd", 3, 3, fnDateAdd},
+    {"datediff", 3, 5, fnDateDiff},
+};
+
+}  // namespace
+
+std::span<const BuiltinEntry> dateBuiltins() { return kDate; }
+
+}  // namespace velko::script

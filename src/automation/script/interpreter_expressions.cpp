@@ -1,0 +1,227 @@
+// Expressions and calls: names, operators, procedure, built-in and object calls.
+#include "automation/script/script_error.h"
+#include "automation/script/script_interpreter.h"
+#include "automation/script/variant_ops.h"
+
+namespace velko::script {
+
+const ScriptInterpreter::NameInfo& ScriptInterpreter::info(int nameId) {
+  static const NameInfo kNone;
+  auto id = static_cast<std::size_t>(nameId);
+  return id < m_info.size() ? m_info[id] : kNone;
+}
+
+Variant ScriptInterpreter::eval(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Literal: return e.value;
+    case ExprKind::Name: return evalName(e);
+    case ExprKind::Member: return evalMember(e, nullptr);
+    case ExprKind::Call: return evalCall(e);
+    case ExprKind::Paren: return eval(*e.left);
+    case ExprKind::Nothing: return Variant::nothing();
+    case ExprKind::Missing: return Variant::missing();
+    case ExprKind::Unary: {
+      Variant v = evalValue(*e.left);
+      return e.unary == UnaryOp::Neg ? negate(v) : logicalNot(v);
+    }
+    case ExprKind::Binary: return evalBinary(e);
+  }
+  raise(err::InternalError);
+}
+
+Variant ScriptInterpreter::evalValue(const Expr& e) {
+  Variant v = eval(e);
+  return v.isObject() ? defaultValue(v) : v;
+}
+
+Variant ScriptInterpreter::defaultValue(const Variant& v) {
+  if (!v.objectRef()) raise(err::ObjectNotSet);
+  std::vector<Variant> none;
+  return invokeObject(*v.objectRef(), 0, InvokeKind::Get, none);
+}
+
+Variant ScriptInterpreter::evalName(const Expr& e) {
+  if (Slot* slot = findVariable(e.nameId)) return slot->get();
+  const NameInfo& about = info(e.nameId);
+  static const std::vector<ExprPtr> kNoArgs;
+  if (about.proc) return callProcedure(*about.proc, kNoArgs);
+  if (about.constant) return constantValue(*about.constant);
+  if (about.builtin) return callBuiltin(*about.builtin, kNoArgs);
+  if (m_program.optionExplicit) undefined(e, err::VariableUndefined);
+  return Variant();
+}
+
+Variant ScriptInterpreter::evalBinary(const Expr& e) {
+  switch (e.op) {
+    case BinaryOp::Is: {
+      Variant a = eval(*e.left), b = eval(*e.right);
+      if (!a.isObject() || !b.isObject()) raise(err::ObjectRequired);
+      return Variant::boolean(a.objectRef() == b.objectRef());
+    }
+    case BinaryOp::Concat: {
+      Variant a = evalValue(*e.left);
+      Variant b = evalValue(*e.right);
+      if (a.isString() && !b.isNull()) {
+        // Reuse the left operand's buffer: chains of & stay linear.
+        std::string tail = toText(b);
+        checkStringSize(a.text().size() + tail.size());
+        a.mutableText() += tail;
+        return a;
+      }
+      return concatenate(a, b);
+    }
+    case BinaryOp::Eq:
+    case BinaryOp::Ne:
+    case BinaryOp::Lt:
+    case BinaryOp::Gt:
+    case BinaryOp::Le:
+    case BinaryOp::Ge: {
+      Variant a = evalValue(*e.left), b = evalValue(*e.right);
+      return comparison(e.op, a, b, e.left->kind == ExprKind::Literal, e.right->kind == ExprKind::Literal);
+    }
+    case BinaryOp::And:
+    case BinaryOp::Or:
+    case BinaryOp::Xor:
+    case BinaryOp::Eqv:
+    case BinaryOp::Imp: {
+      Variant a = evalValue(*e.left), b = evalValue(*e.right);
+      return logical(e.op, a, b);
+    }
+    default: {
+      Variant a = evalValue(*e.left), b = evalValue(*e.right);
+      return arithmetic(e.op, a, b);
+    }
+  }
+}
+
+std::vector<std::int32_t> ScriptInterpreter::evalIndices(const std::vector<ExprPtr>& args) {
+  std::vector<std::int32_t> index;
+  index.reserve(args.size());
+  for (const ExprPtr& a : args) {
+    if (a->kind == ExprKind::Missing) raise(err::SubscriptOutOfRange);
+    index.push_back(toLong(evalValue(*a)));
+  }
+  return index;
+}
+
+std::vector<Variant> ScriptInterpreter::evalArguments(const std::vector<ExprPtr>& args, bool keepObjects) {
+  std::vector<Variant> values;
+  values.reserve(args.size());
+  for (const ExprPtr& a : args) values.push_back(keepObjects ? eval(*a) : evalValue(*a));
+  return values;
+}
+
+Variant ScriptInterpreter::evalCall(const Expr& e) {
+  const Expr& callee = *e.left;
+  if (callee.kind == ExprKind::Member) {
+    std::vector<Variant> args = evalArguments(e.args, true);
+    return evalMember(callee, &args);
+  }
+  if (callee.kind == ExprKind::Name) {
+    const NameInfo& about = info(callee.nameId);
+    if (Slot* slot = findVariable(callee.nameId)) {
+      // Inside a function, F(...) calls it again; F alone is its result.
+      if (slot->isReturn && about.proc) return callProcedure(*about.proc, e.args);
+      const Variant& held = slot->get();
+      if (held.isArray()) {
+        std::vector<std::int32_t> index = evalIndices(e.args);
+        const ScriptArray& array = *slot->get().arrayRef();
+        return array.items[array.offsetOf(index)];
+      }
+      if (held.isObject() && held.objectRef()) {
+        std::shared_ptr<ScriptObject> object = held.objectRef();
+        std::vector<Variant> args = evalArguments(e.args, true);
+        return invokeObject(*object, 0, InvokeKind::Get, args);
+      }
+      if (e.args.empty()) return held;
+      raise(err::TypeMismatch, callee.text);
+    }
+    if (about.proc) return callProcedure(*about.proc, e.args);
+    if (about.builtin) return callBuiltin(*about.builtin, e.args);
+    if (m_program.optionExplicit && !about.constant) undefined(callee, err::VariableUndefined);
+    raise(err::TypeMismatch, callee.text);
+  }
+  // a(1)(2), Split(x)(0): index the value the inner call gave.
+  Variant inner = eval(callee);
+  if (!inner.isArray()) raise(err::TypeMismatch);
+  std::vector<std::int32_t> index = evalIndices(e.args);
+  return inner.arrayRef()->items[inner.arrayRef()->offsetOf(index)];
+}
+
+std::shared_ptr<ScriptObject> ScriptInterpreter::evalObject(const Expr& e) {
+  Variant v = eval(e);
+  if (!v.isObject() || !v.objectRef()) {
+    if (e.kind == ExprKind::Name) raise(err::ObjectRequired, e.text);
+    raise(err::ObjectRequired);
+  }
+  return v.objectRef();
+}
+
+Variant ScriptInterpreter::evalMember(const Expr& e, std::vector<Variant>* args) {
+  std::shared_ptr<ScriptObject> object = evalObject(*e.left);
+  int id = object->memberId(e.text);
+  if (id < 0) raise(err::NoSuchMember, e.text);
+  std::vector<Variant> none;
+  return invokeObject(*object, id, InvokeKind::Get, args ? *args : none);
+}
+
+Variant ScriptInterpreter::invokeObject(ScriptObject& object, int id, InvokeKind kind, std::vector<Variant>& args) {
+  Variant result = object.invoke(id, kind, args);
+  // A host call may have waited; a run that only waits still ends at the time limit.
+  checkTime(m_line);
+  return result;
+}
+
+Variant ScriptInterpreter::callBuiltin(const BuiltinEntry& entry, const std::vector<ExprPtr>& args) {
+  auto count = static_cast<int>(args.size());
+  if (count < entry.minArgs || count > entry.maxArgs) raise(err::WrongArgumentCount, entry.name);
+  std::vector<Variant> values = evalArguments(args, entry.takesObjects);
+  for (int i = 0; i < entry.minArgs; ++i)
+    if (values[static_cast<std::size_t>(i)].isMissing()) raise(err::WrongArgumentCount, entry.name);
+  BuiltinCall call(values, m_services);
+  return entry.function(call);
+}
+
+Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args) {
+  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
+  if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
+  Frame frame;
+  frame.proc = &proc;
+  // Arguments are taken in the caller's frame, before the switch.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Expr& arg = *args[i];
+    if (arg.kind == ExprKind::Missing) raise(err::WrongArgumentCount, proc.name);
+    Slot& slot = frame.add(proc.params[i].nameId);
+    if (proc.params[i].byRef && arg.kind == ExprKind::Name) {
+      Slot* target = findVariable(arg.nameId);
+      if (!target && !info(arg.nameId).proc && !info(arg.nameId).constant && !info(arg.nameId).builtin)
+        target = &slotFor(arg);
+      if (target && !target->isConst) {
+        slot.ref = &target->get();
+        continue;
+      }
+    }
+    slot.value = eval(arg);
+  }
+  if (proc.isFunction && !frame.find(proc.nameId)) frame.add(proc.nameId).isReturn = true;
+  for (int id : proc.locals)
+    if (!frame.find(id)) frame.add(id);
+
+  Frame* caller = m_frame;
+  struct Restore {
+    ScriptInterpreter& self;
+    Frame* caller;
+    ~Restore() {
+      self.m_frame = caller;
+      --self.m_depth;
+    }
+  } restore{*this, caller};
+  m_frame = &frame;
+  ++m_depth;
+  execBlock(proc.body);
+  if (!proc.isFunction) return Variant();
+  Slot* result = frame.find(proc.nameId);
+  return result ? std::move(result->get()) : Variant();
+}
+
+}  // namespace velko::script

@@ -1,0 +1,217 @@
+// Variables: lookup, assignment (whole values, array elements, properties)
+// and the declaring statements Dim, ReDim, Const and Erase.
+#include "automation/script/script_error.h"
+#include "automation/script/script_interpreter.h"
+#include "automation/script/variant_ops.h"
+
+namespace velko::script {
+
+ScriptInterpreter::Slot* ScriptInterpreter::findVariable(int nameId) {
+  if (m_frame->proc)
+    if (Slot* local = m_frame->find(nameId)) return local;
+  auto id = static_cast<std::size_t>(nameId);
+  if (id < m_declared.size() && m_declared[id]) return &m_globals[id];
+  return nullptr;
+}
+
+ScriptInterpreter::Slot& ScriptInterpreter::slotFor(const Expr& name) {
+  if (Slot* slot = findVariable(name.nameId)) return *slot;
+  const NameInfo& about = info(name.nameId);
+  if (about.proc || about.constant) raise(err::IllegalAssignment, name.text);
+  if (m_program.optionExplicit) undefined(name, err::VariableUndefined);
+  if (m_frame->proc) return m_frame->add(name.nameId);
+  auto id = static_cast<std::size_t>(name.nameId);
+  m_declared[id] = 1;
+  return m_globals[id];
+}
+
+void ScriptInterpreter::undefined(const Expr& name, int number) { raise(number, name.text); }
+
+void ScriptInterpreter::execAssign(const AssignStmt& s) {
+  if (!s.isSet && tryAppendInPlace(s)) return;
+  Variant value = eval(*s.value);
+  if (s.isSet) {
+    if (!value.isObject()) raise(err::ObjectRequired);
+  } else if (value.isObject()) {
+    value = defaultValue(value);
+  }
+  assign(*s.target, std::move(value));
+}
+
+// s = s & x, the way scripts build up text, appends in place instead of copying
+// the whole string each time. Only when x cannot touch s (no calls in it).
+bool ScriptInterpreter::tryAppendInPlace(const AssignStmt& s) {
+  const Expr& target = *s.target;
+  const Expr& value = *s.value;
+  if (target.kind != ExprKind::Name || value.kind != ExprKind::Binary || value.op != BinaryOp::Concat) return false;
+  if (value.left->kind != ExprKind::Name || value.left->nameId != target.nameId) return false;
+  Slot* slot = findVariable(target.nameId);
+  if (!slot || slot->isConst || !slot->get().isString() || !isPure(*value.right)) return false;
+  Variant right = evalValue(*value.right);
+  if (right.isNull()) return true;
+  std::string tail = toText(right);
+  std::string& text = slot->get().mutableText();
+  checkStringSize(text.size() + tail.size());
+  text += tail;
+  return true;
+}
+
+bool ScriptInterpreter::isPure(const Expr& e) {
+  switch (e.kind) {
+    case ExprKind::Literal: return true;
+    case ExprKind::Name: {
+      Slot* slot = findVariable(e.nameId);
+      if (slot) return !slot->get().isObject();
+      return info(e.nameId).constant != nullptr;
+    }
+    case ExprKind::Paren:
+    case ExprKind::Unary: return isPure(*e.left);
+    case ExprKind::Binary: return isPure(*e.left) && isPure(*e.right);
+    default: return false;
+  }
+}
+
+void ScriptInterpreter::assign(const Expr& target, Variant value) {
+  switch (target.kind) {
+    case ExprKind::Name: {
+      Slot& slot = slotFor(target);
+      if (slot.isConst) raise(err::IllegalAssignment, target.text);
+      slot.get() = std::move(value);
+      return;
+    }
+    case ExprKind::Member: {
+      std::shared_ptr<ScriptObject> object = evalObject(*target.left);
+      int id = object->memberId(target.text);
+      if (id < 0) raise(err::NoSuchMember, target.text);
+      std::vector<Variant> args{std::move(value)};
+      invokeObject(*object, id, InvokeKind::Put, args);
+      return;
+    }
+    case ExprKind::Call: assignElement(target, std::move(value)); return;
+    default: raise(err::IllegalAssignment);
+  }
+}
+
+void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
+  const Expr& callee = *call.left;
+  if (callee.kind == ExprKind::Member) {
+    std::shared_ptr<ScriptObject> object = evalObject(*callee.left);
+    int id = object->memberId(callee.text);
+    if (id < 0) raise(err::NoSuchMember, callee.text);
+    std::vector<Variant> args = evalArguments(call.args, true);
+    args.push_back(std::move(value));
+    invokeObject(*object, id, InvokeKind::Put, args);
+    return;
+  }
+  if (callee.kind != ExprKind::Name) raise(err::IllegalAssignment);
+  Slot* slot = findVariable(callee.nameId);
+  if (!slot) {
+    if (m_program.optionExplicit) undefined(callee, err::VariableUndefined);
+    raise(err::TypeMismatch, callee.text);
+  }
+  std::vector<std::int32_t> index = evalIndices(call.args);
+  Variant& holder = slot->get();
+  if (holder.isObject() && holder.objectRef()) {
+    std::vector<Variant> args = evalArguments(call.args, true);
+    args.push_back(std::move(value));
+    invokeObject(*holder.objectRef(), 0, InvokeKind::Put, args);
+    return;
+  }
+  if (!holder.isArray()) raise(err::TypeMismatch, callee.text);
+  ScriptArray& array = holder.writableArray();
+  array.items[array.offsetOf(index)] = std::move(value);
+}
+
+std::vector<std::int32_t> ScriptInterpreter::evalBounds(const std::vector<ExprPtr>& bounds) {
+  std::vector<std::int32_t> upper;
+  for (const ExprPtr& b : bounds) upper.push_back(toLong(evalValue(*b)));
+  ScriptArray::checkedCount(upper);
+  return upper;
+}
+
+void ScriptInterpreter::execDim(const DimStmt& s) {
+  for (const DimItem& item : s.items) {
+    Expr name;
+    name.kind = ExprKind::Name;
+    name.nameId = item.nameId;
+    name.text = item.text;
+    Slot* slot = findVariable(item.nameId);
+    if (!slot) {
+      // A Dim met again in a loop keeps the value, as a declaration does.
+      slot = m_frame->proc ? &m_frame->add(item.nameId) : &slotFor(name);
+    }
+    if (!item.isArray) continue;
+    Variant& v = slot->get();
+    if (v.isArray() && (item.bounds.empty() || v.arrayRef()->fixedSize)) continue;
+    auto array = std::make_shared<ScriptArray>();
+    if (!item.bounds.empty()) {
+      array->upper = evalBounds(item.bounds);
+      array->items.resize(ScriptArray::checkedCount(array->upper));
+      array->fixedSize = true;
+    }
+    v = Variant::array(std::move(array));
+  }
+}
+
+void ScriptInterpreter::execReDim(const ReDimStmt& s) {
+  for (const DimItem& item : s.items) {
+    Slot* slot = findVariable(item.nameId);
+    if (!slot) slot = m_frame->proc ? &m_frame->add(item.nameId) : &m_globals[static_cast<std::size_t>(item.nameId)];
+    m_declared[static_cast<std::size_t>(item.nameId)] |= m_frame->proc ? 0 : 1;
+    if (slot->isConst) raise(err::IllegalAssignment, item.text);
+    Variant& v = slot->get();
+    if (v.isArray() && v.arrayRef()->fixedSize) raise(err::ArrayFixed);
+    auto array = std::make_shared<ScriptArray>();
+    array->upper = evalBounds(item.bounds);
+    array->items.resize(ScriptArray::checkedCount(array->upper));
+    if (s.preserve && v.isArray() && !v.arrayRef()->upper.empty()) {
+      const ScriptArray& old = *v.arrayRef();
+      if (old.upper.size() != array->upper.size()) raise(err::SubscriptOutOfRange);
+      for (std::size_t d = 0; d + 1 < old.upper.size(); ++d)
+        if (old.upper[d] != array->upper[d]) raise(err::SubscriptOutOfRange);
+      // Only the last dimension may change: walk the old elements in order.
+      std::vector<std::int32_t> index(old.upper.size(), 0);
+      for (std::size_t n = 0; n < old.items.size(); ++n) {
+        if (index.back() <= array->upper.back()) array->items[array->offsetOf(index)] = old.items[n];
+        for (std::size_t d = index.size(); d-- > 0;) {
+          if (++index[d] <= old.upper[d]) break;
+          index[d] = 0;
+        }
+      }
+    }
+    v = Variant::array(std::move(array));
+  }
+}
+
+void ScriptInterpreter::execConst(const ConstStmt& s) {
+  for (const ConstItem& item : s.items) {
+    Variant value = evalValue(*item.value);
+    Slot* slot = findVariable(item.nameId);
+    if (!slot) {
+      if (m_frame->proc) {
+        slot = &m_frame->add(item.nameId);
+      } else {
+        slot = &m_globals[static_cast<std::size_t>(item.nameId)];
+        m_declared[static_cast<std::size_t>(item.nameId)] = 1;
+      }
+    }
+    if (m_frame->proc && !m_frame->find(item.nameId)) slot = &m_frame->add(item.nameId);
+    slot->value = std::move(value);
+    slot->ref = nullptr;
+    slot->isConst = true;
+  }
+}
+
+void ScriptInterpreter::execErase(const EraseStmt& s) {
+  Slot* slot = findVariable(s.nameId);
+  if (!slot || !slot->get().isArray()) raise(err::TypeMismatch, s.text);
+  Variant& v = slot->get();
+  if (v.arrayRef()->fixedSize) {
+    ScriptArray& array = v.writableArray();
+    for (Variant& item : array.items) item = Variant();
+  } else {
+    v = Variant::array(std::make_shared<ScriptArray>());
+  }
+}
+
+}  // namespace velko::script

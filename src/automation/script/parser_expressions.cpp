@@ -1,0 +1,327 @@
+// Expressions, in VBScript's order of precedence from the loosest (Imp) to
+// the tightest (^, then member access and calls).
+#include "automation/script/script_error.h"
+#include "automation/script/script_parser.h"
+
+namespace velko::script {
+
+ExprPtr ScriptParser::makeBinary(BinaryOp op, ExprPtr left, ExprPtr right, int line) {
+  auto e = std::make_unique<Expr>();
+  e->kind = ExprKind::Binary;
+  e->op = op;
+  e->line = line;
+  e->left = std::move(left);
+  e->right = std::move(right);
+  return e;
+}
+
+ExprPtr ScriptParser::parseExpression() {
+  Nesting nesting(*this);
+  return parseImp();
+}
+
+#define VELKO_LEFT_ASSOC(fn, sub, keyword, op)                             \
+  ExprPtr ScriptParser::fn() {                                             \
+    ExprPtr left = sub();                                                  \
+    while (isKeyword(keyword)) {                                           \
+      int line = next().line;                                              \
+      left = makeBinary(op, std::move(left), sub(), line);                 \
+    }                                                                      \
+    return left;                                                           \
+  }
+
+VELKO_LEFT_ASSOC(parseImp, parseEqv, Keyword::Imp, BinaryOp::Imp)
+VELKO_LEFT_ASSOC(parseEqv, parseXor, Keyword::Eqv, BinaryOp::Eqv)
+VELKO_LEFT_ASSOC(parseXor, parseOr, Keyword::Xor, BinaryOp::Xor)
+VELKO_LEFT_ASSOC(parseOr, parseAnd, Keyword::Or, BinaryOp::Or)
+VELKO_LEFT_ASSOC(parseAnd, parseNot, Keyword::And, BinaryOp::And)
+VELKO_LEFT_ASSOC(parseMod, parseIntDiv, Keyword::Mod, BinaryOp::Mod)
+#undef VELKO_LEFT_ASSOC
+
+ExprPtr ScriptParser::parseNot() {
+  if (isKeyword(Keyword::Not)) {
+    Nesting nesting(*this);
+    auto e = std::make_unique<Expr>();
+    e->kind = ExprKind::Unary;
+    e->unary = UnaryOp::Not;
+    e->line = next().line;
+    e->left = parseNot();
+    return e;
+  }
+  return parseComparison();
+}
+
+ExprPtr ScriptParser::parseComparison() {
+  static const std::pair<const char*, BinaryOp> kOps[] = {{"=", BinaryOp::Eq},  {"<>", BinaryOp::Ne},
+                                                         {"<=", BinaryOp::Le}, {">=", BinaryOp::Ge},
+                                                         {"<", BinaryOp::Lt},  {">", BinaryOp::Gt}};
+  ExprPtr left = parseConcat();
+  for (;;) {
+    int line = peek().line;
+    if (acceptKeyword(Keyword::Is)) {
+      left = makeBinary(BinaryOp::Is, std::move(left), parseConcat(), line);
+      continue;
+    }
+    bool matched = false;
+    for (const auto& [text, op] : kOps) {
+      if (acceptPunct(text)) {
+        left = makeBinary(op, std::move(left), parseConcat(), line);
+        matched = true;
+        break;
+      }
+    }
+    if (!matched) return left;
+  }
+}
+
+ExprPtr ScriptParser::parseConcat() {
+  ExprPtr left = parseAdditive();
+  while (isPunct("&")) {
+    int line = next().line;
+    left = makeBinary(BinaryOp::Concat, std::move(left), parseAdditive(), line);
+  }
+  return left;
+}
+
+ExprPtr ScriptParser::parseAdditive() {
+  ExprPtr left = parseMod();
+  while (isPunct("+") || isPunct("-")) {
+    const Token& t = next();
+    BinaryOp op = t.text == "+" ? BinaryOp::Add : BinaryOp::Sub;
+    left = makeBinary(op, std::move(left), parseMod(), t.line);
+  }
+  return left;
+}
+
+ExprPtr ScriptParser::parseIntDiv() {
+  ExprPtr left = parseMultiplicative();
+  while (isPunct("\\")) {
+    int line = next().line;
+    left = makeBinary(BinaryOp::IntDiv, std::move(left), parseMultiplicative(), line);
+  }
+  return left;
+}
+
+ExprPtr ScriptParser::parseMultiplicative() {
+  ExprPtr left = parseUnary();
+  while (isPunct("*") || isPunct("/")) {
+    const Token& t = next();
+    BinaryOp op = t.text == "*" ? BinaryOp::Mul : BinaryOp::Div;
+    left = makeBinary(op, std::move(left), parseUnary(), t.line);
+  }
+  return left;
+}
+
+ExprPtr ScriptParser::parseUnary() {
+  if (isPunct("-") || isPunct("+")) {
+    Nesting nesting(*this);
+    const Token& t = next();
+    bool minus = t.text == "-";
+    int line = t.line;
+    ExprPtr operand = parseUnary();
+    if (!minus) return operand;
+    if (operand->kind == ExprKind::Literal && operand->value.isNumberLike()) {
+      // A negative number is still a literal, which comparisons treat as typed.
+      operand->value = negate(operand->value);
+      return operand;
+    }
+    auto e = std::make_unique<Expr>();
+    e->kind = ExprKind::Unary;
+    e->unary = UnaryOp::Neg;
+    e->line = line;
+    e->left = std::move(operand);
+    return e;
+  }
+  return parsePower();
+}
+
+ExprPtr ScriptParser::parsePower() {
+  ExprPtr left = parsePostfix();
+  while (isPunct("^")) {
+    int line = next().line;
+    left = makeBinary(BinaryOp::Pow, std::move(left), parsePowerOperand(), line);
+  }
+  return left;
+}
+
+// 2 ^ -1: the exponent may carry its own sign.
+ExprPtr ScriptParser::parsePowerOperand() {
+  if (isPunct("-") || isPunct("+")) {
+    Nesting nesting(*this);
+    const Token& t = next();
+    ExprPtr operand = parsePowerOperand();
+    if (t.text == "+") return operand;
+    auto e = std::make_unique<Expr>();
+    e->kind = ExprKind::Unary;
+    e->unary = UnaryOp::Neg;
+    e->line = t.line;
+    e->left = std::move(operand);
+    return e;
+  }
+  return parsePostfix();
+}
+
+ExprPtr ScriptParser::parsePostfix() { return parseChain(parsePrimary()); }
+
+ExprPtr ScriptParser::parsePrimary() {
+  const Token& t = peek();
+  auto e = std::make_unique<Expr>();
+  e->line = t.line;
+  if (t.kind == TokenKind::Literal) {
+    e->kind = ExprKind::Literal;
+    e->value = next().value;
+    return e;
+  }
+  if (isPunct("(")) {
+    Nesting nesting(*this);
+    next();
+    e->kind = ExprKind::Paren;
+    e->left = parseExpression();
+    expectPunct(")", err::ExpectedCloseParen);
+    return e;
+  }
+  if (t.kind == TokenKind::Name) {
+    switch (t.keyword) {
+      case Keyword::None: return parseNameRef();
+      case Keyword::True:
+      case Keyword::False:
+        e->kind = ExprKind::Literal;
+        e->value = Variant::boolean(next().keyword == Keyword::True);
+        return e;
+      case Keyword::Empty:
+        next();
+        e->kind = ExprKind::Literal;
+        return e;
+      case Keyword::Null:
+        next();
+        e->kind = ExprKind::Literal;
+        e->value = Variant::null();
+        return e;
+      case Keyword::Nothing:
+        next();
+        e->kind = ExprKind::Nothing;
+        return e;
+      default: break;
+    }
+  }
+  fail(err::ExpectedExpression);
+}
+
+ExprPtr ScriptParser::parseNameRef() {
+  const Token& name = expectName();
+  auto e = std::make_unique<Expr>();
+  e->kind = ExprKind::Name;
+  e->line = name.line;
+  e->text = name.text;
+  e->nameId = m_names.intern(name.lower);
+  return e;
+}
+
+ExprPtr ScriptParser::parseChain(ExprPtr head) {
+  for (;;) {
+    if (isPunct(".") && head->kind != ExprKind::Literal) {
+      next();
+      const Token& member = next();
+      if (member.kind != TokenKind::Name) fail(err::ExpectedIdentifier);
+      auto e = std::make_unique<Expr>();
+      e->kind = ExprKind::Member;
+      e->line = member.line;
+      e->text = member.lower;
+      e->left = std::move(head);
+      head = std::move(e);
+    } else if (isPunct("(") && (head->kind == ExprKind::Name || head->kind == ExprKind::Member ||
+                                head->kind == ExprKind::Call)) {
+      Nesting nesting(*this);
+      m_lastGroupStart = m_pos;
+      next();
+      auto e = std::make_unique<Expr>();
+      e->kind = ExprKind::Call;
+      e->line = head->line;
+      e->left = std::move(head);
+      e->args = parseArguments(true);
+      expectPunct(")", err::ExpectedCloseParen);
+      head = std::move(e);
+    } else {
+      return head;
+    }
+  }
+}
+
+std::vector<ExprPtr> ScriptParser::parseArguments(bool inParens) {
+  std::vector<ExprPtr> args;
+  auto atEnd = [&] { return inParens ? isPunct(")") : (isEndOfStatement() || (m_singleLineIf > 0 && isKeyword(Keyword::Else))); };
+  if (atEnd()) return args;
+  for (;;) {
+    if (isPunct(",")) {
+      auto missing = std::make_unique<Expr>();
+      missing->kind = ExprKind::Missing;
+      missing->line = peek().line;
+      args.push_back(std::move(missing));
+    } else {
+      args.push_back(parseExpression());
+    }
+    if (!acceptPunct(",")) break;
+    if (atEnd()) {
+      auto missing = std::make_unique<Expr>();
+      missing->kind = ExprKind::Missing;
+      missing->line = peek().line;
+      args.push_back(std::move(missing));
+      break;
+    }
+  }
+  return args;
+}
+
+const Token& ScriptParser::peek(std::size_t ahead) const {
+  std::size_t i = m_pos + ahead;
+  return i < m_tokens.size() ? m_tokens[i] : m_tokens.back();
+}
+
+const Token& ScriptParser::next() {
+  const Token& t = peek();
+  if (m_pos < m_tokens.size() - 1) ++m_pos;
+  return t;
+}
+
+bool ScriptParser::isPunct(const char* text, std::size_t ahead) const {
+  const Token& t = peek(ahead);
+  return t.kind == TokenKind::Punct && t.text == text;
+}
+
+bool ScriptParser::isKeyword(Keyword k, std::size_t ahead) const {
+  const Token& t = peek(ahead);
+  return t.kind == TokenKind::Name && t.keyword == k;
+}
+
+bool ScriptParser::isEndOfStatement() const {
+  return peek().kind == TokenKind::EndOfStatement || peek().kind == TokenKind::EndOfFile;
+}
+
+bool ScriptParser::acceptPunct(const char* text) {
+  if (!isPunct(text)) return false;
+  next();
+  return true;
+}
+
+bool ScriptParser::acceptKeyword(Keyword k) {
+  if (!isKeyword(k)) return false;
+  next();
+  return true;
+}
+
+void ScriptParser::expectPunct(const char* text, int error) {
+  if (!acceptPunct(text)) fail(error);
+}
+
+void ScriptParser::expectKeyword(Keyword k, int error) {
+  if (!acceptKeyword(k)) fail(error);
+}
+
+const Token& ScriptParser::expectName() {
+  if (peek().kind != TokenKind::Name || peek().keyword != Keyword::None) fail(err::ExpectedIdentifier);
+  return next();
+}
+
+void ScriptParser::fail(int error) const { throw ScriptError(error, peek().line); }
+
+}  // namespace velko::script

@@ -1,0 +1,230 @@
+#include "automation/script/script_interpreter.h"
+
+#include "automation/script/script_clock.h"
+#include "automation/script/script_error.h"
+#include "automation/script/variant_ops.h"
+
+namespace velko::script {
+
+ScriptInterpreter::ScriptInterpreter(const Program& program, NameTable& names, BuiltinServices& services,
+                                     const ScriptLimits& limits)
+    : m_program(program), m_names(names), m_services(services), m_limits(limits),
+      m_err(std::make_shared<ErrObject>()) {
+  int errId = m_names.intern("err");
+  m_globals.resize(m_names.size());
+  m_declared.assign(m_names.size(), 0);
+  m_info.resize(m_names.size());
+  for (std::size_t id = 0; id < m_names.size(); ++id) {
+    const std::string& name = m_names.name(static_cast<int>(id));
+    m_info[id].builtin = findBuiltin(name);
+    m_info[id].constant = findConstant(name);
+  }
+  for (const auto& proc : m_program.procedures) m_info[static_cast<std::size_t>(proc->nameId)].proc = proc.get();
+  for (int id : m_program.globals) m_declared[static_cast<std::size_t>(id)] = 1;
+  bindObject(errId, m_err);
+}
+
+ScriptInterpreter::~ScriptInterpreter() = default;
+
+void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> object) {
+  auto id = static_cast<std::size_t>(nameId);
+  if (id >= m_globals.size()) {
+    m_globals.resize(id + 1);
+    m_declared.resize(id + 1, 0);
+    m_info.resize(id + 1);
+  }
+  m_globals[id].value = Variant::object(std::move(object));
+  m_globals[id].isConst = true;
+  m_declared[id] = 1;
+}
+
+void ScriptInterpreter::run() {
+  if (m_services.clock) m_startMs = m_services.clock->monotonicMs();
+  execBlock(m_program.body);
+}
+
+ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == id) return &slots[i];
+  return nullptr;
+}
+
+ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
+  ids.push_back(id);
+  return slots.emplace_back();
+}
+
+void ScriptInterpreter::countStatement(int line) {
+  m_line = line;
+  if (++m_statements > m_limits.maxStatements) throw ScriptAbort{AbortReason::StatementLimit, line};
+  if ((m_statements & 1023) == 0) checkTime(line);
+}
+
+void ScriptInterpreter::checkTime(int line) {
+  if (!m_services.clock || m_limits.maxMilliseconds <= 0) return;
+  if (m_services.clock->monotonicMs() - m_startMs > m_limits.maxMilliseconds)
+    throw ScriptAbort{AbortReason::TimeLimit, line};
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execBlock(const Block& block) {
+  for (const StmtPtr& stmt : block) {
+    Flow flow;
+    try {
+      flow = execStatement(*stmt);
+    } catch (ScriptError& e) {
+      if (e.line == 0) e.line = stmt->line;
+      if (!m_frame->resumeNext) throw;
+      m_err->record(e);
+      continue;
+    }
+    if (flow != Flow::Normal) return flow;
+  }
+  return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execStatement(const Stmt& stmt) {
+  countStatement(stmt.line);
+  switch (stmt.kind) {
+    case StmtKind::Assign: execAssign(static_cast<const AssignStmt&>(stmt)); return Flow::Normal;
+    case StmtKind::Call: {
+      const Expr& call = *static_cast<const CallStmt&>(stmt).call;
+      if (call.kind == ExprKind::Member)
+        evalMember(call, nullptr);
+      else
+        eval(call);
+      return Flow::Normal;
+    }
+    case StmtKind::Dim: execDim(static_cast<const DimStmt&>(stmt)); return Flow::Normal;
+    case StmtKind::ReDim: execReDim(static_cast<const ReDimStmt&>(stmt)); return Flow::Normal;
+    case StmtKind::Const: execConst(static_cast<const ConstStmt&>(stmt)); return Flow::Normal;
+    case StmtKind::If: return execIf(static_cast<const IfStmt&>(stmt));
+    case StmtKind::For: return execFor(static_cast<const ForStmt&>(stmt));
+    case StmtKind::ForEach: return execForEach(static_cast<const ForEachStmt&>(stmt));
+    case StmtKind::Do: return execDo(static_cast<const DoStmt&>(stmt));
+    case StmtKind::Select: return execSelect(static_cast<const SelectStmt&>(stmt));
+    case StmtKind::Exit:
+      switch (static_cast<const ExitStmt&>(stmt).what) {
+        case ExitKind::For: return Flow::ExitFor;
+        case ExitKind::Do: return Flow::ExitDo;
+        case ExitKind::Sub: return Flow::ExitSub;
+        case ExitKind::Function: return Flow::ExitFunction;
+      }
+      return Flow::Normal;
+    case StmtKind::OnError:
+      m_frame->resumeNext = static_cast<const OnErrorStmt&>(stmt).resumeNext;
+      m_err->clear();
+      return Flow::Normal;
+    case StmtKind::Randomize: {
+      const auto& r = static_cast<const RandomizeStmt&>(stmt);
+      if (r.seed) {
+        Variant seed = evalValue(*r.seed);
+        randomize(m_services, &seed);
+      } else {
+        randomize(m_services, nullptr);
+      }
+      return Flow::Normal;
+    }
+    case StmtKind::Erase: execErase(static_cast<const EraseStmt&>(stmt)); return Flow::Normal;
+  }
+  return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execIf(const IfStmt& s) {
+  for (const IfBranch& branch : s.branches)
+    if (isTrue(evalValue(*branch.condition))) return execBlock(branch.body);
+  return execBlock(s.elseBody);
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
+  Variant from = evalValue(*s.from);
+  Variant to = evalValue(*s.to);
+  Variant step = s.step ? evalValue(*s.step) : Variant::integer(1);
+  if (from.isNull() || to.isNull() || step.isNull()) raise(err::InvalidUseOfNull);
+  if (!isNumeric(from) || !isNumeric(to) || !isNumeric(step)) {
+    if (from.type() != VarType::Date && to.type() != VarType::Date) raise(err::TypeMismatch);
+  }
+  Slot& slot = slotFor(*s.variable);
+  if (slot.isConst) raise(err::IllegalAssignment, s.variable->text);
+  slot.get() = from;
+  const double limit = toDouble(to);
+  const bool up = toDouble(step) >= 0;
+  const bool integral = (to.type() == VarType::Integer || to.type() == VarType::Long) &&
+                        (step.type() == VarType::Integer || step.type() == VarType::Long);
+  for (;;) {
+    const Variant& current = slot.get();
+    double value = (integral && (current.type() == VarType::Integer || current.type() == VarType::Long))
+                       ? current.intValue()
+                       : toDouble(current);
+    if (up ? value > limit : value < limit) break;
+    Flow flow = execBlock(s.body);
+    if (flow == Flow::ExitFor) break;
+    if (flow != Flow::Normal) return flow;
+    slot.get() = arithmetic(BinaryOp::Add, slot.get(), step);
+  }
+  return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execForEach(const ForEachStmt& s) {
+  Variant collection = evalValue(*s.collection);
+  if (!collection.isArray()) raise(err::NotACollection);
+  // A snapshot, so a loop that changes the array walks the values it started with.
+  std::shared_ptr<ScriptArray> items = collection.arrayRef();
+  Slot& slot = slotFor(*s.variable);
+  if (slot.isConst) raise(err::IllegalAssignment, s.variable->text);
+  for (const Variant& item : items->items) {
+    slot.get() = item;
+    Flow flow = execBlock(s.body);
+    if (flow == Flow::ExitFor) break;
+    if (flow != Flow::Normal) return flow;
+  }
+  return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execDo(const DoStmt& s) {
+  for (;;) {
+    if (s.test == LoopTest::PreWhile && !isTrue(evalValue(*s.condition))) break;
+    if (s.test == LoopTest::PreUntil && isTrue(evalValue(*s.condition))) break;
+    Flow flow = execBlock(s.body);
+    if (flow == Flow::ExitDo) break;
+    if (flow != Flow::Normal) return flow;
+    // An empty endless loop still counts, so the statement limit can stop it.
+    if (s.body.empty()) countStatement(s.line);
+    if (s.test == LoopTest::PostWhile && !isTrue(evalValue(*s.condition))) break;
+    if (s.test == LoopTest::PostUntil && isTrue(evalValue(*s.condition))) break;
+  }
+  return Flow::Normal;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execSelect(const SelectStmt& s) {
+  Variant subject = evalValue(*s.subject);
+  for (const CaseClause& clause : s.cases)
+    if (caseMatches(subject, clause)) return execBlock(clause.body);
+  return s.hasElse ? execBlock(s.elseBody) : Flow::Normal;
+}
+
+bool ScriptInterpreter::caseMatches(const Variant& subject, const CaseClause& clause) {
+  for (const CaseTest& test : clause.tests) {
+    Variant low = evalValue(*test.low);
+    bool lowHard = test.low->kind == ExprKind::Literal;
+    switch (test.kind) {
+      case CaseTestKind::Value: {
+        auto c = compareValues(subject, low, false, lowHard);
+        if (c && *c == 0) return true;
+        break;
+      }
+      case CaseTestKind::Range: {
+        Variant high = evalValue(*test.high);
+        auto a = compareValues(subject, low, false, lowHard);
+        auto b = compareValues(subject, high, false, test.high->kind == ExprKind::Literal);
+        if (a && b && *a >= 0 && *b <= 0) return true;
+        break;
+      }
+      case CaseTestKind::Is:
+        if (isTrue(comparison(test.op, subject, low, false, lowHard))) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace velko::script

@@ -1,0 +1,28 @@
+#pragma once
+// What the interpreter asks of an object a script can reach by name (MudHost,
+// Err, test objects). Members are looked up by their lower-cased ASCII name;
+// id 0 is the default member, -1 means there is no such member.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velko::script {
+
+class Variant;
+
+// Get covers reading a property and calling a method, as a dispatch call with
+// both flags does; Put is the left side of an assignment.
+enum class InvokeKind { Get, Put };
+
+class ScriptObject {
+ public:
+  virtual ~ScriptObject() = default;
+  virtual std::string typeName() const = 0;
+  virtual int memberId(std::string_view lowerName) const = 0;
+  // For Put the new value is the last argument. Failures are thrown as
+  // ScriptError; the engine catches them at its boundary.
+  virtual Variant invoke(int id, InvokeKind kind, std::vector<Variant>& args) = 0;
+};
+
+}  // namespace velko::script

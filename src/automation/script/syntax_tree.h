@@ -1,0 +1,202 @@
+#pragma once
+// The syntax tree the parser builds and the interpreter walks. Names are
+// interned to ids of the engine's NameTable, so a lookup is an index, not a
+// string compare.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/script/name_table.h"
+#include "automation/script/variant.h"
+#include "automation/script/variant_ops.h"
+
+namespace velko::script {
+
+
+enum class ExprKind {
+  Literal,   // value
+  Name,      // nameId, text
+  Member,    // left.text
+  Call,      // left(args): a call or an array index
+  Unary,     // op left (Neg, Not)
+  Binary,    // left op right
+  Paren,     // (left): forces a by-value argument
+  Missing,   // an omitted argument: Foo 1, , 3
+  Nothing,
+};
+
+enum class UnaryOp { Neg, Not };
+
+struct Expr;
+using ExprPtr = std::unique_ptr<Expr>;
+
+struct Expr {
+  ExprKind kind = ExprKind::Literal;
+  BinaryOp op = BinaryOp::Add;
+  UnaryOp unary = UnaryOp::Neg;
+  int nameId = -1;
+  std::string text;   // a name as written; lower case for members
+  Variant value;
+  ExprPtr left, right;
+  std::vector<ExprPtr> args;
+  int line = 0;
+};
+
+enum class StmtKind {
+  Assign, Call, Dim, ReDim, Const, If, For, ForEach, Do, Select, Exit, OnError, Randomize, Erase,
+};
+
+struct Stmt;
+using StmtPtr = std::unique_ptr<Stmt>;
+using Block = std::vector<StmtPtr>;
+
+struct Stmt {
+  explicit Stmt(StmtKind k) : kind(k) {}
+  virtual ~Stmt() = default;
+  StmtKind kind;
+  int line = 0;
+};
+
+struct AssignStmt : Stmt {
+  AssignStmt() : Stmt(StmtKind::Assign) {}
+  ExprPtr target, value;
+  bool isSet = false;
+};
+
+struct CallStmt : Stmt {
+  CallStmt() : Stmt(StmtKind::Call) {}
+  ExprPtr call;  // a Call, Name or Member expression
+};
+
+struct DimItem {
+  int nameId = -1;
+  std::string text;
+  bool isArray = false;          // written with parentheses
+  std::vector<ExprPtr> bounds;   // empty with parentheses: a dynamic array
+};
+
+struct DimStmt : Stmt {
+  DimStmt() : Stmt(StmtKind::Dim) {}
+  std::vector<DimItem> items;
+};
+
+struct ReDimStmt : Stmt {
+  ReDimStmt() : Stmt(StmtKind::ReDim) {}
+  bool preserve = false;
+  std::vector<DimItem> items;
+};
+
+struct ConstItem {
+  int nameId = -1;
+  std::string text;
+  ExprPtr value;
+};
+
+struct ConstStmt : Stmt {
+  ConstStmt() : Stmt(StmtKind::Const) {}
+  std::vector<ConstItem> items;
+};
+
+struct IfBranch {
+  ExprPtr condition;
+  Block body;
+};
+
+struct IfStmt : Stmt {
+  IfStmt() : Stmt(StmtKind::If) {}
+  std::vector<IfBranch> branches;
+  Block elseBody;
+};
+
+struct ForStmt : Stmt {
+  ForStmt() : Stmt(StmtKind::For) {}
+  ExprPtr variable;  // a Name
+  ExprPtr from, to, step;
+  Block body;
+};
+
+struct ForEachStmt : Stmt {
+  ForEachStmt() : Stmt(StmtKind::ForEach) {}
+  ExprPtr variable;
+  ExprPtr collection;
+  Block body;
+};
+
+enum class LoopTest { None, PreWhile, PreUntil, PostWhile, PostUntil };
+
+struct DoStmt : Stmt {
+  DoStmt() : Stmt(StmtKind::Do) {}
+  LoopTest test = LoopTest::None;
+  ExprPtr condition;
+  Block body;
+};
+
+enum class CaseTestKind { Value, Range, Is };
+
+struct CaseTest {
+  CaseTestKind kind = CaseTestKind::Value;
+  BinaryOp op = BinaryOp::Eq;  // for Is
+  ExprPtr low, high;
+};
+
+struct CaseClause {
+  std::vector<CaseTest> tests;
+  Block body;
+};
+
+struct SelectStmt : Stmt {
+  SelectStmt() : Stmt(StmtKind::Select) {}
+  ExprPtr subject;
+  std::vector<CaseClause> cases;
+  bool hasElse = false;
+  Block elseBody;
+};
+
+enum class ExitKind { For, Do, Sub, Function };
+
+struct ExitStmt : Stmt {
+  ExitStmt() : Stmt(StmtKind::Exit) {}
+  ExitKind what = ExitKind::Sub;
+};
+
+struct OnErrorStmt : Stmt {
+  OnErrorStmt() : Stmt(StmtKind::OnError) {}
+  bool resumeNext = false;
+};
+
+struct RandomizeStmt : Stmt {
+  RandomizeStmt() : Stmt(StmtKind::Randomize) {}
+  ExprPtr seed;  // may be null
+};
+
+struct EraseStmt : Stmt {
+  EraseStmt() : Stmt(StmtKind::Erase) {}
+  int nameId = -1;
+  std::string text;
+};
+
+struct Param {
+  int nameId = -1;
+  bool byRef = true;
+};
+
+struct Procedure {
+  std::string name;
+  int nameId = -1;
+  bool isFunction = false;
+  std::vector<Param> params;
+  Block body;
+  std::vector<int> locals;  // every name Dim'd, ReDim'd or Const'd in the body
+  int line = 0;
+};
+
+struct Program {
+  Block body;
+  std::vector<std::unique_ptr<Procedure>> procedures;
+  std::vector<int> globals;  // names declared at script level, anywhere in it
+  bool optionExplicit = false;
+  std::vector<std::string> lines;  // the source lines, for error reports
+};
+
+}  // namespace velko::script

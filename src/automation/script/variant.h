@@ -1,0 +1,95 @@
+#pragma once
+// VBScript's Variant: the one value type of the interpreter. Arrays are values
+// (assignment copies them), shared until one copy is written; objects are
+// references.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/script/script_object.h"
+
+namespace velko::script {
+
+// The VarType codes a script sees.
+enum class VarType : std::uint16_t {
+  Empty = 0,
+  Null = 1,
+  Integer = 2,
+  Long = 3,
+  Double = 5,
+  Date = 7,
+  String = 8,
+  Object = 9,
+  Error = 10,  // only as an omitted argument, as VBScript passes one
+  Boolean = 11,
+  Array = 8204,  // vbArray + vbVariant
+};
+
+struct ScriptArray;
+
+class Variant {
+ public:
+  Variant() = default;
+
+  static Variant null();
+  static Variant boolean(bool value);
+  static Variant integer(std::int16_t value);
+  static Variant longValue(std::int32_t value);
+  // Integer when it fits 16 bits, Long when it fits 32, Double beyond.
+  static Variant integral(std::int64_t value);
+  static Variant number(double value);
+  static Variant date(double serial);
+  static Variant string(std::string text);
+  static Variant object(std::shared_ptr<ScriptObject> object);
+  static Variant nothing();
+  static Variant array(std::shared_ptr<ScriptArray> array);
+  // The value of an argument left out of a call: Foo 1, , 3.
+  static Variant missing();
+
+  VarType type() const { return m_type; }
+  bool isEmpty() const { return m_type == VarType::Empty; }
+  bool isNull() const { return m_type == VarType::Null; }
+  bool isString() const { return m_type == VarType::String; }
+  bool isObject() const { return m_type == VarType::Object; }
+  bool isArray() const { return m_type == VarType::Array; }
+  bool isMissing() const { return m_type == VarType::Error; }
+  bool isNothing() const { return m_type == VarType::Object && !m_object; }
+  // Empty, Boolean, Integer, Long, Double and Date take part in arithmetic as numbers.
+  bool isNumberLike() const;
+
+  // Raw payloads; valid only for the matching type.
+  std::int32_t intValue() const { return m_int; }
+  double doubleValue() const { return m_double; }
+  bool boolValue() const { return m_int != 0; }
+  const std::string& text() const { return m_text; }
+  std::string& mutableText() { return m_text; }
+  const std::shared_ptr<ScriptObject>& objectRef() const { return m_object; }
+  const std::shared_ptr<ScriptArray>& arrayRef() const { return m_array; }
+  // The array for writing: unshared first, so other copies keep their values.
+  ScriptArray& writableArray();
+
+ private:
+  VarType m_type = VarType::Empty;
+  std::int32_t m_int = 0;
+  double m_double = 0;
+  std::string m_text;
+  std::shared_ptr<ScriptArray> m_array;
+  std::shared_ptr<ScriptObject> m_object;
+};
+
+// An array of one or more dimensions, lower bounds 0. A dimension of upper
+// bound -1 is empty (Array() and Split("")).
+struct ScriptArray {
+  std::vector<std::int32_t> upper;
+  std::vector<Variant> items;
+  bool fixedSize = false;  // Dim a(5): ReDim refuses it
+
+  // Index of an element; throws ScriptError 9 when out of range.
+  std::size_t offsetOf(const std::vector<std::int32_t>& index) const;
+  // Throws 7 when the element count is beyond what a script may allocate.
+  static std::size_t checkedCount(const std::vector<std::int32_t>& upper);
+};
+
+}  // namespace velko::script

@@ -1,0 +1,334 @@
+#include "automation/script/variant_ops.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "automation/script/date_serial.h"
+#include "automation/script/script_error.h"
+#include "common/gbk.h"
+
+namespace velko::script {
+
+namespace {
+
+// The rank of an operand in arithmetic: the result takes the wider type.
+enum Rank { REmpty, RBoolean, RInteger, RLong, RDouble, RDate };
+
+Rank rankOf(const Variant& v) {
+  switch (v.type()) {
+    case VarType::Empty: return REmpty;
+    case VarType::Boolean: return RBoolean;
+    case VarType::Integer: return RInteger;
+    case VarType::Long: return RLong;
+    case VarType::Date: return RDate;
+    case VarType::Double:
+    case VarType::String: return RDouble;
+    default: raise(err::TypeMismatch);
+  }
+}
+
+bool isIntegral(const Variant& v) {
+  VarType t = v.type();
+  return t == VarType::Empty || t == VarType::Boolean || t == VarType::Integer || t == VarType::Long;
+}
+
+// The narrowest integer type allowed by the operands' ranks that holds the value.
+Variant integerResult(std::int64_t value, Rank rank) {
+  if (rank <= RInteger && value >= INT16_MIN && value <= INT16_MAX)
+    return Variant::integer(static_cast<std::int16_t>(value));
+  if (value >= INT32_MIN && value <= INT32_MAX) return Variant::longValue(static_cast<std::int32_t>(value));
+  return Variant::number(static_cast<double>(value));
+}
+
+bool equalsWordNoCase(std::string_view text, std::string_view word) { return gbktext::equalsNoCase(text, word); }
+
+std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+int threeWay(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
+
+int compareText(const std::string& a, const std::string& b, bool textCompare) {
+  int r = textCompare ? gbktext::toLowerAscii(a).compare(gbktext::toLowerAscii(b)) : a.compare(b);
+  return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+void checkStringSize(std::size_t bytes) {
+  if (bytes > kMaxStringBytes) raise(err::OutOfStringSpace);
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+  std::string_view s = trimBlanks(text);
+  if (s.empty()) return std::nullopt;
+  if (s.size() > 2 && s[0] == '&') {
+    int base = (s[1] == 'h' || s[1] == 'H') ? 16 : ((s[1] == 'o' || s[1] == 'O') ? 8 : 0);
+    if (base == 0) return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      char c = s[i];
+      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+      if (d >= base) return std::nullopt;
+      value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+      if (value > 0xFFFFFFFFull) return std::nullopt;
+    }
+    if (value <= 0xFFFF) return static_cast<double>(static_cast<std::int16_t>(value));
+    return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
+  }
+  std::string buf;
+  std::size_t i = 0;
+  if (s[i] == '+' || s[i] == '-') buf += s[i++];
+  bool digits = false;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) buf += s[i++], digits = true;
+  if (i < s.size() && s[i] == '.') {
+    buf += s[i++];
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) buf += s[i++], digits = true;
+  }
+  if (!digits) return std::nullopt;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+    buf += 'e';
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) buf += s[i++];
+    bool expDigits = false;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) buf += s[i++], expDigits = true;
+    if (!expDigits) return std::nullopt;
+  }
+  if (i != s.size()) return std::nullopt;
+  double value = std::strtod(buf.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string formatNumber(double value) {
+  if (value == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", value);
+  return buf;
+}
+
+double toDouble(const Variant& v) {
+  switch (v.type()) {
+    case VarType::Empty: return 0;
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long: return v.intValue();
+    case VarType::Double:
+    case VarType::Date: return v.doubleValue();
+    case VarType::String: {
+      if (auto n = parseNumber(v.text())) return *n;
+      if (equalsWordNoCase(v.text(), "true")) return -1;
+      if (equalsWordNoCase(v.text(), "false")) return 0;
+      raise(err::TypeMismatch);
+    }
+    case VarType::Null: raise(err::InvalidUseOfNull);
+    default: raise(err::TypeMismatch);
+  }
+}
+
+std::int32_t toLong(const Variant& v) {
+  if (v.type() == VarType::Integer || v.type() == VarType::Long || v.type() == VarType::Boolean) return v.intValue();
+  double d = std::nearbyint(toDouble(v));
+  if (!(d >= INT32_MIN && d <= INT32_MAX)) raise(err::Overflow);
+  return static_cast<std::int32_t>(d);
+}
+
+std::int16_t toInteger(const Variant& v) {
+  std::int32_t l = v.type() == VarType::Long ? v.intValue() : 0;
+  if (v.type() != VarType::Long) {
+    double d = std::nearbyint(toDouble(v));
+    if (!(d >= INT16_MIN && d <= INT16_MAX)) raise(err::Overflow);
+    return static_cast<std::int16_t>(d);
+  }
+  if (l < INT16_MIN || l > INT16_MAX) raise(err::Overflow);
+  return static_cast<std::int16_t>(l);
+}
+
+bool toBool(const Variant& v) {
+  switch (v.type()) {
+    case VarType::Empty: return false;
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long: return v.intValue() != 0;
+    case VarType::Double:
+    case VarType::Date: return v.doubleValue() != 0;
+    case VarType::String:
+      if (equalsWordNoCase(v.text(), "true")) return true;
+      if (equalsWordNoCase(v.text(), "false")) return false;
+      if (auto n = parseNumber(v.text())) return *n != 0;
+      raise(err::TypeMismatch);
+    case VarType::Null: raise(err::InvalidUseOfNull);
+    default: raise(err::TypeMismatch);
+  }
+}
+
+std::string toText(const Variant& v) {
+  switch (v.type()) {
+    case VarType::Empty: return {};
+    case VarType::Boolean: return v.boolValue() ? "True" : "False";
+    case VarType::Integer:
+    case VarType::Long: return std::to_string(v.intValue());
+    case VarType::Double: return formatNumber(v.doubleValue());
+    case VarType::Date: return formatDate(v.doubleValue());
+    case VarType::String: return v.text();
+    case VarType::Null: raise(err::InvalidUseOfNull);
+    default: raise(err::TypeMismatch);
+  }
+}
+
+bool isNumeric(const Variant& v) {
+  switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Double: return true;
+    case VarType::String: return parseNumber(v.text()).has_value();
+    default: return false;
+  }
+}
+
+bool isTrue(const Variant& v) { return !v.isNull() && toBool(v); }
+
+Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
+  if (a.isNull() || b.isNull()) return Variant::null();
+  if (op == BinaryOp::Add && (a.isString() || a.isEmpty()) && (b.isString() || b.isEmpty()) &&
+      (a.isString() || b.isString()))
+    return concatenate(a, b);
+  Rank ra = rankOf(a), rb = rankOf(b);
+  Rank top = ra > rb ? ra : rb;
+  switch (op) {
+    case BinaryOp::Add:
+    case BinaryOp::Sub:
+    case BinaryOp::Mul: {
+      if (top <= RLong && isIntegral(a) && isIntegral(b)) {
+        std::int64_t x = a.intValue(), y = b.intValue();
+        std::int64_t r = op == BinaryOp::Add ? x + y : op == BinaryOp::Sub ? x - y : x * y;
+        return integerResult(r, top);
+      }
+      double x = toDouble(a), y = toDouble(b);
+      double r = op == BinaryOp::Add ? x + y : op == BinaryOp::Sub ? x - y : x * y;
+      if (!std::isfinite(r)) raise(err::Overflow);
+      if (top == RDate && op != BinaryOp::Mul && !(op == BinaryOp::Sub && ra == RDate && rb == RDate))
+        return Variant::date(r);
+      return Variant::number(r);
+    }
+    case BinaryOp::Div: {
+      double x = toDouble(a), y = toDouble(b);
+      if (y == 0) raise(x == 0 ? err::Overflow : err::DivisionByZero);
+      double r = x / y;
+      if (!std::isfinite(r)) raise(err::Overflow);
+      return Variant::number(r);
+    }
+    case BinaryOp::IntDiv:
+    case BinaryOp::Mod: {
+      std::int64_t x = toLong(a), y = toLong(b);
+      if (y == 0) raise(err::DivisionByZero);
+      std::int64_t r = op == BinaryOp::IntDiv ? x / y : x % y;
+      return integerResult(r, top <= RInteger ? RInteger : RLong);
+    }
+    case BinaryOp::Pow: {
+      double r = std::pow(toDouble(a), toDouble(b));
+      if (std::isnan(r)) raise(err::InvalidCall);
+      if (!std::isfinite(r)) raise(err::Overflow);
+      return Variant::number(r);
+    }
+    default: raise(err::InternalError);
+  }
+}
+
+Variant concatenate(const Variant& a, const Variant& b) {
+  if (a.isNull() && b.isNull()) return Variant::null();
+  std::string left = a.isNull() ? std::string() : toText(a);
+  std::string right = b.isNull() ? std::string() : toText(b);
+  checkStringSize(left.size() + right.size());
+  left += right;
+  return Variant::string(std::move(left));
+}
+
+Variant negate(const Variant& v) {
+  switch (v.type()) {
+    case VarType::Null: return Variant::null();
+    case VarType::Empty: return Variant::integer(0);
+    case VarType::Boolean:
+    case VarType::Integer: return integerResult(-static_cast<std::int64_t>(v.intValue()), RInteger);
+    case VarType::Long: return integerResult(-static_cast<std::int64_t>(v.intValue()), RLong);
+    case VarType::Date: return Variant::date(-v.doubleValue());
+    default: return Variant::number(-toDouble(v));
+  }
+}
+
+Variant logicalNot(const Variant& v) {
+  if (v.isNull()) return Variant::null();
+  if (v.type() == VarType::Boolean) return Variant::boolean(!v.boolValue());
+  std::int32_t x = toLong(v);
+  return integerResult(~static_cast<std::int64_t>(x), rankOf(v) <= RInteger ? RInteger : RLong);
+}
+
+Variant logical(BinaryOp op, const Variant& a, const Variant& b) {
+  bool an = a.isNull(), bn = b.isNull();
+  if (an || bn) {
+    // Three-valued logic: a known operand can still decide the result.
+    auto known = [](const Variant& v) { return toLong(v); };
+    if (an && bn) return Variant::null();
+    std::int32_t k = known(an ? b : a);
+    if (op == BinaryOp::And && k == 0) return b.type() == VarType::Boolean || a.type() == VarType::Boolean ? Variant::boolean(false) : Variant::integer(0);
+    if (op == BinaryOp::Or && k == -1) return Variant::boolean(true);
+    if (op == BinaryOp::Imp && ((an && k == -1) || (bn && k == 0))) return Variant::boolean(true);
+    return Variant::null();
+  }
+  bool bothBool = a.type() == VarType::Boolean && b.type() == VarType::Boolean;
+  std::int64_t x = toLong(a), y = toLong(b), r = 0;
+  switch (op) {
+    case BinaryOp::And: r = x & y; break;
+    case BinaryOp::Or: r = x | y; break;
+    case BinaryOp::Xor: r = x ^ y; break;
+    case BinaryOp::Eqv: r = ~(x ^ y); break;
+    case BinaryOp::Imp: r = ~x | y; break;
+    default: raise(err::InternalError);
+  }
+  if (bothBool) return Variant::boolean(r != 0);
+  Rank top = rankOf(a) > rankOf(b) ? rankOf(a) : rankOf(b);
+  return integerResult(static_cast<std::int32_t>(r), top <= RInteger ? RInteger : RLong);
+}
+
+std::optional<int> compareValues(const Variant& a, const Variant& b, bool aHard, bool bHard, bool textCompare) {
+  if (a.isNull() || b.isNull()) return std::nullopt;
+  if (a.isArray() || b.isArray() || a.isObject() || b.isObject()) raise(err::TypeMismatch);
+  bool as = a.isString(), bs = b.isString();
+  if (!as && !bs) return threeWay(toDouble(a), toDouble(b));
+  if (as && bs) return compareText(a.text(), b.text(), textCompare);
+  const Variant& str = as ? a : b;
+  const Variant& num = as ? b : a;
+  bool strHard = as ? aHard : bHard;
+  bool numHard = as ? bHard : aHard;
+  int sign = as ? 1 : -1;  // result is for (str, num); flip when a is the number
+  if (num.isEmpty()) return sign * compareText(str.text(), std::string(), textCompare);
+  if (numHard) {
+    auto n = parseNumber(str.text());
+    if (!n) raise(err::TypeMismatch);
+    return sign * threeWay(*n, toDouble(num));
+  }
+  if (strHard) return sign * compareText(str.text(), toText(num), textCompare);
+  return sign;  // a number orders before a string
+}
+
+Variant comparison(BinaryOp op, const Variant& a, const Variant& b, bool aHard, bool bHard) {
+  std::optional<int> c = compareValues(a, b, aHard, bHard);
+  if (!c) return Variant::null();
+  switch (op) {
+    case BinaryOp::Eq: return Variant::boolean(*c == 0);
+    case BinaryOp::Ne: return Variant::boolean(*c != 0);
+    case BinaryOp::Lt: return Variant::boolean(*c < 0);
+    case BinaryOp::Gt: return Variant::boolean(*c > 0);
+    case BinaryOp::Le: return Variant::boolean(*c <= 0);
+    case BinaryOp::Ge: return Variant::boolean(*c >= 0);
+    default: raise(err::InternalError);
+  }
+}
+
+}  // namespace velko::script

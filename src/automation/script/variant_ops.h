@@ -1,0 +1,52 @@
+#pragma once
+// VBScript's conversion rules and operators over Variants. Every failure is a
+// ScriptError with the number VBScript gives (13, 6, 11, 94 ...).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "automation/script/variant.h"
+
+namespace velko::script {
+
+enum class BinaryOp { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, Eq, Ne, Lt, Gt, Le, Ge, Is, And, Or, Xor, Eqv, Imp };
+
+// A numeric string as VBScript reads it: blanks around, sign, decimals,
+// exponent, &H hex and &O octal.
+std::optional<double> parseNumber(std::string_view text);
+std::string formatNumber(double value);
+
+double toDouble(const Variant& v);
+// Rounded half to even, as CLng does; 6 when out of range.
+std::int32_t toLong(const Variant& v);
+std::int16_t toInteger(const Variant& v);
+bool toBool(const Variant& v);
+std::string toText(const Variant& v);
+// What IsNumeric answers.
+bool isNumeric(const Variant& v);
+
+// The value of a condition (If, Do While ...): Null is false.
+bool isTrue(const Variant& v);
+
+Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b);
+Variant concatenate(const Variant& a, const Variant& b);
+Variant negate(const Variant& v);
+Variant logicalNot(const Variant& v);
+Variant logical(BinaryOp op, const Variant& a, const Variant& b);
+
+// Three-way comparison; nullopt when either side is Null. A "hard" operand is
+// one written as a literal in the script: a string compared with a numeric
+// literal is read as a number, a number compared with a string literal is
+// read as a string, and two variables of those types order the number first.
+std::optional<int> compareValues(const Variant& a, const Variant& b, bool aHard, bool bHard,
+                                 bool textCompare = false);
+Variant comparison(BinaryOp op, const Variant& a, const Variant& b, bool aHard, bool bHard);
+
+// Strings a script builds are capped; longer ones fail with 14 instead of
+// exhausting memory.
+constexpr std::size_t kMaxStringBytes = 64u << 20;
+void checkStringSize(std::size_t bytes);
+
+}  // namespace velko::script
