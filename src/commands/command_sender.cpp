@@ -74,7 +74,7 @@ std::size_t CommandSender::queuedBytes() const {
 void CommandSender::StartCommandSender() {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_worker.joinable()) return;
-  m_running = true;
+  m_stopping = false;
   m_workerDone = false;
   m_worker = std::thread([this] { workerLoop(); });
 }
@@ -83,7 +83,7 @@ void CommandSender::StopCommandSender() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_worker.joinable()) return;
-    m_running = false;
+    m_stopping = true;
   }
   m_wake.notify_all();
   {
@@ -107,8 +107,8 @@ void CommandSender::StopCommandSender() {
 void CommandSender::workerLoop() {
   std::unique_lock<std::mutex> lock(m_mutex);
   while (true) {
-    m_wake.wait(lock, [this] { return !m_running || m_queue.find(kSeparator) != std::string::npos; });
-    if (!m_running) break;
+    m_wake.wait(lock, [this] { return m_stopping || m_queue.find(kSeparator) != std::string::npos; });
+    if (m_stopping) break;
     std::size_t separator = m_queue.find(kSeparator);
     std::string item = m_queue.substr(0, separator);
     m_queue.erase(0, separator + 1);
@@ -123,7 +123,7 @@ void CommandSender::workerLoop() {
 
 bool CommandSender::sleepOnWorker(std::int64_t ms) {
   std::unique_lock<std::mutex> lock(m_mutex);
-  return !m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !m_running; });
+  return !m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping.load(); });
 }
 
 int CommandSender::RunFrameCommand(FrameCommand command, const std::string& text) {

@@ -55,7 +55,7 @@ class CommandSender {
   // Ends the worker after the string it runs; a wait or pause of that string
   // ends at once and drops the rest. Strings still queued are discarded.
   void StopCommandSender();
-  bool stopRequested() const { return !m_running.load(); }
+  bool stopRequested() const { return m_stopping.load(); }
 
   // Carries out a frame command on the UI thread and returns its result.
   int RunFrameCommand(FrameCommand command, const std::string& text);
@@ -81,7 +81,7 @@ class CommandSender {
   std::condition_variable m_wake;
   std::condition_variable m_finished;
   std::string m_queue;
-  std::atomic<bool> m_running{false};
+  std::atomic<bool> m_stopping{false};
   bool m_workerDone = true;
   std::thread m_worker;
 };
