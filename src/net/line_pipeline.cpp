@@ -30,9 +30,9 @@ bool LinePipeline::stripEchoMarkers(std::string& line) const {
 }
 
 bool LinePipeline::concernsPlayer(const std::string& line) const {
-  if (gbktext::contains(line, m_you)) return true;
+  if (sessiontext::containsChars(line, m_you)) return true;
   // Before a name is known, no line is about the player by name.
-  return !m_userName.empty() && gbktext::contains(line, m_userName);
+  return !m_userName.empty() && sessiontext::containsChars(line, m_userName);
 }
 
 void LinePipeline::ProcessLine(const std::string& text, bool newline, bool flush) {

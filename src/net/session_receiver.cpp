@@ -20,7 +20,7 @@ void SessionReceiver::reset() {
 }
 
 std::string SessionReceiver::extractHint(std::string_view text) {
-  if (!gbktext::contains(text, "bnway")) return {};
+  if (!sessiontext::containsChars(text, "bnway")) return {};
   const std::size_t a = text.find("\x1b[1;");
   const std::size_t b = text.find("\x1b[2;");
   if (a == std::string_view::npos || b == std::string_view::npos) return {};

@@ -14,6 +14,11 @@ std::size_t findByte(std::string_view text, char c, std::size_t from) {
   return gbktext::findChar(text, c, from);
 }
 
+bool containsChars(std::string_view text, std::string_view needle) {
+  if (text.find(needle) == std::string_view::npos) return false;
+  return gbktext::contains(text, needle);
+}
+
 void removeAll(std::string& text, std::string_view needle) {
   std::size_t at = text.find(needle);
   if (at == std::string::npos) return;

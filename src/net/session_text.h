@@ -13,6 +13,9 @@ namespace velko::sessiontext {
 bool neverSecondByte(char c);
 // First occurrence of c at or after from; character-aligned when it matters.
 std::size_t findByte(std::string_view text, char c, std::size_t from = 0);
+// gbktext::contains, after a plain byte search that rules out most texts at
+// memchr speed (an aligned match is always a byte match too).
+bool containsChars(std::string_view text, std::string_view needle);
 // Removes every occurrence of needle (which starts with a control byte), left to right.
 void removeAll(std::string& text, std::string_view needle);
 // Replaces every occurrence of needle (which starts with a control byte).
