@@ -1,0 +1,287 @@
+#include "terminal/ui/mud_view.h"
+
+#include <QMovie>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <cstdio>
+
+#include "common/paths.h"
+#include "shell/settings_store.h"
+#include "terminal/ui/terminal_fonts.h"
+
+namespace velko {
+
+namespace {
+
+// One display frame at 60 Hz.
+constexpr int kFrameMs = 16;
+
+QColor toQColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
+
+CMudView::CMudView(SettingsStore& settings, UserInterface& ui, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_settings(settings),
+      m_ui(ui),
+      m_options(ReadTerminalOptions(settings.profile())),
+      m_buffer(m_options, ui),
+      m_renderer(m_atlas, m_colours) {
+  m_colours.table = ::velko::LoadAnsiColours(settings.profile());
+  m_colours.textColour = ReadColourSetting(settings.profile(), "textcolor", Rgb{192, 192, 192});
+  m_colours.backColour = ReadColourSetting(settings.profile(), "backcolor", Rgb{0, 0, 0});
+  m_colours.ansiEnabled = m_options.ansiEnabled;
+  loadFonts();
+
+  // Rows are painted opaque, so QWidget::scroll can move the pixels instead
+  // of asking for a repaint of the whole window.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setMouseTracking(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape(QFrame::StyledPanel);
+  setFrameShadow(QFrame::Sunken);
+  setFocusPolicy(Qt::ClickFocus);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+
+  m_frameTimer.setSingleShot(true);
+  connect(&m_frameTimer, &QTimer::timeout, this, &CMudView::runFrame);
+  m_sinceFrame.start();
+  createActions();
+}
+
+CMudView::~CMudView() = default;
+
+void CMudView::loadFonts() {
+  m_fontSettings = ReadFontSettings(m_settings.profile());
+  QFont normal = MakeTerminalFont(m_fontSettings, m_fontSettings.weight);
+  QFont bold = MakeTerminalFont(m_fontSettings, m_options.fontWeight);
+  applyFonts(normal, bold);
+}
+
+void CMudView::applyFonts(const QFont& normal, const QFont& bold) {
+  m_normalFont = normal;
+  m_boldFont = bold;
+  m_layoutDirty = true;
+}
+
+// --- text in ---
+
+void CMudView::AppendOutput(const std::string& text, bool newline, bool flush) {
+  m_buffer.AppendOutput(text, newline, flush);
+  if (flush) textArrived();
+}
+
+void CMudView::FlushOutput() {
+  m_buffer.FlushOutput();
+  textArrived();
+}
+
+void CMudView::textArrived() {
+  const std::uint64_t completed = m_buffer.completedAtBottom();
+  if (completed != m_selectionCompleted) {
+    // The selection stays on its text while the lines move up under it.
+    const auto lines = static_cast<int>(std::min<std::uint64_t>(completed - m_selectionCompleted, 1u << 20));
+    m_selStart.y -= lines * m_scroll.unitsPerLine;
+    m_selEnd.y -= lines * m_scroll.unitsPerLine;
+    m_selectionCompleted = completed;
+  }
+  if (m_buffer.changeCount() == m_paintedChanges || m_frameTimer.isActive()) return;
+  const auto wait = std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed());
+  m_frameTimer.start(static_cast<int>(wait));
+}
+
+void CMudView::flushFrame() {
+  m_frameTimer.stop();
+  runFrame();
+}
+
+void CMudView::runFrame() {
+  const std::uint64_t completed = m_buffer.completedAtBottom();
+  const std::uint64_t moved = completed - m_scrolledCompleted;
+  m_scrolledCompleted = completed;
+  if (m_buffer.changeCount() == m_paintedChanges && moved == 0) return;
+  m_paintedChanges = m_buffer.changeCount();
+  m_sinceFrame.restart();
+  ++m_framesPainted;
+  if (m_layoutDirty || !m_scroll.atBottom()) {
+    viewport()->update();
+    return;
+  }
+  m_scroll.anchor = m_buffer.anchor();
+  const int rows = m_scroll.lastRow + 1;
+  if (moved >= static_cast<std::uint64_t>(rows)) {
+    viewport()->update();
+    return;
+  }
+  const int lines = static_cast<int>(moved);
+  if (lines > 0) viewport()->scroll(0, -lines * m_lineHeight);
+  // The former partial row, now `lines` rows up, and everything below it.
+  const int top = (m_scroll.lastRow - lines) * m_lineHeight - m_lineHeight / 3 + m_scroll.yOffset();
+  viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
+// --- layout and scrolling ---
+
+void CMudView::ensureLayout() {
+  if (m_layoutDirty) layoutView();
+}
+
+void CMudView::layoutView() {
+  m_layoutDirty = false;
+  IniFile& profile = m_settings.profile();
+  m_options.ansiEnabled = profile.getInt("Options", "enable_ansi", 1) != 0;
+  m_options.boldAsHigh = profile.getInt("Options", "BoldAsHigh", 1) != 0;
+  m_colours.ansiEnabled = m_options.ansiEnabled;
+  m_buffer.setBoldAsHigh(m_options.boldAsHigh);
+
+  const CellMetrics metrics = MeasureCells(m_normalFont, m_options.hSpacing, m_options.vSpacing);
+  m_cellWidth = metrics.cellWidth;
+  m_lineHeight = metrics.lineHeight;
+  m_atlas.reset(m_normalFont, m_boldFont, m_cellWidth, m_lineHeight);
+  m_renderer.clearBlendTables();
+  m_buffer.setColumns(viewport()->width() / m_cellWidth);
+
+  m_scroll.lineCount = m_buffer.lineCount();
+  m_scroll.unitsPerLine = m_buffer.unitsPerLine();
+  m_scroll.lineHeight = m_lineHeight;
+  m_scroll.lastRow = std::max(0, viewport()->height() / m_lineHeight - 1);
+  m_scroll.anchor = m_buffer.head();
+  m_buffer.setAnchor(m_buffer.head());
+  m_scroll.pos = m_scroll.maxPosition();
+  QScrollBar* bar = verticalScrollBar();
+  {
+    const QSignalBlocker block(bar);
+    bar->setRange(0, m_scroll.maxPosition());
+    bar->setPageStep(std::max(1, m_scroll.page()));
+    bar->setSingleStep(3 * m_scroll.unitsPerLine);
+    bar->setValue(m_scroll.pos);
+  }
+  m_buffer.setViewAtBottom(true);
+  m_scrolledCompleted = m_buffer.completedAtBottom();
+  viewport()->update();
+}
+
+void CMudView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  layoutView();
+}
+
+void CMudView::setPosition(int pos) {
+  m_scroll.pos = std::clamp(pos, 0, m_scroll.maxPosition());
+  const bool bottom = m_scroll.atBottom();
+  m_buffer.setViewAtBottom(bottom);
+  if (bottom) {
+    m_buffer.setAnchor(m_buffer.head());
+    m_scrolledCompleted = m_buffer.completedAtBottom();
+  }
+  m_scroll.anchor = m_buffer.anchor();
+  viewport()->update();
+}
+
+void CMudView::scrollContentsBy(int, int) { setPosition(verticalScrollBar()->value()); }
+
+void CMudView::pageUp() {
+  verticalScrollBar()->setValue(m_scroll.pos - m_scroll.page());
+  viewport()->repaint();
+}
+
+void CMudView::pageDown() {
+  verticalScrollBar()->setValue(m_scroll.pos + m_scroll.page());
+  viewport()->repaint();
+}
+
+void CMudView::clearWindow() {
+  m_buffer.Clear();
+  clearSelection();
+  viewport()->update();
+}
+
+// --- painting ---
+
+void CMudView::paintEvent(QPaintEvent* event) {
+  ensureLayout();
+  QPainter painter(viewport());
+  const QRect clip = event->rect();
+  painter.fillRect(clip, toQColor(m_colours.backColour));
+  if (m_scroll.rowsFromBottom() <= 0) m_buffer.setAnchor(m_buffer.head());
+  m_scroll.anchor = m_buffer.anchor();
+  m_paintedChanges = m_buffer.changeCount();
+  paintRows(painter, clip);
+  if (m_selectionActive) {
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    for (const PixelRect& r : SelectionRects(m_scroll, m_selStart, m_selEnd, m_buffer.wrapWidth(), m_cellWidth)) {
+      const QRect rect = QRect(r.x, r.y, r.width, r.height).intersected(clip);
+      if (!rect.isEmpty()) painter.fillRect(rect, Qt::white);
+    }
+  }
+}
+
+void CMudView::paintRows(QPainter& painter, const QRect& clip) {
+  const int yOffset = m_scroll.yOffset();
+  const int first = std::max(0, (clip.top() - yOffset) / m_lineHeight);
+  const int last = std::min(m_scroll.lastRow, (clip.bottom() - yOffset) / m_lineHeight);
+  const int width = viewport()->width();
+  int iconRow = -2;
+  int iconNumber = 0;
+  if (first > 0) {
+    if (auto n = IconNumberOfLine(m_buffer.line(m_scroll.lineOfRow(first - 1)))) {
+      iconRow = first - 1;
+      iconNumber = *n;
+    }
+  }
+  for (int r = first; r <= last; ++r) {
+    const int index = m_scroll.lineOfRow(r);
+    const std::string& line = m_buffer.line(index);
+    if (auto n = IconNumberOfLine(line)) {
+      iconRow = r;
+      iconNumber = *n;
+      continue;
+    }
+    int indent = 0;
+    if (r == iconRow + 1) indent = m_lineHeight >= 32 ? 3 : (m_cellWidth > 0 ? 32 / m_cellWidth + 1 : 6);
+    m_renderer.begin(width);
+    if (!line.empty()) m_buffer.PaintLine(index, indent, r, m_renderer);
+    painter.drawImage(0, r * m_lineHeight + yOffset, m_renderer.image());
+  }
+  if (iconRow >= 0) drawIcon(painter, iconNumber, iconRow);
+}
+
+void CMudView::drawIcon(QPainter& painter, int n, int row) {
+  char name[32];
+  std::snprintf(name, sizeof name, "_%05d.gif", n);
+  const std::filesystem::path file = m_settings.programFolder() / "Icon" / name;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) {
+    // Asked once: every frame would otherwise queue the same download again.
+    if (m_iconsAsked.insert(n).second && m_callbacks.downloadIcon) m_callbacks.downloadIcon(n);
+    return;
+  }
+  m_iconsAsked.erase(n);
+  QMovie*& movie = m_icons[n];
+  if (!movie) {
+    movie = new QMovie(QString::fromStdString(file.string()), QByteArray(), this);
+    if (!movie->isValid()) {
+      delete movie;
+      movie = nullptr;
+      m_icons.erase(n);
+      return;
+    }
+    connect(movie, &QMovie::frameChanged, viewport(), qOverload<>(&QWidget::update));
+    movie->start();
+  }
+  const QImage picture = movie->currentImage();
+  if (picture.isNull()) return;
+  const int yOffset = m_scroll.yOffset();
+  if (picture.height() > m_lineHeight) {
+    painter.drawImage(QPoint(m_cellWidth, row * m_lineHeight + yOffset), picture);
+  } else {
+    painter.drawImage(QRect(m_cellWidth, (row + 1) * m_lineHeight + yOffset, std::max(2 * m_cellWidth, m_lineHeight),
+                            m_lineHeight),
+                      picture);
+  }
+}
+
+}  // namespace velko

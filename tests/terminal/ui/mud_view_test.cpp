@@ -1,0 +1,277 @@
+#include "terminal/ui/mud_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <fstream>
+#include <sstream>
+
+#include "common/text_codec.h"
+#include "shell/settings_store.h"
+#include "support/recording_ui.h"
+#include "support/temp_dir.h"
+#include "terminal/word_actions.h"
+
+namespace velko {
+namespace {
+
+class MudViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings = std::make_unique<SettingsStore>(dir.path());
+    // A face that is not installed: the CJK monospace fallback, at 16 pixels.
+    settings->WriteProfileString("font", "facename", "Fixedsys");
+  }
+  CMudView& view() {
+    if (!m_view) {
+      m_view = std::make_unique<CMudView>(*settings, ui);
+      m_view->resize(700, 420);
+      m_view->show();
+      QApplication::processEvents();
+    }
+    return *m_view;
+  }
+  void feed(const std::string& text) {
+    view().AppendOutput(text, false, true);
+    view().flushFrame();
+  }
+  QImage shot() { return view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // The pixels of cell (col, row) that are not the cell's background.
+  std::set<QRgb> colours(const QImage& img, int col, int row, int cells = 1) {
+    std::set<QRgb> out;
+    const int cw = view().cellWidth();
+    const int lh = view().lineHeight();
+    for (int y = row * lh; y < (row + 1) * lh; ++y) {
+      for (int x = col * cw; x < (col + cells) * cw; ++x) out.insert(img.pixel(x, y) & 0xFFFFFF);
+    }
+    return out;
+  }
+  int lastRow() { return view().scrollState().lastRow; }
+  void mouse(QEvent::Type type, Qt::MouseButton button, int col, int row, Qt::MouseButtons held = Qt::NoButton) {
+    const QPointF p(col * view().cellWidth() + 1, row * view().lineHeight() + 2);
+    QMouseEvent e(type, p, view().viewport()->mapToGlobal(p), button, held | button, Qt::NoModifier);
+    QApplication::sendEvent(view().viewport(), &e);
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<SettingsStore> settings;
+  test::RecordingUserInterface ui;
+  std::unique_ptr<CMudView> m_view;
+};
+
+constexpr QRgb rgb(int r, int g, int b) { return static_cast<QRgb>((r << 16) | (g << 8) | b); }
+
+TEST_F(MudViewTest, FallbackFontGivesAnExactGrid) {
+  EXPECT_EQ(view().normalFont().family(), QStringLiteral("Noto Sans Mono CJK SC"));
+  EXPECT_EQ(view().cellWidth(), 8);
+  EXPECT_GE(view().lineHeight(), 18);
+  EXPECT_EQ(view().buffer().wrapWidth(), 80);  // "max_width" limits the wide window
+}
+
+TEST_F(MudViewTest, PaintsTheColoursOfTheTable) {
+  feed("\033[31mMMMM\n\033[1;31mMMMM\n\033[0mMMMM\n\033[1;37mMMMM\n\033[44m    \033[0m");
+  QImage img = shot();
+  const int bottom = lastRow();
+  auto red = colours(img, 1, bottom - 4);
+  EXPECT_TRUE(red.count(rgb(192, 0, 0)));
+  EXPECT_FALSE(red.count(rgb(255, 0, 0)));
+  auto bright = colours(img, 1, bottom - 3);
+  EXPECT_TRUE(bright.count(rgb(255, 0, 0)));
+  auto plain = colours(img, 1, bottom - 2);
+  EXPECT_TRUE(plain.count(rgb(192, 192, 192)));
+  EXPECT_TRUE(plain.count(rgb(0, 0, 0)));
+  EXPECT_TRUE(colours(img, 1, bottom - 1).count(rgb(255, 255, 255)));
+  // The partial line: a blue background, exactly its four cells.
+  EXPECT_EQ(colours(img, 0, bottom, 4), (std::set<QRgb>{rgb(0, 0, 192)}));
+  EXPECT_EQ(colours(img, 4, bottom), (std::set<QRgb>{rgb(0, 0, 0)}));
+}
+
+TEST_F(MudViewTest, DefaultColoursComeFromTheSettings) {
+  settings->WriteProfileString("windows", "textcolor", "65280");  // green
+  settings->WriteProfileString("windows", "backcolor", "8388608");  // dark blue
+  feed("MMMM");
+  auto cell = colours(shot(), 0, lastRow());
+  EXPECT_TRUE(cell.count(rgb(0, 255, 0)));
+  EXPECT_TRUE(cell.count(rgb(0, 0, 128)));
+}
+
+TEST_F(MudViewTest, ChineseCharacterSpansTwoCells) {
+  feed(gbk(u8"中") + "\033[32mM");
+  QImage img = shot();
+  const QRgb text = rgb(192, 192, 192);
+  auto left = colours(img, 0, lastRow());
+  auto right = colours(img, 1, lastRow());
+  EXPECT_GT(left.size(), 2u);   // anti-aliased strokes in both halves
+  EXPECT_GT(right.size(), 2u);
+  EXPECT_TRUE(left.count(text) || right.count(text));
+  EXPECT_TRUE(colours(img, 2, lastRow()).count(rgb(0, 192, 0)));  // the next byte in cell 2
+}
+
+TEST_F(MudViewTest, RepaintsOncePerFrameWhateverTheReads) {
+  view().flushFrame();
+  const auto before = view().framesPainted();
+  for (int i = 0; i < 500; ++i) view().AppendOutput("line " + std::to_string(i), true, true);
+  EXPECT_EQ(view().framesPainted(), before);
+  view().flushFrame();
+  EXPECT_EQ(view().framesPainted(), before + 1);
+  view().flushFrame();  // nothing new: no frame
+  EXPECT_EQ(view().framesPainted(), before + 1);
+  QImage img = shot();
+  // The newest complete line sits just above the empty current row.
+  EXPECT_TRUE(colours(img, 0, lastRow() - 1).count(rgb(192, 192, 192)));
+  EXPECT_EQ(colours(img, 0, lastRow()), (std::set<QRgb>{rgb(0, 0, 0)}));
+}
+
+TEST_F(MudViewTest, ResizingWhileScrolledBackReturnsToTheBottom) {
+  for (int i = 0; i < 100; ++i) view().AppendOutput("x", true, true);
+  QScrollBar* bar = view().verticalScrollBar();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(view().scrollState().rowsFromBottom(), 3);
+  EXPECT_FALSE(view().buffer().viewAtBottom());
+  view().resize(600, 300);
+  QApplication::processEvents();
+  EXPECT_TRUE(view().scrollState().atBottom());
+  EXPECT_TRUE(view().buffer().viewAtBottom());
+}
+
+TEST_F(MudViewTest, LinesArrivingWhileScrolledBackLeaveTheViewInPlace) {
+  for (int i = 0; i < 100; ++i) view().AppendOutput("x", true, true);
+  view().pageUp();
+  const int anchor = view().buffer().anchor();
+  for (int i = 0; i < 10; ++i) view().AppendOutput("y", true, true);
+  EXPECT_EQ(view().buffer().anchor(), anchor);
+  view().pageDown();
+  view().pageDown();
+  EXPECT_EQ(view().buffer().anchor(), view().buffer().head());
+}
+
+TEST_F(MudViewTest, DragSelectsAndCopies) {
+  feed("first line\nsecond line\n");
+  const int row = lastRow() - 2;
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 6, row);
+  mouse(QEvent::MouseMove, Qt::NoButton, 6, row + 1, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 6, row + 1);
+  ASSERT_TRUE(view().selectionActive());
+  // The selected cells are shown inverted.
+  EXPECT_TRUE(colours(shot(), 8, row).count(rgb(255, 255, 255)));
+  view().copySelection();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("line\nsecond"));
+  EXPECT_FALSE(view().selectionActive());
+}
+
+TEST_F(MudViewTest, RightButtonCopiesAndPastesOnlyASelection) {
+  std::vector<std::pair<std::string, int>> inserted;
+  MudViewCallbacks cb;
+  cb.insertIntoCommandInput = [&](const std::string& t, int mode) { inserted.emplace_back(t, mode); };
+  view().setCallbacks(cb);
+  QApplication::clipboard()->setText(QStringLiteral("keep me"));
+  feed("abcdef\n");
+  const int row = lastRow() - 1;
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, 2, row);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep me"));
+  EXPECT_TRUE(inserted.empty());
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 1, row);
+  mouse(QEvent::MouseMove, Qt::NoButton, 4, row, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 4, row);
+  mouse(QEvent::MouseButtonPress, Qt::RightButton, 2, row);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bcd"));
+  ASSERT_EQ(inserted.size(), 1u);
+  EXPECT_EQ(inserted[0], (std::pair<std::string, int>{"", 1}));
+}
+
+TEST_F(MudViewTest, ClicksOnWords) {
+  std::vector<std::string> sent;
+  std::vector<std::string> inserted;
+  std::vector<std::string> sayTo;
+  MudViewCallbacks cb;
+  cb.sendCommand = [&](const std::string& t, bool echo) {
+    EXPECT_FALSE(echo);
+    sent.push_back(t);
+  };
+  cb.insertIntoCommandInput = [&](const std::string& t, int) { inserted.push_back(t); };
+  cb.openSayTo = [&](const std::string& t) { sayTo.push_back(t); };
+  view().setCallbacks(cb);
+  feed(gbk(u8"一把") + "(Sword)\n\033[1;33m[Zhang]\033[0m says hi\n(a,b)\n");
+  const int row = lastRow() - 3;
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 6, row);
+  EXPECT_EQ(sent, (std::vector<std::string>{"get sword"}));
+  mouse(QEvent::MouseMove, Qt::NoButton, 3, row + 1);
+  EXPECT_EQ(view().hoverWord(), (HoverWord{WordKind::Bracket, "zhang"}));
+  EXPECT_EQ(view().viewport()->cursor().shape(), Qt::PointingHandCursor);
+  mouse(QEvent::MouseButtonPress, Qt::LeftButton, 3, row + 1);
+  EXPECT_EQ(inserted, (std::vector<std::string>{"tell zhang "}));
+  mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, 3, row + 1);
+  EXPECT_EQ(sayTo, (std::vector<std::string>{"zhang"}));
+  view().runWordCommand(kCmdFinger);
+  EXPECT_EQ(sent.back(), "finger zhang");
+  mouse(QEvent::MouseMove, Qt::NoButton, 2, row + 2);
+  EXPECT_TRUE(view().hoverWord().word.empty());
+  EXPECT_EQ(view().viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(MudViewTest, DoubleClickSelectsAWrappedLineAndAppendsIt) {
+  settings->WriteProfileInt("Options", "max_width", 10);
+  std::vector<std::string> inserted;
+  MudViewCallbacks cb;
+  cb.insertIntoCommandInput = [&](const std::string& t, int) { inserted.push_back(t); };
+  view().setCallbacks(cb);
+  feed("abcdefghijklmno\nnext\n");
+  const int row = lastRow() - 3;
+  mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, 1, row);
+  ASSERT_TRUE(view().selectionActive());
+  EXPECT_EQ(inserted, (std::vector<std::string>{"abcdefghij"}));
+  view().copySelection();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abcdefghijklmno"));
+}
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+TEST_F(MudViewTest, SavesPlainAndAnsiContents) {
+  feed("\033[31mred\nplain");
+  ui.fileAnswers.push_back((dir.path() / "out").string());
+  view().saveContents(ContentsFormat::PlainText);
+  EXPECT_EQ(readFile(dir.path() / "out.txt"), "red\nplain");
+  ui.fileAnswers.push_back((dir.path() / "colours.Ansi").string());
+  view().saveContents(ContentsFormat::Ansi);
+  EXPECT_EQ(readFile(dir.path() / "colours.Ansi"), "\033[0m\033[31mred\n\033[0m\033[31mplain");
+  // Cancelled or impossible: nothing happens.
+  ui.fileAnswers.push_back(std::nullopt);
+  view().saveContents(ContentsFormat::Ansi);
+  ui.fileAnswers.push_back((dir.path() / "no" / "such.txt").string());
+  view().saveContents(ContentsFormat::PlainText);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
+}
+
+TEST_F(MudViewTest, MissingIconIsAskedForOnceAndShownWhenPresent) {
+  std::vector<int> asked;
+  MudViewCallbacks cb;
+  cb.downloadIcon = [&](int n) { asked.push_back(n); };
+  view().setCallbacks(cb);
+  feed("``[00007] icon line\n" + std::string("under the icon\n"));
+  shot();
+  shot();
+  EXPECT_EQ(asked, (std::vector<int>{7}));
+  std::filesystem::create_directories(dir.path() / "Icon");
+  QImage icon(8, 8, QImage::Format_RGB32);
+  icon.fill(QColor(10, 200, 30));
+  ASSERT_TRUE(icon.save(QString::fromStdString((dir.path() / "Icon" / "_00007.gif").string()), "GIF") ||
+              icon.save(QString::fromStdString((dir.path() / "Icon" / "_00007.gif").string()), "PNG"));
+  QImage img = shot();
+  // The picture is stretched over the start of the row below the icon row.
+  const int row = lastRow() - 1;
+  const int y = row * view().lineHeight() + view().lineHeight() / 2;
+  EXPECT_EQ(img.pixel(view().cellWidth() + 2, y) & 0xFFFFFF, rgb(10, 200, 30));
+  EXPECT_EQ(asked.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velko
