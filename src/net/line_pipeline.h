@@ -15,7 +15,7 @@ struct SiteRecord;
 
 // The consumers, set by the composition root.
 struct LineConsumers {
-  std::function<void(const std::string&)> dataArrived;        // script host: DataArrived
+  std::function<void(const std::string&)> dataArrived;        // script host: DataArrived (ShowText sets it too)
   std::function<void(const std::string&)> addRelatedText;     // the "与我有关" side window
   std::function<bool()> triggersEnabled;                      // trigger matching switched on
   std::function<void(const std::string&, int)> matchTriggers; // MatchTriggers(line, 1)

@@ -171,6 +171,8 @@ TEST_F(SessionTest, DataEventRunsTheReceiveRoad) {
   EXPECT_TRUE(session.dataSeen());
   EXPECT_EQ(messages, (std::vector<std::string>{"\x19statu 1"}));
   EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"ab\n", "name: \n"}));
+  transport.raise(0, 0, "bnway\x1b[1;33mYard\x1b[2;37;0m\x19" "exits\x1A\r\n");
+  EXPECT_EQ(hints, (std::vector<std::string>{"Yard"}));
 }
 
 TEST_F(SessionTest, LinesOfOneReadReachTheTerminalTogetherWhenAsked) {
