@@ -117,6 +117,8 @@ void Server::acceptGame() {
       ::close(fd);
       continue;
     }
+    if (m_settings.socketSendBuffer > 0)
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &m_settings.socketSendBuffer, sizeof m_settings.socketSendBuffer);
     int id = m_nextId++;
     m_peers[id] = std::make_unique<Peer>(fd, m_settings.maxQueuedBytes, m_settings.maxLineBytes,
                                          m_settings.inputLimits, m_clock());

@@ -29,6 +29,7 @@ struct ServerSettings {
   std::int64_t closeGraceMs = 2000;
   std::size_t maxLineBytes = 4096;
   std::size_t maxQueuedBytes = 512 * 1024;
+  int socketSendBuffer = 0;  // kernel send buffer of each player's socket; 0 keeps the system's
   std::size_t maxConnections = 64;
   std::size_t maxHttpConnections = 16;
   InputLimits inputLimits;

@@ -1,5 +1,6 @@
 #include "sha256.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velko::demo {
@@ -30,9 +31,15 @@ Sha256::Sha256()
 
 void Sha256::update(std::string_view bytes) {
   m_totalBytes += bytes.size();
-  for (char c : bytes) {
-    m_block[m_blockUsed++] = static_cast<std::uint8_t>(c);
-    if (m_blockUsed == 64) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    std::size_t n = std::min(left, m_block.size() - m_blockUsed);
+    std::memcpy(m_block.data() + m_blockUsed, p, n);
+    m_blockUsed += n;
+    p += n;
+    left -= n;
+    if (m_blockUsed == m_block.size()) {
       compress(m_block.data());
       m_blockUsed = 0;
     }
@@ -101,35 +108,54 @@ Sha256Digest sha256(std::string_view bytes) {
   return h.finish();
 }
 
-Sha256Digest hmacSha256(std::string_view key, std::string_view message) {
-  std::string k(key);
-  if (k.size() > 64) k = std::string(asText(sha256(k)));
-  k.resize(64, '\0');
-  std::string inner(64, '\0'), outer(64, '\0');
-  for (std::size_t i = 0; i < 64; ++i) {
-    inner[i] = static_cast<char>(k[i] ^ 0x36);
-    outer[i] = static_cast<char>(k[i] ^ 0x5c);
+namespace {
+
+// The two hash states after the padded key blocks; PBKDF2 reuses them for
+// every round instead of hashing the key again.
+struct HmacKey {
+  Sha256 inner;
+  Sha256 outer;
+
+  explicit HmacKey(std::string_view key) {
+    std::string k(key);
+    if (k.size() > 64) k = std::string(asText(sha256(k)));
+    k.resize(64, '\0');
+    std::string innerPad(64, '\0'), outerPad(64, '\0');
+    for (std::size_t i = 0; i < 64; ++i) {
+      innerPad[i] = static_cast<char>(k[i] ^ 0x36);
+      outerPad[i] = static_cast<char>(k[i] ^ 0x5c);
+    }
+    inner.update(innerPad);
+    outer.update(outerPad);
   }
-  Sha256 in;
-  in.update(inner);
-  in.update(message);
-  Sha256Digest innerDigest = in.finish();
-  Sha256 out;
-  out.update(outer);
-  out.update(asText(innerDigest));
-  return out.finish();
+
+  Sha256Digest mac(std::string_view message) const {
+    Sha256 in = inner;
+    in.update(message);
+    Sha256Digest innerDigest = in.finish();
+    Sha256 out = outer;
+    out.update(asText(innerDigest));
+    return out.finish();
+  }
+};
+
+}  // namespace
+
+Sha256Digest hmacSha256(std::string_view key, std::string_view message) {
+  return HmacKey(key).mac(message);
 }
 
 std::string pbkdf2Sha256(std::string_view password, std::string_view salt, unsigned iterations,
                          std::size_t length) {
+  HmacKey key(password);
   std::string result;
   for (std::uint32_t blockIndex = 1; result.size() < length; ++blockIndex) {
     std::string first(salt);
     for (int i = 3; i >= 0; --i) first += static_cast<char>(blockIndex >> (i * 8));
-    Sha256Digest u = hmacSha256(password, first);
+    Sha256Digest u = key.mac(first);
     Sha256Digest t = u;
     for (unsigned i = 1; i < iterations; ++i) {
-      u = hmacSha256(password, asText(u));
+      u = key.mac(asText(u));
       for (std::size_t j = 0; j < t.size(); ++j) t[j] ^= u[j];
     }
     result += asText(t);

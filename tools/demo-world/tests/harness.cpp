@@ -58,8 +58,9 @@ bool Harness::logHas(std::string_view text) const {
   return false;
 }
 
-TestClient::TestClient(Harness& harness, int port) : m_harness(harness) {
+TestClient::TestClient(Harness& harness, int port, int receiveBuffer) : m_harness(harness) {
   m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (receiveBuffer > 0) ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -132,8 +133,9 @@ std::string TestClient::take() {
 }
 
 std::unique_ptr<TestClient> createCharacter(Harness& harness, const std::string& id,
-                                            const char8_t* chineseName, const std::string& password) {
-  auto client = std::make_unique<TestClient>(harness);
+                                            const char8_t* chineseName, const std::string& password,
+                                            int receiveBuffer) {
+  auto client = std::make_unique<TestClient>(harness, harness.server().gamePort(), receiveBuffer);
   if (!client->waitFor(LoginFlow::namePrompt())) return nullptr;
   client->sendLine(id);
   if (!client->waitFor(G(u8"请设定这个新角色的密码："))) return nullptr;

@@ -57,7 +57,8 @@ class Harness {
 
 class TestClient {
  public:
-  TestClient(Harness& harness, int port);
+  // receiveBuffer: a small socket receive buffer for a client that reads slowly.
+  TestClient(Harness& harness, int port, int receiveBuffer = 0);
   explicit TestClient(Harness& harness) : TestClient(harness, harness.server().gamePort()) {}
   ~TestClient();
 
@@ -84,7 +85,8 @@ class TestClient {
 // Connects a new character through the whole creation dialogue and waits for
 // the first prompt in the world; the received text is taken.
 std::unique_ptr<TestClient> createCharacter(Harness& harness, const std::string& id,
-                                            const char8_t* chineseName, const std::string& password = "secret");
+                                            const char8_t* chineseName, const std::string& password = "secret",
+                                            int receiveBuffer = 0);
 // Logs an existing character in.
 std::unique_ptr<TestClient> logIn(Harness& harness, const std::string& id, const std::string& password);
 

@@ -96,6 +96,40 @@ TEST(WorldRobustness, AFloodingConnectionIsDroppedAndOthersStay) {
   EXPECT_EQ(h.server().connectionCount(), 1u);
 }
 
+TEST(WorldRobustness, AClientThatStopsReadingIsDroppedBeforeItsQueueGrowsPastItsBound) {
+  test::HarnessOptions options;
+  options.server.maxQueuedBytes = 16 * 1024;
+  options.server.socketSendBuffer = 4096;  // or the kernel would hold megabytes before our queue fills
+  options.server.inputLimits.byteBurst = 4e6;  // the sender of the big texts is not the offender here
+  options.server.inputLimits.lineBurst = 1e4;
+  Harness h(options);
+  auto sender = createCharacter(h, "zhang", u8"张三");
+  auto stuck = createCharacter(h, "lisi", u8"李四", "secret", 4096);
+  ASSERT_TRUE(sender && stuck);
+  std::string line = "#inject-to lisi " + std::string(4000, 'x') + "\r\n\r\n";
+  for (int i = 0; i < 600 && !h.logHas("output not being read"); ++i) {
+    sender->sendLine(line);
+    h.serve(2);
+    sender->take();
+  }
+  EXPECT_TRUE(h.logHas("dropping connection 2: output not being read"));
+  EXPECT_TRUE(stuck->waitClosed());
+  expectServed(*sender);
+}
+
+TEST(WorldRobustness, ConnectionsBeyondTheLimitAreRefusedOthersStay) {
+  test::HarnessOptions options;
+  options.server.maxConnections = 2;
+  Harness h(options);
+  auto a = createCharacter(h, "zhang", u8"张三");
+  TestClient second(h);
+  ASSERT_TRUE(a && second.waitFor(LoginFlow::namePrompt()));
+  TestClient third(h);
+  EXPECT_TRUE(third.waitClosed());
+  EXPECT_TRUE(third.received().empty());
+  expectServed(*a);
+}
+
 TEST(WorldRobustness, ABurstOfOrdinaryCommandsIsNotAFlood) {
   Harness h;
   auto a = createCharacter(h, "zhang", u8"张三");
