@@ -10,6 +10,14 @@
 
 #include "common/ini_file.h"
 #include "common/text_codec.h"
+#include "net/login_form.h"
+#include "net/login_prompter.h"
+#include "net/network_check.h"
+#include "net/proxy_password.h"
+#include "net/proxy_settings.h"
+#include "net/session.h"
+#include "net/session_log.h"
+#include "net/session_socket.h"
 #include "platform/qt/qt_reactor.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_text.h"
@@ -38,6 +46,7 @@ bool Application::start() {
   // The skin component: a skin is a style sheet here, so registering always succeeds.
   RegisterSkinComponent(m_settings);
   applySkin();
+  LoadProxySettings(m_settings.velkoset(), ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)), m_site);
 
   ReadStartupSwitches(m_settings, m_site);
   if (m_site.siteSelection && selectSite) {
@@ -73,12 +82,24 @@ void Application::createFrame() {
   m_terminal = terminal;
 
   wireFrameCommands();
+  createConnection();
+  m_frame->onRefresh = [this] { refreshCommandStates(); };
+  m_log->Start();
+  if (QAction* log = m_frame->action("log")) log->setChecked(m_log->enabled());
   m_frame->onCloseRequested = [this] {
     shutdown();
     return true;
   };
 
   m_server = ChooseServerAddress(m_commandLine, m_site.address.str());
+  if (!m_server.host.empty()) {
+    // The login dialog opens with this address (the command line wins for this run).
+    m_loginForm->host = m_server.host;
+    m_loginForm->port = static_cast<unsigned>(m_server.port);
+    m_site.address = m_server.host + ":" + std::to_string(m_server.port);
+  }
+  if (CheckInternetConnection() != 0) m_session->StartLoginTimer();
+  else ShowText(NoInternetMessage(), true, true);
   m_frame->startClock(QDateTime::currentSecsSinceEpoch());
 
   m_hotKeys = std::make_unique<X11HotKeys>();
@@ -138,18 +159,28 @@ void Application::exitNow() {
   QCoreApplication::quit();
 }
 
-void Application::SendCommand(const std::string&, bool) {}
-
-void Application::ShowText(const std::string& text, bool newline, bool flush) {
-  if (m_terminal) m_terminal->AppendOutput(text, newline, flush);
+void Application::SendCommand(const std::string& text, bool echo) {
+  if (m_session) m_session->SendCommand(text, echo);
 }
 
-void Application::ProcessLine(const std::string& text, bool newline, bool flush) { ShowText(text, newline, flush); }
+void Application::ShowText(const std::string& text, bool newline, bool flush) {
+  if (m_session) m_session->ShowText(text, newline, flush);
+  else if (m_terminal) m_terminal->AppendOutput(text, newline, flush);
+}
 
-bool Application::ConnectToServer(bool) { return false; }
-void Application::Disconnect() {}
-void Application::ScheduleReconnect() {}
-bool Application::IsConnected() const { return false; }
+void Application::ProcessLine(const std::string& text, bool newline, bool flush) {
+  if (m_session) m_session->ProcessLine(text, newline, flush);
+  else ShowText(text, newline, flush);
+}
+
+bool Application::ConnectToServer(bool reconnect) { return m_session && m_session->ConnectToServer(reconnect); }
+void Application::Disconnect() {
+  if (m_session) m_session->Disconnect();
+}
+void Application::ScheduleReconnect() {
+  if (m_session) m_session->ScheduleReconnect();
+}
+bool Application::IsConnected() const { return m_session && m_session->IsConnected(); }
 void Application::RunClientCommand(const std::string&) {}
 
 void Application::InsertIntoCommandInput(const std::string&, int) {

@@ -18,7 +18,13 @@ class QApplication;
 namespace velko {
 
 class CMainFrame;
+class IniFile;
+class LoginForm;
+class LoginPrompter;
 class QtReactor;
+class Session;
+class SessionLog;
+class SessionSocket;
 class QtScheduler;
 class QtUiThread;
 class QtUserInterface;
@@ -59,7 +65,11 @@ class Application : public FrameOps {
 
  private:
   void createFrame();
+  void createConnection();
   void wireFrameCommands();
+  void wireSessionCommands();
+  void openProxySettings();
+  void refreshCommandStates();
   void openSystemConfig();
   void applySkin();
 
@@ -75,6 +85,12 @@ class Application : public FrameOps {
   std::unique_ptr<QtUiThread> m_uiThread;
   std::unique_ptr<X11HotKeys> m_hotKeys;
   TerminalOutput* m_terminal = nullptr;
+  std::unique_ptr<IniFile> m_siteList;  // "mud.dat"
+  std::unique_ptr<SessionSocket> m_socket;
+  std::unique_ptr<SessionLog> m_log;
+  std::unique_ptr<LoginForm> m_loginForm;
+  std::unique_ptr<LoginPrompter> m_loginPrompter;
+  std::unique_ptr<Session> m_session;
   bool m_shutDown = false;
 };
 

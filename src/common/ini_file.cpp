@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <system_error>
 
@@ -18,6 +19,13 @@ std::string_view trim(std::string_view s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
   return s.substr(b, e - b);
+}
+
+// Built with append: GCC 12 at -O3 reports a false overlap for chained operator+.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p.data(), p.size());
+  return out;
 }
 
 std::string valueOf(const std::string& raw) {
@@ -144,7 +152,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
   kl.isKey = true;
   kl.section = std::string(section);
   kl.key = std::string(key);
-  kl.raw = std::string(key) + "=" + std::string(value);
+  kl.raw = joined({key, "=", value});
   std::ptrdiff_t k = findKey(section, key);
   if (k >= 0) {
     m_lines[static_cast<std::size_t>(k)].raw = kl.raw;
@@ -156,7 +164,7 @@ bool IniFile::writeString(std::string_view section, std::string_view key, std::s
     Line sl;
     sl.isSection = true;
     sl.section = std::string(section);
-    sl.raw = "[" + std::string(section) + "]";
+    sl.raw = joined({"[", section, "]"});
     m_lines.push_back(sl);
     m_lines.push_back(kl);
     return save();

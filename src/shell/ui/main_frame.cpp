@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -47,7 +48,12 @@ void CMainFrame::buildMenus() {
   std::map<std::string, QMenu*> menus;
   for (const MenuItemSpec& row : FrameMenuTable()) {
     QMenu*& menu = menus[row.menu];
-    if (!menu) menu = menuBar()->addMenu(fromUtf8(row.menu));
+    if (!menu) {
+      menu = menuBar()->addMenu(fromUtf8(row.menu));
+      connect(menu, &QMenu::aboutToShow, this, [this] {
+        if (onRefresh) onRefresh();
+      });
+    }
     if (std::string(row.key) == "-") {
       menu->addSeparator();
       continue;
@@ -79,7 +85,11 @@ void CMainFrame::onAction(const std::string& key, std::function<void()> handler)
   QAction* act = action(key);
   if (!act) return;
   act->setEnabled(true);
-  connect(act, &QAction::triggered, this, [h = std::move(handler)]() { h(); });
+  act->setProperty("wired", true);
+  connect(act, &QAction::triggered, this, [this, h = std::move(handler)]() {
+    h();
+    if (onRefresh) onRefresh();
+  });
 }
 
 void CMainFrame::buildToolBar() {
@@ -232,6 +242,7 @@ void CMainFrame::updateClock() {
   long long online = now.toSecsSinceEpoch() - m_startSeconds;
   std::string text = ClockPaneText(paneWidth(ClockPane), {t.hour(), t.minute(), t.second()}, online);
   m_panes[ClockPane]->setText(QString::fromLatin1(text.c_str()));
+  if (onRefresh) onRefresh();
 }
 
 void CMainFrame::restorePlacement() {

@@ -1,0 +1,100 @@
+// The connection: socket, proxy settings, login dialog, session log and session.
+#include <QAction>
+#include <QApplication>
+
+#include "application.h"
+#include "common/ini_file.h"
+#include "net/login_form.h"
+#include "net/login_prompter.h"
+#include "net/network_check.h"
+#include "net/proxy_password.h"
+#include "net/proxy_settings.h"
+#include "net/proxy_settings_form.h"
+#include "net/session.h"
+#include "net/session_log.h"
+#include "net/session_socket.h"
+#include "net/ui/login_dialog.h"
+#include "net/ui/proxy_settings_dialog.h"
+#include "platform/qt/qt_reactor.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_user_interface.h"
+#include "shell/ui/main_frame.h"
+
+namespace velko {
+
+namespace {
+std::string proxyKey(const SettingsStore& store) { return ProxyPasswordKey(store.ReadRegValue(kProxyKeyValueName)); }
+}  // namespace
+
+void Application::createConnection() {
+  m_siteList = std::make_unique<IniFile>(m_settings.file("mud.dat"));
+  m_socket = std::make_unique<SessionSocket>(*m_reactor);
+  ApplyProxySettings(m_site, *m_socket);
+
+  m_log = std::make_unique<SessionLog>(m_settings.profile(), m_settings.programFolder(), m_program.logFileName,
+                                       m_settings.GetProfileInt("Options", "bCanLogMsg", 0) != 0);
+
+  m_loginForm = std::make_unique<LoginForm>(m_site, *m_siteList, *m_ui);
+  m_loginForm->focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
+  m_loginPrompter = std::make_unique<LoginPrompter>(
+      *m_loginForm, [this](LoginForm& form) { return RunLoginDialog(form, m_frame.get()); });
+
+  m_session = std::make_unique<Session>(*m_socket, *m_terminal, *m_scheduler, m_site, *m_log, *m_loginPrompter);
+  m_session->seams().exitProcedure = [this] {
+    if (m_frame) m_frame->close();
+  };
+  m_session->seams().waitCursor = [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  };
+  // Until a login record is kept, the dialog opens with this run's server address.
+  m_session->seams().storedLogin = [this] {
+    LoginFields f;
+    f.host = m_server.host;
+    f.port = static_cast<unsigned>(m_server.port);
+    f.userName = m_site.user.str();
+    return f;
+  };
+  wireSessionCommands();
+}
+
+void Application::wireSessionCommands() {
+  CMainFrame& f = *m_frame;
+  const char* keys[] = {"login", "logout", "disconnect"};
+  const auto& commands = Session::MenuCommands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    auto run = commands[i].run;
+    f.onAction(keys[i], [this, run] { (m_session.get()->*run)(); });
+  }
+  refreshCommandStates();
+
+  f.onAction("proxy", [this] { openProxySettings(); });
+  if (QAction* log = f.action("log")) {
+    log->setChecked(m_log->enabled());
+    f.onAction("log", [this] {
+      bool on = m_log->ToggleLogging();
+      if (QAction* a = m_frame->action("log")) a->setChecked(on);
+    });
+  }
+}
+
+void Application::refreshCommandStates() {
+  if (!m_frame || !m_session) return;
+  // The session has no change notification: the items follow its open state
+  // whenever the frame refreshes (menus opening, the clock's tick, commands run).
+  const auto& commands = Session::MenuCommands();
+  const char* keys[] = {"login", "logout", "disconnect"};
+  for (std::size_t i = 0; i < commands.size(); ++i)
+    if (QAction* a = m_frame->action(keys[i])) a->setEnabled((m_session.get()->*commands[i].enabled)());
+  for (const char* key : {"look", "say", "tell", "who", "score", "skills", "inventory", "hp", "timerDialog"})
+    if (QAction* a = m_frame->action(key); a && a->property("wired").toBool()) a->setEnabled(m_session->IsConnected());
+}
+
+void Application::openProxySettings() {
+  const std::string key = proxyKey(m_settings);
+  ProxySettingsForm form(m_site, m_settings.velkoset(), key, *m_ui,
+                         [this] { ApplyProxySettings(m_site, *m_socket); });
+  RunProxySettingsDialog(form, m_frame.get());
+}
+
+}  // namespace velko
