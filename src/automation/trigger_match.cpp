@@ -39,7 +39,15 @@ bool segmentMatchesAt(const GbkSubject& s, std::size_t at, std::string_view seg)
 // Leftmost position in [from, limit - seg.size()] where seg matches; npos if none.
 std::size_t findSegment(const GbkSubject& s, std::size_t from, std::size_t limit, std::string_view seg) {
   if (limit < seg.size()) return std::string_view::npos;
+  const char first = seg.empty() ? '?' : seg[0];
+  const bool jump = first != '?' && foldAscii(static_cast<unsigned char>(first)) == static_cast<unsigned char>(first) &&
+                    !(first >= 'a' && first <= 'z');
   for (std::size_t i = from; i + seg.size() <= limit; ++i) {
+    if (jump) {
+      // A first byte that has no other case: let memchr find the candidates.
+      i = s.text.find(first, i);
+      if (i == std::string_view::npos || i + seg.size() > limit) break;
+    }
     if (segmentMatchesAt(s, i, seg)) return i;
   }
   return std::string_view::npos;

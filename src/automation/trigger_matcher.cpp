@@ -1,5 +1,7 @@
 #include "automation/trigger_matcher.h"
 
+#include <optional>
+
 #include "automation/trigger_table.h"
 #include "commands/alias_source.h"
 #include "shell/frame_ops.h"
@@ -14,7 +16,8 @@ enum Flag : std::uint8_t {
   kLocation = 8,
   kColour = 16,
   kWildcard = 32,
-  kPairFilter = 64,
+  kAllKeys = 64,   // plain text: its first and last byte pairs must both be in the line
+  kAnyKey = 128,   // wildcard list: one pair of some piece must be in the line
 };
 
 // A plain text found at byte offset 0 to 4 still counts as found at the line
@@ -24,6 +27,19 @@ constexpr std::size_t kPairWords = 65536 / 64;
 
 inline std::uint16_t pairKey(char a, char b) {
   return static_cast<std::uint16_t>((static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b));
+}
+
+inline bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Two adjacent literal bytes of a wildcard piece that the subject must hold
+// as they are: no wildcard and no letter (letters match either case).
+std::optional<std::uint16_t> literalPair(std::string_view piece) {
+  for (std::size_t k = 0; k + 1 < piece.size(); ++k) {
+    char a = piece[k], b = piece[k + 1];
+    if (a == '*' || a == '?' || b == '*' || b == '?' || isAsciiLetter(a) || isAsciiLetter(b)) continue;
+    return pairKey(a, b);
+  }
+  return std::nullopt;
 }
 
 bool admits(std::uint8_t flags, int source) {
@@ -42,23 +58,64 @@ TriggerMatcher::TriggerMatcher(const TriggerTable& table, const AliasSource& ali
   m_raw.pairs.assign(kPairWords, 0);
 }
 
+void TriggerMatcher::addKeys(Compiled& c, std::string_view text) {
+  const std::size_t mark = m_keys.size();
+  if (!(c.flags & kWildcard)) {
+    if (text.size() < 2) return;
+    m_keys.push_back(pairKey(text[0], text[1]));
+    if (text.size() >= 3) m_keys.push_back(pairKey(text[text.size() - 2], text[text.size() - 1]));
+    c.flags |= kAllKeys;
+  } else {
+    for (std::size_t from = 0; from <= text.size();) {
+      std::size_t comma = text.find(',', from);
+      if (comma == std::string_view::npos) comma = text.size();
+      std::string_view piece = text.substr(from, comma - from);
+      from = comma + 1;
+      if (piece.empty()) continue;
+      std::optional<std::uint16_t> key = literalPair(piece);
+      if (!key) {  // a piece without a usable pair: no filter for this trigger
+        m_keys.resize(mark);
+        return;
+      }
+      m_keys.push_back(*key);
+    }
+    if (m_keys.size() == mark) return;
+    c.flags |= kAnyKey;
+  }
+  c.firstKey = static_cast<std::uint32_t>(mark);
+  c.keyCount = static_cast<std::uint16_t>(m_keys.size() - mark);
+}
+
+bool TriggerMatcher::passesFilter(const Compiled& c, const Subject& s) const {
+  if (!(c.flags & (kAllKeys | kAnyKey))) return true;
+  auto present = [&s](std::uint16_t k) { return (s.pairs[k >> 6] >> (k & 63)) & 1; };
+  const std::uint16_t* keys = m_keys.data() + c.firstKey;
+  if (c.flags & kAllKeys) {
+    for (std::uint16_t i = 0; i < c.keyCount; ++i) {
+      if (!present(keys[i])) return false;
+    }
+    return true;
+  }
+  for (std::uint16_t i = 0; i < c.keyCount; ++i) {
+    if (present(keys[i])) return true;
+  }
+  return false;
+}
+
 void TriggerMatcher::rebuild() {
   m_compiled.clear();
+  m_keys.clear();
   m_compiled.reserve(m_table.size());
   for (const TriggerRecord& r : m_table.records()) {
     std::string_view text = r.text();
-    Compiled c{text.data(), static_cast<std::uint16_t>(text.size()), 0, 0};
+    Compiled c{text.data(), 0, static_cast<std::uint16_t>(text.size()), 0, 0};
     if (r.enabled && !text.empty()) c.flags |= kLive;
     if (r.lineStart) c.flags |= kLineStart;
     if (r.sideWindow) c.flags |= kSideWindow;
     if (r.location) c.flags |= kLocation;
     if (r.colour) c.flags |= kColour;
-    if (IsWildcardText(text)) {
-      c.flags |= kWildcard;
-    } else if (text.size() >= 2) {
-      c.flags |= kPairFilter;
-      c.pairKey = pairKey(text[0], text[1]);
-    }
+    if (IsWildcardText(text)) c.flags |= kWildcard;
+    addKeys(c, text);
     m_compiled.push_back(c);
   }
   m_generation = m_table.generation();
@@ -91,7 +148,7 @@ std::size_t TriggerMatcher::nextFiring(std::size_t from, std::string_view raw, i
     if (!(c.flags & kLive) || !admits(c.flags, source)) continue;
     Subject& s = (c.flags & kColour) ? m_raw : m_plain;
     if (!s.ready) prepare(s, raw);
-    if ((c.flags & kPairFilter) && !(s.pairs[c.pairKey >> 6] & (std::uint64_t{1} << (c.pairKey & 63)))) continue;
+    if (!passesFilter(c, s)) continue;
     const GbkSubject subject{s.text, s.starts.data()};
     const std::string_view text(c.text, c.length);
     bool atStart = true;
@@ -119,7 +176,6 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source) {
   StripAnsi(line, m_plainText);
   if (m_plainText.empty()) return;
   if (m_generation != m_table.generation()) rebuild();
-  m_plain.text = m_plainText;
   prepare(m_plain, m_plainText);
   const std::uint64_t generation = m_table.generation();
   for (std::size_t i = nextFiring(0, line, source); i < m_compiled.size(); i = nextFiring(i + 1, line, source)) {

@@ -3,8 +3,8 @@
 // so it strips the ANSI escapes once per line into buffers it keeps, and walks
 // a compact view of the table (flags, text length, first byte pair) that it
 // rebuilds only when the table has changed; a disabled trigger or one with an
-// empty text costs one test, and a plain text whose first two bytes do not
-// stand next to each other anywhere in the line costs one bit test.
+// empty text costs one test, and a text whose byte pairs do not stand next
+// to each other anywhere in the line costs a bit test or two.
 
 #include <cstdint>
 #include <string>
@@ -44,8 +44,9 @@ class TriggerMatcher {
  private:
   struct Compiled {
     const char* text;
+    std::uint32_t firstKey;  // into m_keys: byte pairs the line must hold
     std::uint16_t length;
-    std::uint16_t pairKey;  // first two bytes, for plain texts of two bytes or more
+    std::uint16_t keyCount;
     std::uint8_t flags;
   };
   struct Subject {
@@ -56,6 +57,8 @@ class TriggerMatcher {
   };
 
   void rebuild();
+  void addKeys(Compiled& c, std::string_view text);
+  bool passesFilter(const Compiled& c, const Subject& s) const;
   void prepare(Subject& subject, std::string_view text);
   void release(Subject& subject);
   // Index of the next trigger at or after `from` that fires; size() when none.
@@ -65,6 +68,7 @@ class TriggerMatcher {
   const AliasSource& m_aliases;
   FrameOps& m_frame;
   std::vector<Compiled> m_compiled;
+  std::vector<std::uint16_t> m_keys;
   std::uint64_t m_generation = ~std::uint64_t{0};
   std::string m_plainText;
   Subject m_plain;

@@ -195,3 +195,58 @@ TEST(MatchWildcard, Rules) {
 
 }  // namespace
 }  // namespace velko
+
+namespace velko {
+namespace {
+
+// The matcher skips work with byte-pair filters and a compact view of the
+// table; over many random triggers and lines it must fire exactly what the
+// plain rules fire.
+TEST_F(MatcherTest, FiltersNeverChangeWhatFires) {
+  const std::vector<std::string> pieces = {gbk(u8"你"), gbk(u8"死了"), gbk(u8"北"), "a", "B", "A", "b", "go", "?", "*",
+                                           ",", "\x81\x41", "\x1b[31m", " ", "1"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  auto randomText = [&](int maxPieces) {
+    std::string t;
+    for (int n = 1 + static_cast<int>(next() % maxPieces); n > 0; --n) t += pieces[next() % pieces.size()];
+    return t;
+  };
+  std::vector<TriggerRecord> records;
+  for (int i = 0; i < 300; ++i) {
+    std::string flags;
+    if (next() % 4 == 0) flags += 'L';
+    if (next() % 6 == 0) flags += 'C';
+    records.push_back(makeTrigger(flags, randomText(4), "c" + std::to_string(i)));
+  }
+  table.Assign(records);
+  for (int n = 0; n < 400; ++n) {
+    const std::string line = randomText(10);
+    const std::string plain = StripAnsi(line);
+    std::vector<std::string> expected;
+    if (!plain.empty()) {
+      std::vector<std::uint8_t> plainStarts, rawStarts;
+      MarkCharStarts(plain, plainStarts);
+      MarkCharStarts(line, rawStarts);
+      for (const TriggerRecord& r : records) {
+        GbkSubject s = r.colour ? GbkSubject{line, rawStarts.data()} : GbkSubject{plain, plainStarts.data()};
+        bool atStart = true;
+        if (IsWildcardText(r.text())) {
+          if (!MatchWildcardList(s, r.text())) continue;
+        } else {
+          std::size_t at = FindAligned(s, r.text());
+          if (at == std::string_view::npos) continue;
+          atStart = at <= 4;
+        }
+        if (r.lineStart && !atStart) continue;
+        expected.emplace_back(r.command());
+      }
+    }
+    frame.queued.clear();
+    matcher.MatchTriggers(line, 1);
+    ASSERT_EQ(frame.queued, expected) << line;
+  }
+}
+
+}  // namespace
+}  // namespace velko
