@@ -1,9 +1,9 @@
 #pragma once
 // Steps that wait a pause before they run, one after the other, on one timer
-// of a Scheduler. The desktop original blocked the UI thread for its 100 ms
-// pauses; here the UI keeps running while the steps wait, and the order of
-// the steps is kept, so a later batch (the files of the character just
-// logged in) never overtakes an earlier one (the files loaded at start-up).
+// of a Scheduler. A pause never blocks the UI thread: the window keeps
+// running while the steps wait, and the order of the steps is kept, so a
+// later batch (the files of the character just logged in) never overtakes an
+// earlier one (the files loaded at start-up).
 
 #include <deque>
 #include <functional>
