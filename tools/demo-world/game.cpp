@@ -190,15 +190,17 @@ void Game::send(const Session& session, std::string_view bytes) {
 
 void Game::toRoom(std::string_view roomKey, const Session* except, std::string_view bytes) {
   for (auto& [id, connection] : m_online) {
-    const Session& s = m_sessions[connection];
-    if (&s != except && s.player && s.player->room == roomKey) m_outbox.send(connection, bytes);
+    auto s = m_sessions.find(connection);
+    if (s != m_sessions.end() && &s->second != except && s->second.player &&
+        s->second.player->room == roomKey)
+      m_outbox.send(connection, bytes);
   }
 }
 
 void Game::toAll(const Session* except, std::string_view bytes) {
   for (auto& [id, connection] : m_online) {
-    const Session& s = m_sessions[connection];
-    if (&s != except && s.player) m_outbox.send(connection, bytes);
+    auto s = m_sessions.find(connection);
+    if (s != m_sessions.end() && &s->second != except && s->second.player) m_outbox.send(connection, bytes);
   }
 }
 
