@@ -83,7 +83,7 @@ void CommandInterpreter::ProcessInputLine() {
   }
   if (m_bringTerminalToBottom) m_bringTerminalToBottom();
 
-  text = ApplyLineBreakSetting(text, m_settings.lineBreak);
+  text = ApplyLineBreakSetting(text, m_lineBreakSource ? m_lineBreakSource() : m_settings.lineBreak);
   if (text.size() > kMaxCommandBytes) {
     refuseLongLine();
     return;

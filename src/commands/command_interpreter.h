@@ -34,6 +34,9 @@ class CommandInterpreter {
   void setAliasSource(const AliasSource* aliases) { m_aliases = aliases; }
   void setSettings(const CommandSettings& settings);
   const CommandSettings& settings() const { return m_settings; }
+  // Where "CR_LF" is read for each line (the profile), so a change in the
+  // settings dialog applies at once; without it the value of setSettings counts.
+  void setLineBreakSource(std::function<std::string()> source) { m_lineBreakSource = std::move(source); }
   // Brings a scrolled-back terminal to its newest line.
   void setBringTerminalToBottom(std::function<void()> f) { m_bringTerminalToBottom = std::move(f); }
   ClientCommandSeams& clientCommandSeams() { return m_clientCommands.seams(); }
@@ -82,6 +85,7 @@ class CommandInterpreter {
   CommandHistory m_history;
   ClientCommands m_clientCommands;
   std::function<void()> m_bringTerminalToBottom;
+  std::function<std::string()> m_lineBreakSource;
   bool m_sendingCommandString = false;
   bool m_abort = false;
 };

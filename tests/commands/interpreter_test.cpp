@@ -97,6 +97,16 @@ TEST(LineBreaks, TheSettingDecidesWhatALineBreakBecomes) {
   }
 }
 
+TEST(LineBreaks, ASourceIsReadForEachLine) {
+  InterpreterRig rig;
+  std::string stored = ";";
+  rig.interpreter.setLineBreakSource([&] { return stored; });
+  rig.type("n\ne");
+  stored = "\\t";
+  rig.type("n\ne");
+  EXPECT_EQ(rig.actions(), (Script{"n!", "e!", "n\te!"}));
+}
+
 TEST(LineBreaks, SettingsComeFromTheProfileWithTheirDefaults) {
   test::TempDir dir;
   IniFile profile(dir.path() / "Velko.ini");
