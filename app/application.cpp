@@ -24,6 +24,9 @@
 #include "platform/qt/qt_ui_thread.h"
 #include "platform/qt/qt_user_interface.h"
 #include "shell/hot_keys.h"
+#include "sites/auto_login.h"
+#include "sites/character_data.h"
+#include "sites/ui/site_dialogs.h"
 #include "shell/startup.h"
 #include "shell/system_config.h"
 #include "shell/ui/main_frame.h"
@@ -49,7 +52,9 @@ bool Application::start() {
   LoadProxySettings(m_settings.velkoset(), ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)), m_site);
 
   ReadStartupSwitches(m_settings, m_site);
-  if (m_site.siteSelection && selectSite) {
+  if (!selectSite)
+    selectSite = [this](SiteRecord& site) { return RunSiteSelection(m_settings.file("mud.dat"), site, *m_ui); };
+  if (m_site.siteSelection) {
     if (!selectSite(m_site)) return false;
   } else {
     ApplyBuiltInSite(m_site);
@@ -83,6 +88,7 @@ void Application::createFrame() {
 
   wireFrameCommands();
   createConnection();
+  createCharacterData();
   m_frame->onRefresh = [this] { refreshCommandStates(); };
   m_log->Start();
   if (QAction* log = m_frame->action("log")) log->setChecked(m_log->enabled());
@@ -126,6 +132,7 @@ void Application::wireFrameCommands() {
   f.onAction("exit", [this] {
     if (m_frame) m_frame->close();
   });
+  f.onAction("siteEditor", [this] { RunSiteEditor(m_settings.file("mud.dat"), *m_ui, m_frame.get()); });
   f.onAction("newWindow", [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
 }
 
@@ -147,6 +154,7 @@ void Application::shutdown() {
   if (m_shutDown || !m_frame) return;
   m_shutDown = true;
   if (IsConnected()) SendCommand("quit", false);
+  if (m_characters) m_characters->SaveStartupData();
   m_frame->savePlacement();
   if (m_hotKeys) {
     m_hotKeys->unregisterHotKey(kHideHotKeyId);

@@ -17,8 +17,11 @@ class QApplication;
 
 namespace velko {
 
+class AutoLogin;
 class CMainFrame;
+class CharacterData;
 class IniFile;
+class LoginProgress;
 class LoginForm;
 class LoginPrompter;
 class QtReactor;
@@ -66,6 +69,9 @@ class Application : public FrameOps {
  private:
   void createFrame();
   void createConnection();
+  void createCharacterData();
+  // The character's alias, trigger and timer files.
+  void characterFileSeams(struct CharacterFileSeams& seams);
   void wireFrameCommands();
   void wireSessionCommands();
   void openProxySettings();
@@ -91,6 +97,9 @@ class Application : public FrameOps {
   std::unique_ptr<LoginForm> m_loginForm;
   std::unique_ptr<LoginPrompter> m_loginPrompter;
   std::unique_ptr<Session> m_session;
+  std::unique_ptr<CharacterData> m_characters;
+  std::unique_ptr<LoginProgress> m_loginProgress;
+  std::unique_ptr<AutoLogin> m_autoLogin;
   bool m_shutDown = false;
 };
 

@@ -47,14 +47,7 @@ void Application::createConnection() {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
   };
-  // Until a login record is kept, the dialog opens with this run's server address.
-  m_session->seams().storedLogin = [this] {
-    LoginFields f;
-    f.host = m_server.host;
-    f.port = static_cast<unsigned>(m_server.port);
-    f.userName = m_site.user.str();
-    return f;
-  };
+
   wireSessionCommands();
 }
 

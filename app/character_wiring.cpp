@@ -1,0 +1,56 @@
+// The character: the login record, its files and the auto-login.
+#include "application.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_user_interface.h"
+#include "net/session.h"
+#include "shell/ui/main_frame.h"
+#include "sites/auto_login.h"
+#include "sites/character_data.h"
+#include "sites/password_codec.h"
+
+namespace velko {
+
+void Application::createCharacterData() {
+  CharacterFileSeams files;  // the alias, trigger and timer files join when automation is wired
+  characterFileSeams(files);
+  m_characters = std::make_unique<CharacterData>(
+      m_settings.programFolder(), m_site, *m_ui, *this, *m_scheduler,
+      m_settings.GetProfileString("Options", "PasswordKey", kDefaultPasswordKey), files);
+
+  Session::Seams& seams = m_session->seams();
+  seams.storedLogin = [this] {
+    StoredLogin stored = m_characters->storedLogin();
+    LoginFields f;
+    f.host = stored.host;
+    f.port = stored.port;
+    f.userName = stored.userName;
+    f.password = stored.password;
+    // A server named on the command line replaces the site's for this run.
+    if (!m_commandLine.empty() && !m_server.host.empty()) {
+      f.host = m_server.host;
+      f.port = static_cast<unsigned>(m_server.port);
+    }
+    return f;
+  };
+  seams.rememberLogin = [this](const LoginFields& f) {
+    m_characters->RememberLogin(f.host, f.port, f.userName, f.password);
+  };
+  seams.loadCharacterData = [this](const std::string&) { m_characters->LoadOnConnect(); };
+
+  m_loginProgress = std::make_unique<LoginProgressOf<Session>>(*m_session);
+  AutoLogin::Seams loginSeams;
+  loginSeams.focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
+  m_autoLogin = std::make_unique<AutoLogin>(m_site, *m_loginProgress, *this, *m_scheduler, loginSeams);
+  m_session->lineConsumers().answerLoginPrompt = [this](const std::string& line) {
+    m_autoLogin->AnswerLoginPrompt(line);
+  };
+  m_characters->LoadStartupData();
+}
+
+}  // namespace velko
+
+namespace velko {
+
+void Application::characterFileSeams(CharacterFileSeams&) {}
+
+}  // namespace velko
