@@ -67,7 +67,11 @@ GlyphMask GlyphAtlas::render(std::uint16_t code, bool bold) const {
     for (int x = 0; x < m.width; ++x) {
       auto a = static_cast<std::uint8_t>(qAlpha(line[x]));
       m.coverage[static_cast<std::size_t>(y * m.width + x)] = a;
-      if (a) m.blank = false;
+      if (a) {
+        if (m.blank) m.inkTop = y;
+        m.blank = false;
+        m.inkBottom = y + 1;
+      }
     }
   }
   return m;

@@ -13,6 +13,9 @@ struct GlyphMask {
   int width = 0;   // pixels: one or two cells
   int height = 0;  // the line height
   bool blank = true;
+  // Rows [inkTop, inkBottom) hold coverage; the rest is background already.
+  int inkTop = 0;
+  int inkBottom = 0;
   std::vector<std::uint8_t> coverage;  // width x height, row by row
 };
 

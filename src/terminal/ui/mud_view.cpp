@@ -205,7 +205,15 @@ void CMudView::paintEvent(QPaintEvent* event) {
   ensureLayout();
   QPainter painter(viewport());
   const QRect clip = event->rect();
-  painter.fillRect(clip, toQColor(m_colours.backColour));
+  // Rows are painted opaque across the whole width; only the strips above
+  // and below them need the background.
+  const QColor back = toQColor(m_colours.backColour);
+  const int rowsTop = m_scroll.yOffset();
+  const int rowsBottom = (m_scroll.lastRow + 1) * m_lineHeight + m_scroll.yOffset();
+  if (clip.top() < rowsTop) painter.fillRect(QRect(clip.left(), clip.top(), clip.width(), rowsTop - clip.top()), back);
+  if (clip.bottom() >= rowsBottom) {
+    painter.fillRect(QRect(clip.left(), rowsBottom, clip.width(), clip.bottom() + 1 - rowsBottom), back);
+  }
   if (m_scroll.rowsFromBottom() <= 0) m_buffer.setAnchor(m_buffer.head());
   m_scroll.anchor = m_buffer.anchor();
   m_paintedChanges = m_buffer.changeCount();

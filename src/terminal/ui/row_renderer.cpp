@@ -18,6 +18,8 @@ void RowRenderer::begin(int width) {
   width = std::max(1, width);
   if (m_row.width() != width || m_row.height() != height) m_row = QImage(width, height, QImage::Format_RGB32);
   m_row.fill(argb(m_colours.backColour));
+  m_bits = reinterpret_cast<std::uint32_t*>(m_row.bits());
+  m_stride = static_cast<int>(m_row.bytesPerLine() / 4);
 }
 
 const RowRenderer::BlendTable& RowRenderer::blendTable(const Rgb& fg, const Rgb& bg) {
@@ -39,13 +41,13 @@ void RowRenderer::blendGlyph(const GlyphMask& mask, int x, int clipRight, const 
   const int from = std::max(0, -x);
   const int to = std::min(mask.width, std::min(clipRight, m_row.width()) - x);
   if (to <= from) return;
-  const int rows = std::min(mask.height, m_row.height());
-  for (int y = 0; y < rows; ++y) {
-    auto* dst = reinterpret_cast<std::uint32_t*>(m_row.scanLine(y)) + x;
+  const int rows = std::min(mask.inkBottom, m_row.height());
+  for (int y = mask.inkTop; y < rows; ++y) {
+    std::uint32_t* dst = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride + x;
     const std::uint8_t* src = mask.coverage.data() + static_cast<std::size_t>(y * mask.width);
-    for (int i = from; i < to; ++i) {
-      if (src[i]) dst[i] = table[src[i]];
-    }
+    // The cell already holds the run's background, which is entry 0 of the
+    // table: every pixel can be written without a test.
+    for (int i = from; i < to; ++i) dst[i] = table[src[i]];
   }
 }
 
@@ -62,8 +64,9 @@ void RowRenderer::paintRun(int, int leftColumn, int rightColumn, std::string_vie
     const int x1 = std::min(clipRight, m_row.width());
     if (x1 > x0) {
       const std::uint32_t bg = argb(colours.background);
-      for (int y = 0; y < m_row.height(); ++y) {
-        auto* dst = reinterpret_cast<std::uint32_t*>(m_row.scanLine(y));
+      const int rows = m_row.height();
+      for (int y = 0; y < rows; ++y) {
+        std::uint32_t* dst = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
         std::fill(dst + x0, dst + x1, bg);
       }
     }

@@ -35,6 +35,9 @@ class RowRenderer : public RunPainter {
   GlyphAtlas& m_atlas;
   const ColourSettings& m_colours;
   QImage m_row;
+  // Taken once per row: QImage::scanLine checks for sharing on every call.
+  std::uint32_t* m_bits = nullptr;
+  int m_stride = 0;  // in pixels
   std::unordered_map<std::uint64_t, BlendTable> m_blends;
 };
 

@@ -1,0 +1,67 @@
+// The line ring without painting: received GBK text with colour sequences cut
+// into stored lines, their attributes carried from line to line.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "common/text_codec.h"
+#include "platform/user_interface.h"
+#include "terminal/line_buffer.h"
+
+namespace {
+
+class SilentUi : public velko::UserInterface {
+ public:
+  velko::MessageResult messageBox(const std::string&, const std::string&, velko::MessageButtons,
+                                  velko::MessageIcon) override {
+    return velko::MessageResult::Ok;
+  }
+  void notice(const std::string&, const std::string&) override {}
+  std::optional<std::string> openFileDialog(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> saveFileDialog(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  void setStatusText(int, const std::string&) override {}
+  void beep() override {}
+};
+
+// One read's worth of game text: rooms, speech, fights, long wrapped lines.
+std::string corpus() {
+  std::string block;
+  const std::string lines[] = {
+      "\033[1;36m" + velko::gbk(u8"扬州城中央广场") + "\033[0m - \033[33m[Zhang]\033[0m",
+      velko::gbk(u8"    这里是城市的正中心，一个很宽阔的广场，铺着青石地面。一些游手好闲的人在这里溜溜达达，经常有艺人在这里表演。"),
+      "\033[32m" + velko::gbk(u8"张三(zhang)告诉你：今天去哪里练功？") + "\033[0m",
+      "\033[1;31m" + velko::gbk(u8"你一招「横扫千军」，对着土匪(bandit)的左腿狠狠砍去！") + "\033[0m",
+      velko::gbk(u8"    明显的出口是 east、south、west 和 north。"),
+      "\033[44m\033[1;37m" + velko::gbk(u8"【闲聊】李四：有人组队吗？") + "\033[0m",
+  };
+  while (block.size() < 4096) {
+    for (const auto& l : lines) block += l + "\r\n";
+  }
+  return block;
+}
+
+void BM_AddText(benchmark::State& state) {
+  SilentUi ui;
+  velko::TerminalOptions options;
+  options.maxWidth = 160;
+  velko::LineBuffer buffer(options, ui);
+  const std::string block = corpus();
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    std::uint64_t before = buffer.completedAtBottom();
+    buffer.AppendOutput(block, false, true);
+    lines += static_cast<std::int64_t>(buffer.completedAtBottom() - before);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * block.size()));
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AddText);
+
+}  // namespace
