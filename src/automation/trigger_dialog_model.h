@@ -43,6 +43,8 @@ class TriggerDialogModel {
   void setSideWindow(bool on) { m_form.sideWindow = on; }
   void setLocation(bool on) { m_form.location = on; }
   void setColour(bool on) { m_form.colour = on; }
+  // The box's state without its click (the view syncing the form).
+  void setClassEnabled(bool on) { m_form.classEnabled = on; }
   bool addArmed() const { return m_armed; }
 
   std::optional<std::size_t> selection() const { return m_selection; }
