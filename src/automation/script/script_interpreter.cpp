@@ -156,6 +156,8 @@ ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
                        ? current.intValue()
                        : toDouble(current);
     if (up ? value > limit : value < limit) break;
+    // Every pass counts, so that an empty loop with Step 0 still meets the limit.
+    countStatement(s.line);
     Flow flow = execBlock(s.body);
     if (flow == Flow::ExitFor) break;
     if (flow != Flow::Normal) return flow;
@@ -188,7 +190,7 @@ ScriptInterpreter::Flow ScriptInterpreter::execDo(const DoStmt& s) {
     if (flow == Flow::ExitDo) break;
     if (flow != Flow::Normal) return flow;
     // An empty endless loop still counts, so the statement limit can stop it.
-    if (s.body.empty()) countStatement(s.line);
+    countStatement(s.line);
     if (s.test == LoopTest::PostWhile && !isTrue(evalValue(*s.condition))) break;
     if (s.test == LoopTest::PostUntil && isTrue(evalValue(*s.condition))) break;
   }

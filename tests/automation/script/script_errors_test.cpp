@@ -89,7 +89,7 @@ TEST(ScriptErrorReportTest, IsOneLineWithNumberDescriptionAndScriptLine) {
   EXPECT_EQ(run.report, "脚本错误 13: 类型不匹配 (第 2 行: y = \"a\" * 2)");
   run = runScript("x = Foo(1)");
   EXPECT_EQ(run.report, "脚本错误 13: 类型不匹配: 'Foo' (第 1 行: x = Foo(1))");
-  run = runScript("If x Then");
+  run = runScript("If x Then\n");
   EXPECT_EQ(run.report, "脚本错误 1014: 缺少 'End' (第 2 行)");
 }
 
