@@ -23,6 +23,13 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui_thread.h"
 #include "platform/qt/qt_user_interface.h"
+#include "commands/command_interpreter.h"
+#include "commands/direction_pad.h"
+#include "commands/function_keys.h"
+#include "commands/key_preprocessor.h"
+#include "commands/quick_commands.h"
+#include "commands/command_sender.h"
+#include "commands/ui/pumping_sleep.h"
 #include "shell/hot_keys.h"
 #include "sites/auto_login.h"
 #include "sites/character_data.h"
@@ -89,6 +96,7 @@ void Application::createFrame() {
   wireFrameCommands();
   createConnection();
   createCharacterData();
+  createCommands();
   m_frame->onRefresh = [this] { refreshCommandStates(); };
   m_log->Start();
   if (QAction* log = m_frame->action("log")) log->setChecked(m_log->enabled());
@@ -153,6 +161,7 @@ void Application::openSystemConfig() {
 void Application::shutdown() {
   if (m_shutDown || !m_frame) return;
   m_shutDown = true;
+  stopCommands();
   if (IsConnected()) SendCommand("quit", false);
   if (m_characters) m_characters->SaveStartupData();
   m_frame->savePlacement();
@@ -189,16 +198,20 @@ void Application::ScheduleReconnect() {
   if (m_session) m_session->ScheduleReconnect();
 }
 bool Application::IsConnected() const { return m_session && m_session->IsConnected(); }
-void Application::RunClientCommand(const std::string&) {}
+void Application::RunClientCommand(const std::string& text) {
+  if (m_interpreter) m_interpreter->RunClientCommand(text);
+}
 
-void Application::InsertIntoCommandInput(const std::string&, int) {
-  if (m_frame && m_frame->commandInput() && !m_frame->isMinimized()) m_frame->commandInput()->setFocus();
+void Application::InsertIntoCommandInput(const std::string& text, int mode) {
+  if (m_interpreter) m_interpreter->InsertIntoCommandInput(text, mode);
 }
 
 void Application::SetStatusPaneText(const std::string& text) {
   if (m_frame) m_frame->setPaneText(CMainFrame::StatePane, toQString(text));
 }
 
-void Application::QueueCommandString(const std::string&) {}
+void Application::QueueCommandString(const std::string& text) {
+  if (m_sender) m_sender->QueueCommandString(text);
+}
 
 }  // namespace velko

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/frame_ops.h"
 #include "shell/program_settings.h"
@@ -18,6 +19,15 @@ class QApplication;
 namespace velko {
 
 class AutoLogin;
+class CommandInputBox;
+class CommandInterpreter;
+class CommandSender;
+class DirectionPad;
+class FunctionKeyDialog;
+class FunctionKeys;
+class KeyPreprocessor;
+class PumpingSleep;
+class QuickCommands;
 class CMainFrame;
 class CharacterData;
 class IniFile;
@@ -70,6 +80,8 @@ class Application : public FrameOps {
   void createFrame();
   void createConnection();
   void createCharacterData();
+  void createCommands();
+  void stopCommands();
   // The character's alias, trigger and timer files.
   void characterFileSeams(struct CharacterFileSeams& seams);
   void wireFrameCommands();
@@ -100,6 +112,16 @@ class Application : public FrameOps {
   std::unique_ptr<CharacterData> m_characters;
   std::unique_ptr<LoginProgress> m_loginProgress;
   std::unique_ptr<AutoLogin> m_autoLogin;
+  std::unique_ptr<DirectionPad> m_pad;
+  std::unique_ptr<PumpingSleep> m_sleep;
+  std::unique_ptr<CommandInterpreter> m_interpreter;
+  std::unique_ptr<CommandSender> m_sender;
+  std::unique_ptr<FunctionKeys> m_macros;
+  std::unique_ptr<KeyPreprocessor> m_keys;
+  std::unique_ptr<QuickCommands> m_quick;
+  CommandInputBox* m_inputBox = nullptr;
+  FunctionKeyDialog* m_functionKeyDialog = nullptr;
+  std::vector<std::function<void()>> m_refreshers;
   bool m_shutDown = false;
 };
 

@@ -25,8 +25,10 @@ void Application::createCharacterData() {
     f.port = stored.port;
     f.userName = stored.userName;
     f.password = stored.password;
-    // A server named on the command line replaces the site's for this run.
-    if (!m_commandLine.empty() && !m_server.host.empty()) {
+    // A server named on the command line replaces the record's for this run;
+    // a record that names no server yet (the first run) takes the chosen site's.
+    const bool commandLineServer = !m_commandLine.empty() && !m_server.host.empty();
+    if (commandLineServer || f.host.empty() || f.port == 0) {
       f.host = m_server.host;
       f.port = static_cast<unsigned>(m_server.port);
     }

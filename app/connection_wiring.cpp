@@ -53,9 +53,11 @@ void Application::createConnection() {
 
 void Application::wireSessionCommands() {
   CMainFrame& f = *m_frame;
-  const char* keys[] = {"login", "logout", "disconnect"};
+  // "退出登录" is one of the quick commands, which send its "quit".
+  const char* keys[] = {"login", nullptr, "disconnect"};
   const auto& commands = Session::MenuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (!keys[i]) continue;
     auto run = commands[i].run;
     f.onAction(keys[i], [this, run] { (m_session.get()->*run)(); });
   }
@@ -79,8 +81,7 @@ void Application::refreshCommandStates() {
   const char* keys[] = {"login", "logout", "disconnect"};
   for (std::size_t i = 0; i < commands.size(); ++i)
     if (QAction* a = m_frame->action(keys[i])) a->setEnabled((m_session.get()->*commands[i].enabled)());
-  for (const char* key : {"look", "say", "tell", "who", "score", "skills", "inventory", "hp", "timerDialog"})
-    if (QAction* a = m_frame->action(key); a && a->property("wired").toBool()) a->setEnabled(m_session->IsConnected());
+  for (const auto& refresh : m_refreshers) refresh();
 }
 
 void Application::openProxySettings() {

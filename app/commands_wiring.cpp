@@ -1,0 +1,98 @@
+// Command processing: the input box, the interpreter, the sender's worker,
+// the function keys, the key pre-processing, the quick commands and the pad.
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "application.h"
+#include "commands/command_interpreter.h"
+#include "commands/command_sender.h"
+#include "commands/command_settings.h"
+#include "commands/direction_pad.h"
+#include "commands/function_keys.h"
+#include "commands/key_preprocessor.h"
+#include "commands/quick_commands.h"
+#include "commands/ui/command_input_box.h"
+#include "commands/ui/command_key_filter.h"
+#include "commands/ui/direction_pad_widget.h"
+#include "commands/ui/formatted_send_dialog.h"
+#include "commands/ui/function_key_dialog.h"
+#include "commands/ui/pumping_sleep.h"
+#include "commands/ui/quick_command_actions.h"
+#include "net/session.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_ui_thread.h"
+#include "platform/qt/qt_user_interface.h"
+#include "shell/ui/main_frame.h"
+
+namespace velko {
+
+void Application::createCommands() {
+  CMainFrame& f = *m_frame;
+  m_pad = std::make_unique<DirectionPad>(*this, m_site);
+  m_sleep = std::make_unique<PumpingSleep>();
+  m_interpreter = std::make_unique<CommandInterpreter>(*this, *m_ui, m_site, *m_pad,
+                                                       [this](std::int64_t ms) { m_sleep->sleep(ms); });
+  m_interpreter->setSettings(ReadCommandSettings(m_settings.profile()));
+  m_interpreter->setLineBreakSource([this] { return m_settings.GetProfileString("Options", "CR_LF", "\\t"); });
+
+  m_inputBox = new CommandInputBox(&f);
+  f.setCommandInput(m_inputBox);
+  m_inputBox->followFrameWidth(&f);
+  m_interpreter->setInput(m_inputBox);
+  m_inputBox->showHistory(m_interpreter->history());
+
+  m_sender = std::make_unique<CommandSender>(*this, *m_uiThread, *m_ui);
+  m_sender->setClientCommandHandler([this](const std::string& t) { return m_interpreter->RunClientCommand(t); });
+  m_sender->setStopPump(PumpingSleep::StopPumpFor(&f));
+  m_session->seams().sendingCommandString = [this] { return m_interpreter->IsSendingCommandString(); };
+
+  m_macros = std::make_unique<FunctionKeys>(m_settings.file("key.ini"));
+  m_macros->Load();
+  m_functionKeyDialog = new FunctionKeyDialog(*m_macros, &f);
+  m_functionKeyDialog->setOnClosed([this] { m_interpreter->FocusInput(); });
+  f.onAction("functionKeys", [this] { m_functionKeyDialog->openModal(); });
+
+  m_quick = std::make_unique<QuickCommands>(*this, *m_ui, *m_scheduler, *m_interpreter, *m_pad);
+  m_keys = std::make_unique<KeyPreprocessor>(*m_interpreter, *m_macros, *this);
+  m_keys->setFormattedSend([this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
+  qApp->installEventFilter(new CommandKeyFilter(*m_keys, &f, &f));
+  f.onAction("formattedSend", [this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
+
+  ConnectQuickCommandActions(
+      [this](const char* key) -> QAction* {
+        QAction* a = m_frame->action(key);
+        if (a) a->setProperty("quick", true);
+        return a;
+      },
+      [this](const std::function<void()>& refresh) { m_refreshers.push_back(refresh); }, *m_quick);
+
+  // The pad sits at the left of the bottom bar, where the side windows join it.
+  auto* listHost = new QWidget(&f);
+  auto* listLayout = new QHBoxLayout(listHost);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  auto* padWidget = new DirectionPadWidget(*m_pad, listHost);
+  listLayout->addWidget(padWidget);
+  listLayout->addStretch(1);
+  f.setBarContent(CMainFrame::ListBar, listHost);
+  m_pad->setOnChanged([padWidget] { padWidget->refresh(); });
+
+  // Switch 1426: "# ;" interpretation, read live by the interpreter.
+  QToolButton* explain = f.switchButton(CMainFrame::ExplainSwitch);
+  explain->setChecked(m_site.syntaxSwitch != 0);
+  QObject::connect(explain, &QToolButton::toggled, &f, [this](bool on) {
+    m_site.syntaxSwitch = on ? 1 : 0;
+    m_interpreter->FocusInput();
+  });
+
+  m_sender->StartCommandSender();
+}
+
+void Application::stopCommands() {
+  if (m_interpreter) m_interpreter->AbortRunningLine();
+  if (m_sleep) m_sleep->cancel();
+  if (m_sender) m_sender->StopCommandSender();
+}
+
+}  // namespace velko
