@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -39,7 +40,9 @@
 #include "shell/ui/main_frame.h"
 #include "shell/ui/system_config_dialog.h"
 #include "shell/ui/x11_hot_keys.h"
-#include "stand_in_terminal.h"
+#include "commands/command_settings.h"
+#include "commands/ui/command_input_box.h"
+#include "terminal/ui/mud_view.h"
 
 namespace velko {
 
@@ -89,9 +92,7 @@ void Application::createFrame() {
   m_uiThread = std::make_unique<QtUiThread>(m_frame.get());
   m_frame->restorePlacement();
 
-  auto* terminal = new StandInTerminal(m_frame.get());
-  m_frame->setTerminalView(terminal);
-  m_terminal = terminal;
+  createTerminal();
 
   wireFrameCommands();
   createConnection();
@@ -136,7 +137,9 @@ void Application::createFrame() {
 
 void Application::wireFrameCommands() {
   CMainFrame& f = *m_frame;
-  f.onAction("systemConfig", [this] { openSystemConfig(); });
+  f.onAction("systemConfig", [this] {
+    if (openSystemConfig() && m_view) m_view->applyConfiguration();
+  });
   f.onAction("exit", [this] {
     if (m_frame) m_frame->close();
   });
@@ -144,7 +147,7 @@ void Application::wireFrameCommands() {
   f.onAction("newWindow", [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
 }
 
-void Application::openSystemConfig() {
+bool Application::openSystemConfig() {
   IniFile siteList(m_settings.file("mud.dat"));
   QtScheduler dialogClock;
   SystemConfigEffects effects;
@@ -153,9 +156,23 @@ void Application::openSystemConfig() {
     m_program.windowTitle = t;
   };
   effects.focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
+  effects.setKeepLastLine = [this](bool) {
+    if (m_interpreter) m_interpreter->setSettings(ReadCommandSettings(m_settings.profile()));
+  };
+  effects.clearCommandInput = [this] {
+    if (!m_interpreter || !m_inputBox) return;
+    m_interpreter->history().appendEmptyAndSelect();
+    m_inputBox->showHistory(m_interpreter->history());
+  };
+  effects.setLogFileName = [this](const std::string& name) {
+    if (m_log) m_log->setFileName(name);
+  };
+  effects.relayoutTerminal = [this] {
+    if (m_view) m_view->applyConfiguration();
+  };
   SystemConfigModel model(m_settings, m_site, siteList, dialogClock, *m_hotKeys, *m_ui, effects);
   SystemConfigDialog dialog(model, m_frame.get());
-  dialog.exec();
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void Application::shutdown() {

@@ -19,6 +19,7 @@ class QApplication;
 namespace velko {
 
 class AutoLogin;
+class CMudView;
 class CommandInputBox;
 class CommandInterpreter;
 class CommandSender;
@@ -88,7 +89,8 @@ class Application : public FrameOps {
   void wireSessionCommands();
   void openProxySettings();
   void refreshCommandStates();
-  void openSystemConfig();
+  bool openSystemConfig();
+  void createTerminal();
   void applySkin();
 
   SettingsStore m_settings;
@@ -103,6 +105,7 @@ class Application : public FrameOps {
   std::unique_ptr<QtUiThread> m_uiThread;
   std::unique_ptr<X11HotKeys> m_hotKeys;
   TerminalOutput* m_terminal = nullptr;
+  CMudView* m_view = nullptr;
   std::unique_ptr<IniFile> m_siteList;  // "mud.dat"
   std::unique_ptr<SessionSocket> m_socket;
   std::unique_ptr<SessionLog> m_log;

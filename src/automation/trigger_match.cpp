@@ -55,28 +55,6 @@ std::size_t findSegment(const GbkSubject& s, std::size_t from, std::size_t limit
 
 }  // namespace
 
-void StripAnsi(std::string_view line, std::string& out) {
-  out.clear();
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-      std::size_t m = line.find('m', i + 2);
-      if (m == std::string_view::npos) {
-        out.assign(line);
-        return;
-      }
-      i = m;
-      continue;
-    }
-    out.push_back(line[i]);
-  }
-}
-
-std::string StripAnsi(std::string_view line) {
-  std::string out;
-  StripAnsi(line, out);
-  return out;
-}
-
 void MarkCharStarts(std::string_view text, std::vector<std::uint8_t>& starts) {
   starts.assign(text.size() + 1, 0);
   for (std::size_t i = 0; i < text.size(); i += gbktext::charLength(text, i)) starts[i] = 1;

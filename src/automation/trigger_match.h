@@ -5,6 +5,7 @@
 // of one character and the first of the next, and ASCII case folding never
 // touches a second byte. '?' still matches exactly one byte.
 
+#include "common/ansi_strip.h"  // StripAnsi
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,11 +14,6 @@
 
 namespace velko {
 
-// The line without ESC "[" ... "m" sequences. An ESC "[" with no "m" after it
-// leaves the whole line unchanged; an ESC not followed by "[" is kept.
-std::string StripAnsi(std::string_view line);
-// The same into a buffer that keeps its capacity from line to line.
-void StripAnsi(std::string_view line, std::string& out);
 
 // A text with the marks of where its characters begin: starts[i] != 0 when
 // byte i begins a character; starts has text.size() + 1 entries (the end counts).

@@ -20,12 +20,6 @@ ColourRef ParseColourText(const std::string& text, ColourRef def) {
   return static_cast<ColourRef>(value) & 0x00FFFFFFu;
 }
 
-int DefaultFontWeight(int fontWeight) {
-  if (fontWeight > 600) return 600;
-  if (fontWeight >= 101) return fontWeight;
-  return 400;
-}
-
 ProgramSettings LoadProgramSettings(const SettingsStore& store, SiteRecord& site) {
   ProgramSettings s;
   s.backColour = ParseColourText(store.GetProfileString("windows", "backcolor", "0"), 0);
@@ -49,13 +43,7 @@ ProgramSettings LoadProgramSettings(const SettingsStore& store, SiteRecord& site
   site.hideKeyModifiers = static_cast<std::uint16_t>(store.GetProfileInt("HotKey", "HotKeymod", 6));
   site.hideKeyVirtualKey = static_cast<std::uint16_t>(store.GetProfileInt("HotKey", "HotKeyvky", 96));
 
-  int fontWeight = store.GetProfileInt("Options", "font_weight", 400);
-  s.terminalFont.faceName = store.GetProfileString("font", "facename", "Fixedsys");
-  s.terminalFont.size = store.GetProfileInt("font", "size", 10);
-  s.terminalFont.weight = store.GetProfileInt("font", "weight", DefaultFontWeight(fontWeight));
-  s.terminalFont.italic = store.GetProfileInt("font", "italic", 0) != 0;
-  s.terminalFont.underline = store.GetProfileInt("font", "underline", 0) != 0;
-  s.terminalFont.strikeOut = store.GetProfileInt("font", "strikeout", 0) != 0;
+  s.terminalFont = ReadFontSettings(store.profile());
 
   s.windowTitle = store.GetProfileString("Options", "wintitles_boss", "Velko/[Rundel]");
   return s;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sites/site_record.h"
+#include "terminal/terminal_options.h"
 
 namespace velko {
 
@@ -14,29 +15,18 @@ class SettingsStore;
 using ColourRef = std::uint32_t;
 constexpr ColourRef rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
-struct TerminalFontSpec {
-  std::string faceName;  // GBK
-  int size = 10;
-  int weight = 400;
-  bool italic = false;
-  bool underline = false;
-  bool strikeOut = false;
-};
-
 struct ProgramSettings {
   ColourRef backColour = 0;
   ColourRef textColour = rgb(192, 192, 192);
   int mMaxLines = 1000;
   int pMaxLines = 1000;
   std::string logFileName;
-  TerminalFontSpec terminalFont;
+  FontSettings terminalFont;
   std::string windowTitle;
 };
 
 // Reads a colour text written with "%ld"; text that is not one number gives def.
 ColourRef ParseColourText(const std::string& text, ColourRef def);
-// The default of "font"/"weight" derived from "Options"/"font_weight".
-int DefaultFontWeight(int fontWeight);
 
 // Reads the program settings in their fixed order and copies the switches into the site.
 ProgramSettings LoadProgramSettings(const SettingsStore& store, SiteRecord& site);

@@ -28,6 +28,7 @@ class SettingsStore {
   bool WriteProfileInt(std::string_view section, std::string_view key, int value);
   bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value);
   IniFile& profile() { return m_profile; }
+  const IniFile& profile() const { return m_profile; }
 
   // "velkoset.ini".
   IniFile& velkoset() { return m_velkoset; }

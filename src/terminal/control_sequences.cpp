@@ -61,26 +61,6 @@ std::size_t sequenceLength(std::string_view s, std::size_t i) {
 
 }  // namespace
 
-std::string StripAnsi(std::string_view line) {
-  std::string out;
-  out.reserve(line.size());
-  // Walked character by character: the "m" that ends a sequence is never the
-  // second byte of a GBK character that a broken sequence runs into.
-  for (std::size_t i = 0; i < line.size();) {
-    if (at(line, i) == kEsc && i + 1 < line.size() && line[i + 1] == '[') {
-      std::size_t m = i + 2;
-      while (m < line.size() && line[m] != 'm') m += gbktext::charLength(line, m);
-      if (m >= line.size()) return std::string(line);
-      i = m + 1;
-      continue;
-    }
-    std::size_t len = gbktext::charLength(line, i);
-    out.append(line.substr(i, len));
-    i += len;
-  }
-  return out;
-}
-
 std::string StripControlSequences(std::string_view line) {
   std::string out;
   out.reserve(line.size());

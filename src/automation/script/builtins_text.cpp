@@ -301,7 +301,10 @@ Variant fnFormatNumber(BuiltinCall& c) {
     for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ",");
   if (!leading && whole == "0" && !frac.empty()) whole.clear();
   std::string out = whole + frac;
-  if (value < 0 && rounded != 0) out = parens ? "(" + out + ")" : "-" + out;
+  if (value < 0 && rounded != 0) {
+    out.insert(0, 1, parens ? '(' : '-');
+    if (parens) out.push_back(')');
+  }
   return Variant::string(out);
 }
 
