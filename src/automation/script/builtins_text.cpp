@@ -297,13 +297,21 @@ Variant fnFormatNumber(BuiltinCall& c) {
   std::string s = buf;
   std::size_t dot = s.find('.');
   std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? "" : s.substr(dot);
-  if (group)
-    for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3) whole.insert(static_cast<std::size_t>(i), ",");
+  if (group) {
+    std::string grouped;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      if (i > 0 && (whole.size() - i) % 3 == 0) grouped.push_back(',');
+      grouped.push_back(whole[i]);
+    }
+    whole = std::move(grouped);
+  }
   if (!leading && whole == "0" && !frac.empty()) whole.clear();
   std::string out = whole + frac;
   if (value < 0 && rounded != 0) {
-    out.insert(0, 1, parens ? '(' : '-');
-    if (parens) out.push_back(')');
+    std::string sign(1, parens ? '(' : '-');
+    sign.append(out);
+    if (parens) sign.push_back(')');
+    out = std::move(sign);
   }
   return Variant::string(out);
 }

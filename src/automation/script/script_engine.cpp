@@ -31,13 +31,14 @@ std::vector<std::string> sourceLines(std::string_view source) {
 }  // namespace
 
 std::string formatFailure(const ScriptFailure& failure) {
+  // Built with append: GCC 12 at -O3 warns falsely on chains of operator+.
   std::string out = gbk(u8"脚本错误");
-  if (failure.number != 0) out += " " + std::to_string(failure.number);
-  out += ": " + failure.description;
+  if (failure.number != 0) out.append(" ").append(std::to_string(failure.number));
+  out.append(": ").append(failure.description);
   if (failure.line > 0) {
-    out += gbk(u8" (第 ") + std::to_string(failure.line) + gbk(u8" 行");
-    if (!failure.lineText.empty()) out += ": " + failure.lineText;
-    out += ")";
+    out.append(gbk(u8" (第 ")).append(std::to_string(failure.line)).append(gbk(u8" 行"));
+    if (!failure.lineText.empty()) out.append(": ").append(failure.lineText);
+    out.append(")");
   }
   return out;
 }
