@@ -24,6 +24,9 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui_thread.h"
 #include "platform/qt/qt_user_interface.h"
+#include "automation/automation.h"
+#include "automation/ui/automation_actions.h"
+#include "automation/ui/settings_store_bridge.h"
 #include "commands/command_interpreter.h"
 #include "commands/direction_pad.h"
 #include "commands/function_keys.h"
@@ -96,8 +99,9 @@ void Application::createFrame() {
 
   wireFrameCommands();
   createConnection();
-  createCharacterData();
   createCommands();
+  createAutomation();
+  createCharacterData();
   m_frame->onRefresh = [this] { refreshCommandStates(); };
   m_log->Start();
   if (QAction* log = m_frame->action("log")) log->setChecked(m_log->enabled());

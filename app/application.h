@@ -19,6 +19,9 @@ class QApplication;
 namespace velko {
 
 class AutoLogin;
+class Automation;
+class AutomationActions;
+class SettingsStoreBridge;
 class CMudView;
 class CommandInputBox;
 class CommandInterpreter;
@@ -82,6 +85,7 @@ class Application : public FrameOps {
   void createConnection();
   void createCharacterData();
   void createCommands();
+  void createAutomation();
   void stopCommands();
   // The character's alias, trigger and timer files.
   void characterFileSeams(struct CharacterFileSeams& seams);
@@ -115,6 +119,9 @@ class Application : public FrameOps {
   std::unique_ptr<CharacterData> m_characters;
   std::unique_ptr<LoginProgress> m_loginProgress;
   std::unique_ptr<AutoLogin> m_autoLogin;
+  std::unique_ptr<SettingsStoreBridge> m_automationSettings;
+  std::unique_ptr<Automation> m_automation;
+  std::unique_ptr<AutomationActions> m_automationActions;
   std::unique_ptr<DirectionPad> m_pad;
   std::unique_ptr<PumpingSleep> m_sleep;
   std::unique_ptr<CommandInterpreter> m_interpreter;

@@ -11,7 +11,7 @@
 namespace velko {
 
 void Application::createCharacterData() {
-  CharacterFileSeams files;  // the alias, trigger and timer files join when automation is wired
+  CharacterFileSeams files;
   characterFileSeams(files);
   m_characters = std::make_unique<CharacterData>(
       m_settings.programFolder(), m_site, *m_ui, *this, *m_scheduler,
@@ -51,8 +51,3 @@ void Application::createCharacterData() {
 
 }  // namespace velko
 
-namespace velko {
-
-void Application::characterFileSeams(CharacterFileSeams&) {}
-
-}  // namespace velko

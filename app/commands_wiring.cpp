@@ -39,7 +39,8 @@ void Application::createCommands() {
 
   m_inputBox = new CommandInputBox(&f);
   f.setCommandInput(m_inputBox);
-  m_inputBox->followFrameWidth(&f);
+  // The input bar's layout stretches the box; a width fixed to the frame's would
+  // push the switch buttons out and grow the frame without end.
   m_interpreter->setInput(m_inputBox);
   m_inputBox->showHistory(m_interpreter->history());
 

@@ -92,6 +92,48 @@ void CMainFrame::onAction(const std::string& key, std::function<void()> handler)
   });
 }
 
+void CMainFrame::adoptAction(const std::string& key, QAction* replacement) {
+  QAction* old = action(key);
+  if (!old || !replacement || old == replacement) return;
+  for (QObject* owner : old->associatedObjects()) {
+    if (auto* w = qobject_cast<QWidget*>(owner)) {
+      w->insertAction(old, replacement);
+      w->removeAction(old);
+    }
+  }
+  m_actions[key] = replacement;
+  connect(replacement, &QAction::triggered, this, [this] {
+    if (onRefresh) onRefresh();
+  });
+  old->deleteLater();
+}
+
+void CMainFrame::insertActionAfter(const std::string& key, QAction* added) {
+  QAction* anchor = action(key);
+  if (!anchor || !added) return;
+  for (QObject* owner : anchor->associatedObjects()) {
+    auto* menu = qobject_cast<QMenu*>(owner);
+    if (!menu) continue;
+    const QList<QAction*> items = menu->actions();
+    int at = items.indexOf(anchor);
+    if (at + 1 < items.size()) menu->insertAction(items[at + 1], added);
+    else menu->addAction(added);
+  }
+}
+
+void CMainFrame::replaceBar(Bar which, QDockWidget* dock) {
+  QDockWidget* old = m_bars[which];
+  if (!dock || dock == old) return;
+  dock->setObjectName(old->objectName());
+  dock->setWindowTitle(old->windowTitle());
+  dock->setAllowedAreas(old->allowedAreas());
+  Qt::DockWidgetArea area = dockWidgetArea(old);
+  removeDockWidget(old);
+  old->deleteLater();
+  addDockWidget(area, dock);
+  m_bars[which] = dock;
+}
+
 void CMainFrame::buildToolBar() {
   m_toolBar = addToolBar(QStringLiteral(u"工具栏"));
   m_toolBar->setObjectName(QStringLiteral("Brenmar Settings"));

@@ -39,6 +39,13 @@ class CMainFrame : public QMainWindow {
   // Enables an action and connects it (items stay disabled until a subsystem takes them).
   void onAction(const std::string& key, std::function<void()> handler);
 
+  // Puts a subsystem's own action where the menu table's action of `key` stood
+  // (menus and tool bar); `after` inserts it after that key's action instead.
+  void adoptAction(const std::string& key, QAction* replacement);
+  void insertActionAfter(const std::string& key, QAction* action);
+  // A subsystem's own dock takes the place of one of the three bars.
+  void replaceBar(Bar bar, QDockWidget* dock);
+
   void setTerminalView(QWidget* view);
   void setBarContent(Bar bar, QWidget* content);
   QDockWidget* bar(Bar bar) const;
