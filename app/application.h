@@ -64,6 +64,16 @@ class Application : public FrameOps {
   std::function<bool(SiteRecord&)> selectSite;
 
   CMainFrame* frame() const { return m_frame.get(); }
+  // The parts, for end-to-end tests that drive the whole client in their own process.
+  Session* session() const { return m_session.get(); }
+  LoginForm* loginForm() const { return m_loginForm.get(); }
+  CMudView* view() const { return m_view; }
+  CommandInterpreter* interpreter() const { return m_interpreter.get(); }
+  CommandInputBox* inputBox() const { return m_inputBox; }
+  Automation* automation() const { return m_automation.get(); }
+  CharacterData* characters() const { return m_characters.get(); }
+  // Replaces the modal login dialog (tests answer it from a script).
+  std::function<bool(LoginForm&)> runLoginDialog;
   SettingsStore& settings() { return m_settings; }
   SiteRecord& site() { return m_site; }
 

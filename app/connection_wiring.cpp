@@ -37,7 +37,9 @@ void Application::createConnection() {
   m_loginForm = std::make_unique<LoginForm>(m_site, *m_siteList, *m_ui);
   m_loginForm->focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
   m_loginPrompter = std::make_unique<LoginPrompter>(
-      *m_loginForm, [this](LoginForm& form) { return RunLoginDialog(form, m_frame.get()); });
+      *m_loginForm, [this](LoginForm& form) {
+        return runLoginDialog ? runLoginDialog(form) : RunLoginDialog(form, m_frame.get());
+      });
 
   m_session = std::make_unique<Session>(*m_socket, *m_terminal, *m_scheduler, m_site, *m_log, *m_loginPrompter);
   m_session->seams().exitProcedure = [this] {
