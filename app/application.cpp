@@ -25,6 +25,9 @@
 #include "platform/qt/qt_ui_thread.h"
 #include "platform/qt/qt_user_interface.h"
 #include "automation/automation.h"
+#include "automation/script/script_host.h"
+#include "automation/script/ui/qt_script_clock.h"
+#include "script_backend.h"
 #include "automation/ui/automation_actions.h"
 #include "automation/ui/settings_store_bridge.h"
 #include "commands/command_interpreter.h"
@@ -101,6 +104,7 @@ void Application::createFrame() {
   createConnection();
   createCommands();
   createAutomation();
+  createScriptHost();
   createCharacterData();
   m_frame->onRefresh = [this] { refreshCommandStates(); };
   m_log->Start();
@@ -202,6 +206,8 @@ void Application::SendCommand(const std::string& text, bool echo) {
 }
 
 void Application::ShowText(const std::string& text, bool newline, bool flush) {
+  // Scripts read what the client itself shows, too.
+  if (m_scriptHost) m_scriptHost->SetDataArrived(text);
   if (m_session) m_session->ShowText(text, newline, flush);
   else if (m_terminal) m_terminal->AppendOutput(text, newline, flush);
 }

@@ -19,6 +19,9 @@ class QApplication;
 namespace velko {
 
 class AutoLogin;
+class CScriptHost;
+class FrameScriptBackend;
+class QtScriptClock;
 class Automation;
 class AutomationActions;
 class SettingsStoreBridge;
@@ -72,6 +75,9 @@ class Application : public FrameOps {
   CommandInputBox* inputBox() const { return m_inputBox; }
   Automation* automation() const { return m_automation.get(); }
   CharacterData* characters() const { return m_characters.get(); }
+  // Runs a script on the UI thread (MudHost is the frame's script host).
+  void RunScript(const std::string& text);
+  CScriptHost* scriptHost() const { return m_scriptHost.get(); }
   // Replaces the modal login dialog (tests answer it from a script).
   std::function<bool(LoginForm&)> runLoginDialog;
   SettingsStore& settings() { return m_settings; }
@@ -96,6 +102,7 @@ class Application : public FrameOps {
   void createCharacterData();
   void createCommands();
   void createAutomation();
+  void createScriptHost();
   void stopCommands();
   // The character's alias, trigger and timer files.
   void characterFileSeams(struct CharacterFileSeams& seams);
@@ -132,6 +139,9 @@ class Application : public FrameOps {
   std::unique_ptr<SettingsStoreBridge> m_automationSettings;
   std::unique_ptr<Automation> m_automation;
   std::unique_ptr<AutomationActions> m_automationActions;
+  std::unique_ptr<FrameScriptBackend> m_scriptBackend;
+  std::unique_ptr<QtScriptClock> m_scriptClock;
+  std::unique_ptr<CScriptHost> m_scriptHost;
   std::unique_ptr<DirectionPad> m_pad;
   std::unique_ptr<PumpingSleep> m_sleep;
   std::unique_ptr<CommandInterpreter> m_interpreter;

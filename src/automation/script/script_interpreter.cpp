@@ -45,13 +45,13 @@ void ScriptInterpreter::run() {
 
 ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
   for (std::size_t i = 0; i < ids.size(); ++i)
-    if (ids[i] == id) return &slots[i];
+    if (ids[i] == id) return &slotStore[i];
   return nullptr;
 }
 
 ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
   ids.push_back(id);
-  return slots.emplace_back();
+  return slotStore.emplace_back();
 }
 
 void ScriptInterpreter::countStatement(int line) {

@@ -47,7 +47,7 @@ class ScriptInterpreter {
   struct Frame {
     const Procedure* proc = nullptr;
     std::vector<int> ids;
-    std::deque<Slot> slots;  // a deque, so a ByRef pointer into it stays valid as it grows
+    std::deque<Slot> slotStore;  // a deque, so a ByRef pointer into it stays valid as it grows
     bool resumeNext = false;
     Slot* find(int id);
     Slot& add(int id);
