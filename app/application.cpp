@@ -82,6 +82,18 @@ bool Application::start() {
   return true;
 }
 
+void Application::routeServerMessages() {
+  // Of the framed server messages only the room's exits have a reader yet;
+  // the others are dropped quietly until the protocol's own readers exist.
+  m_session->seams().dispatchServerMessage = [this](const std::string& message) {
+    std::string body = message;
+    if (!body.empty() && static_cast<unsigned char>(body[0]) == (m_site.frameStartByte & 0xFF)) body.erase(0, 1);
+    if (body.compare(0, 5, "bnway") != 0) return;
+    std::size_t from = body.find_first_not_of(" \t", 5);
+    m_pad->SetRoomExits(from == std::string::npos ? std::string() : body.substr(from));
+  };
+}
+
 void Application::applySkin() {
   std::filesystem::path skin = ChooseSkinFile(m_settings);
   if (skin.empty()) return;
@@ -106,6 +118,7 @@ void Application::createFrame() {
   createAutomation();
   createScriptHost();
   createCharacterData();
+  routeServerMessages();
   m_frame->onRefresh = [this] { refreshCommandStates(); };
   m_log->Start();
   if (QAction* log = m_frame->action("log")) log->setChecked(m_log->enabled());
@@ -234,7 +247,10 @@ void Application::InsertIntoCommandInput(const std::string& text, int mode) {
 }
 
 void Application::SetStatusPaneText(const std::string& text) {
-  if (m_frame) m_frame->setPaneText(CMainFrame::StatePane, toQString(text));
+  // The HP pane; a text too short to hold values shows the sample that tells the player what goes there.
+  if (!m_frame) return;
+  const std::string& shown = text.size() < 5 ? gbk(u8"内力:1340/4000 精力:500/1500 气血:900/1600") : text;
+  m_frame->setPaneText(CMainFrame::HintPane, toQString(shown));
 }
 
 void Application::QueueCommandString(const std::string& text) {

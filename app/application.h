@@ -113,6 +113,7 @@ class Application : public FrameOps {
   bool openSystemConfig();
   void createTerminal();
   void applySkin();
+  void routeServerMessages();
 
   SettingsStore m_settings;
   std::string m_commandLine;
