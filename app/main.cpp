@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
   std::filesystem::path exeDir = QDir(QApplication::applicationDirPath()).absolutePath().toStdString();
 
   velko::Application velkoApp(velko::resolveProgramFolder(exeDir), commandLine);
-  if (!velkoApp.start()) return 0;
+  // Watched from the first dialog on: a logout during the site selection ends cleanly too.
   velko::UnixSignals signalWatch([&velkoApp](int) { velkoApp.exitNow(); });
+  if (!velkoApp.start()) return 0;
   int rc = QApplication::exec();
   velkoApp.shutdown();
   return rc;
