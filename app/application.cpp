@@ -150,6 +150,7 @@ void Application::createFrame() {
   for (const std::string& message : RegisterFrameHotKeys(*m_hotKeys, m_site.hideKeyModifiers, m_site.hideKeyVirtualKey))
     ShowText(message, true, true);
 
+  m_frame->restoreBarLayout();
   m_frame->setWindowTitle(toQString(m_program.windowTitle));
   if (!m_site.title.empty()) m_frame->setWindowTitle(toQString(m_site.title.str()));
   m_frame->show();
@@ -203,6 +204,7 @@ void Application::shutdown() {
   if (IsConnected()) SendCommand("quit", false);
   if (m_characters) m_characters->SaveStartupData();
   m_frame->savePlacement();
+  m_frame->saveBarLayout();
   if (m_hotKeys) {
     m_hotKeys->unregisterHotKey(kHideHotKeyId);
     m_hotKeys->unregisterHotKey(kChatHotKeyId);

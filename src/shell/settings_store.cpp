@@ -48,4 +48,12 @@ bool SettingsStore::WriteRegValue(std::string_view name, std::string_view text) 
   return m_registry.writeString(kRegistrySection, name, text);
 }
 
+std::string SettingsStore::ReadRegValueAt(std::string_view keyPath, std::string_view name) const {
+  return m_registry.getString(keyPath, name, "");
+}
+
+bool SettingsStore::WriteRegValueAt(std::string_view keyPath, std::string_view name, std::string_view text) {
+  return m_registry.writeString(keyPath, name, text);
+}
+
 }  // namespace velko

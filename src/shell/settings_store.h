@@ -40,6 +40,9 @@ class SettingsStore {
   // The registry values: empty text when missing; at most 128 bytes are read.
   std::string ReadRegValue(std::string_view name) const;
   bool WriteRegValue(std::string_view name, std::string_view text);
+  // A value below another key path of the registry file (the tool bar's layout).
+  std::string ReadRegValueAt(std::string_view keyPath, std::string_view name) const;
+  bool WriteRegValueAt(std::string_view keyPath, std::string_view name, std::string_view text);
 
  private:
   std::filesystem::path m_folder;

@@ -311,6 +311,21 @@ void CMainFrame::savePlacement() {
   m_settings.WriteProfileInt("Window", "bottom", r.top() + r.height());
 }
 
+namespace {
+constexpr std::string_view kBarLayoutKey = "Software\\Brenmar\\Velko\\Settings\\Toolbar";
+constexpr std::string_view kBarLayoutValue = "Brenmar Settings";
+}  // namespace
+
+void CMainFrame::restoreBarLayout() {
+  std::string stored = m_settings.ReadRegValueAt(kBarLayoutKey, kBarLayoutValue);
+  if (stored.empty()) return;
+  restoreState(QByteArray::fromBase64(QByteArray::fromStdString(stored)));
+}
+
+void CMainFrame::saveBarLayout() {
+  m_settings.WriteRegValueAt(kBarLayoutKey, kBarLayoutValue, saveState().toBase64().toStdString());
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
   if (onCloseRequested && !onCloseRequested()) {
     event->ignore();

@@ -66,6 +66,9 @@ class CMainFrame : public QMainWindow {
   // "Window": the placement read before the window shows and written at shutdown.
   void restorePlacement();
   void savePlacement();
+  // The bars' layout, kept under "Software\Brenmar\Velko\Settings\Toolbar".
+  void restoreBarLayout();
+  void saveBarLayout();
 
   // Called whenever command states may have changed: a menu opens, the clock ticks.
   std::function<void()> onRefresh;

@@ -64,6 +64,22 @@ TEST(MainFrame, PlacementIsReadAndWrittenInTheWindowSection) {
   EXPECT_EQ(store.GetProfileInt("Window", "bottom", 0), 540);
 }
 
+TEST(MainFrame, BarLayoutSurvivesARestart) {
+  test::TempDir dir;
+  SettingsStore store(dir.path());
+  {
+    CMainFrame frame(store);
+    frame.show();
+    frame.addDockWidget(Qt::TopDockWidgetArea, frame.bar(CMainFrame::ListBar));
+    frame.saveBarLayout();
+  }
+  EXPECT_FALSE(store.ReadRegValueAt("Software\\Brenmar\\Velko\\Settings\\Toolbar", "Brenmar Settings").empty());
+  CMainFrame again(store);
+  again.show();
+  again.restoreBarLayout();
+  EXPECT_EQ(again.dockWidgetArea(again.bar(CMainFrame::ListBar)), Qt::TopDockWidgetArea);
+}
+
 TEST(MainFrame, WithoutAnXDisplayHotKeysFailWithTheirMessages) {
   // Offscreen: the X11 interface may exist, but it has no display; nothing crashes.
   X11HotKeys keys;
