@@ -128,11 +128,22 @@ void Session::processLine(const std::string& line, bool newline, bool flush) { P
 
 void Session::flushOutput() { m_terminal.FlushOutput(); }
 
+void Session::serverEcho(bool serverEchoes) { setServerEchoes(serverEchoes); }
+
+void Session::setServerEchoes(bool on) {
+  // Servers repeat WILL ECHO before each retry of a password; only a change is news.
+  if (m_serverEchoes == on) return;
+  m_serverEchoes = on;
+  if (m_seams.passwordModeChanged) m_seams.passwordModeChanged(on);
+}
+
 // ---- opening and closing ----
 
 Session::Attempt Session::startConnection(const std::string& host, unsigned port) {
-  // Whatever a dead connection left half-received belongs to no one now.
+  // Whatever a dead connection left half-received belongs to no one now,
+  // and the new server has asked for no secret yet.
   m_receiver.reset();
+  setServerEchoes(false);
   m_timeoutTicks = 0;
   switch (m_transport.start(host, static_cast<int>(port))) {
     case SessionTransport::StartResult::Started:
@@ -213,6 +224,8 @@ bool Session::triggersOn() const {
 void Session::Disconnect() {
   if (m_sessionOpen) m_transport.close();
   m_sessionOpen = false;
+  // A password prompt that the connection took with it asks for nothing any more.
+  setServerEchoes(false);
   ShowText(disconnectMessage(), true, true);
   if (triggersOn() && m_matchDisconnectMessage) m_lines.consumers().matchTriggers(disconnectMessage(), 1);
 }

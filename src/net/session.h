@@ -34,6 +34,7 @@ class Session : private SessionReceiver::Sink {
     std::function<void()> exitProcedure;                            // asks whether to leave
     std::function<void(bool busy)> waitCursor;
     std::function<bool()> sendingCommandString;                     // the sender is working through a line
+    std::function<void(bool on)> passwordModeChanged;               // the input box masks its text
   };
 
   // A menu command of the session, table-driven so the frame builds its menu from it.
@@ -67,6 +68,10 @@ class Session : private SessionReceiver::Sink {
   void Disconnect();
   void ScheduleReconnect();
   bool IsConnected() const { return m_sessionOpen; }
+  // The server has taken over the echo (IAC WILL ECHO) and not yet given it
+  // back (IAC WONT ECHO): what the player types now is a secret. A new or
+  // closed connection starts without it.
+  bool passwordMode() const { return m_serverEchoes; }
 
   // The socket's events (see SessionTransport).
   void OnSocketEvent(int code, int value, std::string_view data);
@@ -107,6 +112,9 @@ class Session : private SessionReceiver::Sink {
   void locationHint(const std::string& hint) override;
   void processLine(const std::string& line, bool newline, bool flush) override;
   void flushOutput() override;
+  void serverEcho(bool serverEchoes) override;
+
+  void setServerEchoes(bool on);
 
   enum class Attempt { Started, NoHandle, Failed };
   Attempt startConnection(const std::string& host, unsigned port);
@@ -137,6 +145,7 @@ class Session : private SessionReceiver::Sink {
   int m_reconnectTries = reconnectAttempts;
   bool m_matchDisconnectMessage = true;
   bool m_firstConnect = true;
+  bool m_serverEchoes = false;
 
   LinePipeline m_lines;
   SessionReceiver m_receiver;

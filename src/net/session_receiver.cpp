@@ -11,7 +11,9 @@ namespace velko {
 using sessiontext::findByte;
 using sessiontext::removeAll;
 
-SessionReceiver::SessionReceiver(const SiteRecord& site, Sink& sink) : m_site(site), m_sink(sink) {}
+SessionReceiver::SessionReceiver(const SiteRecord& site, Sink& sink) : m_site(site), m_sink(sink) {
+  m_telnet.setEchoReport([this](bool serverEchoes) { m_sink.serverEcho(serverEchoes); });
+}
 
 void SessionReceiver::reset() {
   m_telnet.reset();

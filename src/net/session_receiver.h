@@ -2,7 +2,8 @@
 // The receive road of the session: one read of the socket becomes telnet-free
 // text, the framed server messages are cut out of it (start and end byte of
 // the current site), CR goes, and the rest is handed on line by line, a
-// trailing prompt included.
+// trailing prompt included. The echo negotiation found on the way is passed
+// on as it is read.
 
 #include <cstddef>
 #include <string>
@@ -26,6 +27,9 @@ class SessionReceiver {
     virtual void locationHint(const std::string& hint) = 0;
     virtual void processLine(const std::string& line, bool newline, bool flush) = 0;
     virtual void flushOutput() = 0;
+    // IAC WILL ECHO (true) or IAC WONT ECHO (false), before the text of the
+    // same read goes on.
+    virtual void serverEcho(bool /*serverEchoes*/) {}
   };
 
   // A frame that grows past this without its end byte is abandoned, so a

@@ -80,8 +80,10 @@ void TelnetFilter::filterStream(std::string_view block, std::string& out) {
       }
       case State::Option: {
         const unsigned char option = p[i++];
-        if (m_verb == WONT && option == ECHO_OPTION) out.append("\xFF\xFC\x01", 3);
         m_state = State::Data;
+        if (option != ECHO_OPTION || (m_verb != WILL && m_verb != WONT)) break;
+        if (m_verb == WONT) out.append("\xFF\xFC\x01", 3);
+        if (m_echoReport) m_echoReport(m_verb == WILL);
         break;
       }
       case State::Subnegotiation: {

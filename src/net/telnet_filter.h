@@ -5,8 +5,13 @@
 // the login-success message. A command cut by the end of a read is completed
 // by the next read. NUL bytes in the text are dropped, and nothing else.
 // 0xFF never occurs in GBK text, so none of this can eat game text.
+//
+// IAC WILL ECHO and IAC WONT ECHO are also reported, as they complete: a
+// server that takes over the echo is asking for a secret, and the session
+// keeps the typed line out of sight until it gives the echo back.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +22,11 @@ class TelnetFilter {
   // A subnegotiation longer than this is abandoned, so a lost IAC SE cannot
   // swallow the rest of the session.
   static constexpr std::size_t maxSubnegotiation = 8192;
+
+  // Called with true for IAC WILL ECHO (the server echoes), false for IAC
+  // WONT ECHO, in the order they occur in the stream.
+  using EchoReport = std::function<void(bool serverEchoes)>;
+  void setEchoReport(EchoReport report) { m_echoReport = std::move(report); }
 
   // Appends the text of one read to out.
   void filter(std::string_view block, std::string& out);
@@ -33,6 +43,7 @@ class TelnetFilter {
   unsigned char m_verb = 0;
   std::size_t m_subnegotiationLength = 0;
   std::string m_work;
+  EchoReport m_echoReport;
 };
 
 }  // namespace velko

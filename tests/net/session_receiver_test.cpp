@@ -21,6 +21,7 @@ class RecordingSink : public SessionReceiver::Sink {
     events.push_back("line[" + line + "]" + (newline ? "n" : "") + (flush ? "f" : ""));
   }
   void flushOutput() override { events.push_back("flush"); }
+  void serverEcho(bool serverEchoes) override { events.push_back(serverEchoes ? "willEcho" : "wontEcho"); }
   std::vector<std::string> events;
 };
 
@@ -81,7 +82,15 @@ TEST_F(SessionReceiverTest, FrameBytesComeFromTheSite) {
 }
 
 TEST_F(SessionReceiverTest, CursorSequencesAndTelnetRemoved) {
-  EXPECT_EQ(run({"\xFF\xFD\x18\xFF\xFD\x1F" "a\x1b[Kb\x1b[256Dc\xFF\xFB\x01\n"s}), (Events{"line[abc]n", "flush"}));
+  EXPECT_EQ(run({"\xFF\xFD\x18\xFF\xFD\x1F" "a\x1b[Kb\x1b[256Dc\xFF\xFB\x01\n"s}),
+            (Events{"willEcho", "line[abc]n", "flush"}));
+}
+
+// The session must know a password is asked for before the prompt's line
+// reaches the auto-login, which answers it at once.
+TEST_F(SessionReceiverTest, EchoNegotiationComesBeforeTheLinesOfItsRead) {
+  EXPECT_EQ(run({"ok\r\npass:\xFF\xFB\x01"s, "\xFF\xFC\x01\r\nin\r\n"s}),
+            (Events{"willEcho", "line[ok]n", "line[pass:]nf", "wontEcho", "line[\xFF\xFC\x01]n", "line[in]n", "flush"}));
 }
 
 TEST_F(SessionReceiverTest, NulDropsOnlyItself) {

@@ -345,6 +345,50 @@ TEST_F(SessionTest, ShowTextWritesTheLogWhileLoggingIsOn) {
   EXPECT_EQ(all.find("pw"), std::string::npos) << "an unechoed command never reaches the log";
 }
 
+TEST_F(SessionTest, PasswordModeFollowsTheServersEchoAndTellsOnlyChanges) {
+  std::vector<bool> changes;
+  session.seams().passwordModeChanged = [&](bool on) { changes.push_back(on); };
+  connectThroughDialog();
+  EXPECT_FALSE(session.passwordMode());
+  transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+  EXPECT_TRUE(session.passwordMode());
+  transport.raise(0, 0, "wrong\r\n\xFF\xFB\x01pass:"s);  // the retry announces it again
+  EXPECT_TRUE(session.passwordMode());
+  transport.raise(0, 0, "\xFF\xFC\x01\r\n"s);
+  EXPECT_FALSE(session.passwordMode());
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(shown(u8"guest登录成功!")) << "WONT ECHO still marks the login";
+}
+
+// A password prompt that dies with its connection must not mask the next one.
+struct EchoResetCase {
+  const char* name;
+  void (*end)(Session&, FakeTransport&);
+};
+
+class PasswordModeResets : public SessionTest, public ::testing::WithParamInterface<EchoResetCase> {};
+
+TEST_P(PasswordModeResets, WhenTheConnectionEndsOrANewOneStarts) {
+  std::vector<bool> changes;
+  session.seams().passwordModeChanged = [&](bool on) { changes.push_back(on); };
+  connectThroughDialog();
+  transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+  ASSERT_TRUE(session.passwordMode());
+  GetParam().end(session, transport);
+  EXPECT_FALSE(session.passwordMode());
+  EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, PasswordModeResets,
+    ::testing::Values(EchoResetCase{"ServerCloses", [](Session&, FakeTransport& t) { t.raise(2); }},
+                      EchoResetCase{"ReceiveError", [](Session&, FakeTransport& t) { t.raise(4); }},
+                      EchoResetCase{"PlayerDisconnects", [](Session& s, FakeTransport&) { s.DisconnectCommand(); }},
+                      EchoResetCase{"DialogOpensANewConnection",
+                                    [](Session& s, FakeTransport&) { s.ConnectToServer(false); }},
+                      EchoResetCase{"SilentReconnect", [](Session& s, FakeTransport&) { s.ConnectToServer(true); }}),
+    [](const ::testing::TestParamInfo<EchoResetCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SessionTest, ShowTextSetsDataArrived) {
   std::vector<std::string> arrived;
   session.lineConsumers().dataArrived = [&](const std::string& t) { arrived.push_back(t); };

@@ -63,6 +63,81 @@ TEST(TelnetFilter, EverySplitOfTheOpeningGivesTheSameText) {
   }
 }
 
+// What a filter reports of the echo negotiation: "W" for WILL ECHO, "w" for
+// WONT ECHO, in order; and the text it leaves.
+struct EchoRun {
+  std::string reports;
+  std::string text;
+};
+
+EchoRun runWithReports(const std::vector<std::string>& reads) {
+  TelnetFilter filter;
+  EchoRun run;
+  filter.setEchoReport([&run](bool serverEchoes) { run.reports += serverEchoes ? 'W' : 'w'; });
+  for (const std::string& r : reads) filter.filter(r, run.text);
+  return run;
+}
+
+struct EchoCase {
+  const char* name;
+  std::string stream;
+  std::string reports;
+  std::string text;
+};
+
+class TelnetEchoReports : public ::testing::TestWithParam<EchoCase> {};
+
+// Each stream, whole and cut into two reads at every byte: the same reports
+// and the same text, so a command cut by a read is neither lost nor doubled.
+TEST_P(TelnetEchoReports, SameAtEverySplitOfTheRead) {
+  const EchoCase& c = GetParam();
+  for (std::size_t cut = 0; cut <= c.stream.size(); ++cut) {
+    EchoRun run = runWithReports({c.stream.substr(0, cut), c.stream.substr(cut)});
+    EXPECT_EQ(run.reports, c.reports) << "cut at " << cut;
+    EXPECT_EQ(run.text, c.text) << "cut at " << cut;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TelnetEchoReports,
+    ::testing::Values(
+        EchoCase{"PasswordPromptThenLogin",
+                 "\xC3\xDC\xC2\xEB\xA3\xBA\xFF\xFB\x01" "abc\r\n\xFF\xFC\x01\r\nhi"s,  // 密码：
+                 "Ww", "\xC3\xDC\xC2\xEB\xA3\xBA" "abc\r\n\xFF\xFC\x01\r\nhi"s},
+        EchoCase{"WillEchoBeforeEachRetry", "p:\xFF\xFB\x01" "bad\r\n\xFF\xFB\x01p:"s, "WW", "p:bad\r\np:"},
+        EchoCase{"AfterTheMeasuredOpening", lpmudOpening + "\xFF\xFB\x01" + gbkWelcome, "W", gbkWelcome},
+        // Only the server's WILL / WONT of option 1 is about who echoes.
+        EchoCase{"DoAndDontEchoAreNotReported", "a\xFF\xFD\x01" "b\xFF\xFE\x01" "c"s, "", "abc"},
+        EchoCase{"OtherOptionsAreNotReported", "a\xFF\xFB\x03" "b\xFF\xFC\x03" "c\xFF\xFB\x02"s, "", "abc"},
+        // IAC IAC is a data byte 0xFF, so the FB 01 after it is text, not a command.
+        EchoCase{"EscapedIacBeforeFb01IsText", "a\xFF\xFF\xFB\x01z"s, "", "a\xFF\xFB\x01z"s},
+        EchoCase{"InsideASubnegotiationIsData", "a\xFF\xFA\x18\xFB\x01\xFF\xFC\x01\xFF\xF0z"s, "", "az"},
+        EchoCase{"AfterASubnegotiationCounts", "\xFF\xFA\x18\x01\xFF\xF0\xFF\xFB\x01z"s, "W", "z"}),
+    [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+
+TEST(TelnetFilter, EchoCommandCutOverThreeReadsIsReportedOnceWhenComplete) {
+  TelnetFilter filter;
+  std::string reports, text;
+  filter.setEchoReport([&reports](bool serverEchoes) { reports += serverEchoes ? 'W' : 'w'; });
+  filter.filter("pwd:\xFF"s, text);
+  filter.filter("\xFB"s, text);
+  EXPECT_EQ(reports, "") << "not before the option byte has come";
+  filter.filter("\x01"s, text);
+  EXPECT_EQ(reports, "W");
+  EXPECT_EQ(text, "pwd:");
+}
+
+TEST(TelnetFilter, ResetDropsAHalfEchoCommand) {
+  EchoRun run;
+  TelnetFilter filter;
+  filter.setEchoReport([&run](bool serverEchoes) { run.reports += serverEchoes ? 'W' : 'w'; });
+  filter.filter("x\xFF\xFB"s, run.text);
+  filter.reset();
+  filter.filter("\x01y"s, run.text);
+  EXPECT_EQ(run.reports, "") << "the option byte of a dead connection's command is text of the new one";
+  EXPECT_EQ(run.text, "x\x01y"s);
+}
+
 TEST(TelnetFilter, RunawaySubnegotiationIsAbandonedAndTextResumes) {
   TelnetFilter filter;
   std::string out;
