@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QToolButton>
 
 #include "application.h"
@@ -48,6 +49,13 @@ void Application::createCommands() {
   m_sender->setClientCommandHandler([this](const std::string& t) { return m_interpreter->RunClientCommand(t); });
   m_sender->setStopPump(PumpingSleep::StopPumpFor(&f));
   m_session->seams().sendingCommandString = [this] { return m_interpreter->IsSendingCommandString(); };
+  // While the server echoes (a password is asked for) the box masks its text
+  // and a typed line is sent unechoed and kept nowhere.
+  m_interpreter->setPasswordMode([this] { return m_session->passwordMode(); });
+  // The session may outlive the frame's widgets at shutdown.
+  m_session->seams().passwordModeChanged = [box = QPointer<CommandInputBox>(m_inputBox)](bool on) {
+    if (box) box->setMasked(on);
+  };
 
   m_macros = std::make_unique<FunctionKeys>(m_settings.file("key.ini"));
   m_macros->Load();

@@ -62,6 +62,10 @@ void CommandInterpreter::ProcessInputLine() {
     refuseLongLine();
     return;
   }
+  if (passwordMode()) {
+    sendSecret(text);
+    return;
+  }
   std::size_t firstNonBlank = text.find_first_not_of(" \t");
   text.erase(0, firstNonBlank == std::string::npos ? text.size() : firstNonBlank);
 
@@ -89,6 +93,17 @@ void CommandInterpreter::ProcessInputLine() {
     return;
   }
   dispatch(text);
+}
+
+void CommandInterpreter::sendSecret(const std::string& text) {
+  // A password goes out exactly as typed and leaves no trace here: no "!"
+  // recall, alias, ";" / "#" grammar or line-break setting may take it apart
+  // (the grammar would echo its pieces), the history never holds it, and
+  // without the echo it never reaches the terminal, hence never the log.
+  // The box is emptied whatever KeepLastline says.
+  m_input->setText(std::string());
+  if (m_bringTerminalToBottom) m_bringTerminalToBottom();
+  m_frame.SendCommand(text, false);
 }
 
 void CommandInterpreter::dispatch(const std::string& text) {

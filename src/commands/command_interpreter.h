@@ -2,7 +2,8 @@
 // Turns what the player types into server commands, on the UI thread:
 // history recall with "!", the "CR_LF" line-break setting, the choice between
 // alias expansion, the ";"/"#" grammar and plain sending, the client "#"
-// commands, and the keypad compass.
+// commands, and the keypad compass. While the server asks for a secret
+// (password mode), a typed line bypasses all of that: see sendSecret.
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,10 @@ class CommandInterpreter {
   // Where "CR_LF" is read for each line (the profile), so a change in the
   // settings dialog applies at once; without it the value of setSettings counts.
   void setLineBreakSource(std::function<std::string()> source) { m_lineBreakSource = std::move(source); }
+  // Whether the server is asking for a secret now (the session's password
+  // mode), read at each Enter; without it no line is a secret.
+  void setPasswordMode(std::function<bool()> source) { m_passwordMode = std::move(source); }
+  bool passwordMode() const { return m_passwordMode && m_passwordMode(); }
   // Brings a scrolled-back terminal to its newest line.
   void setBringTerminalToBottom(std::function<void()> f) { m_bringTerminalToBottom = std::move(f); }
   ClientCommandSeams& clientCommandSeams() { return m_clientCommands.seams(); }
@@ -72,6 +77,7 @@ class CommandInterpreter {
   class LineActions;
 
   void dispatch(const std::string& text);
+  void sendSecret(const std::string& text);
   void refuseLongLine();
 
   FrameOps& m_frame;
@@ -86,6 +92,7 @@ class CommandInterpreter {
   ClientCommands m_clientCommands;
   std::function<void()> m_bringTerminalToBottom;
   std::function<std::string()> m_lineBreakSource;
+  std::function<bool()> m_passwordMode;
   bool m_sendingCommandString = false;
   bool m_abort = false;
 };

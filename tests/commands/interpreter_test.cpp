@@ -214,6 +214,69 @@ TEST(History, AnEmptyItemLeftBySwitchingKeepLastLineDoesNotStayAmidTheEntries) {
   EXPECT_EQ(history.selected(), 4);
 }
 
+// A line typed while the server asks for a password.
+struct SecretCase {
+  const char* name;
+  std::string typed;
+  bool keepLastLine;
+  int syntaxSwitch;
+};
+
+class PasswordLine : public ::testing::TestWithParam<SecretCase> {};
+
+// Whatever it looks like, the secret goes out as typed, once, without echo,
+// and leaves neither the terminal (so the log) nor the history nor the box
+// holding it.
+TEST_P(PasswordLine, IsSentAsTypedUnshownAndForgotten) {
+  const SecretCase& c = GetParam();
+  InterpreterRig rig;
+  rig.interpreter.setSettings({c.keepLastLine, "\\t"});
+  rig.site.syntaxSwitch = c.syntaxSwitch;
+  rig.aliases.names["kk"] = "kill rat";
+  rig.type("look");
+  const Script historyBefore = rig.interpreter.history().items();
+  const Script listBefore = rig.input.list;
+  int bottomCalls = 0;
+  rig.interpreter.setBringTerminalToBottom([&] { ++bottomCalls; });
+  bool asking = true;
+  rig.interpreter.setPasswordMode([&] { return asking; });
+  rig.frame.clear();
+
+  rig.type(c.typed);
+  EXPECT_EQ(rig.frame.script(), (Script{c.typed})) << "one send without echo, nothing shown";
+  EXPECT_EQ(rig.interpreter.history().items(), historyBefore);
+  EXPECT_EQ(rig.input.list, listBefore);
+  EXPECT_EQ(rig.input.text(), "");
+  EXPECT_EQ(bottomCalls, 1);
+
+  // Once the server echoes again, lines are commands again and the secret is
+  // out of reach of "!".
+  asking = false;
+  rig.frame.clear();
+  rig.type("!");
+  EXPECT_EQ(rig.actions(), (Script{"look!"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Secrets, PasswordLine,
+    ::testing::Values(SecretCase{"Plain", "hunter2", true, 1}, SecretCase{"KeepLastLineZero", "hunter2", false, 1},
+                      SecretCase{"GrammarBytes", "a;b#3 c", true, 1}, SecretCase{"ClientCommand", "#wa 500", true, 1},
+                      SecretCase{"RecallSyntax", "!1", true, 1}, SecretCase{"AliasName", "kk", true, 1},
+                      SecretCase{"LeadingBlanksKept", "  pw", true, 1},
+                      SecretCase{"SyntaxSwitchOff", "a;b", false, 0},
+                      SecretCase{"Chinese", "\xC3\xDC\xC2\xEB", true, 1}),  // 密码
+    [](const ::testing::TestParamInfo<SecretCase>& info) { return std::string(info.param.name); });
+
+TEST(PasswordLine, AnEmptyLineIsABareLineEndAndATooLongOneIsStillRefused) {
+  InterpreterRig rig;
+  rig.interpreter.setPasswordMode([] { return true; });
+  rig.type("");
+  EXPECT_EQ(rig.actions(), (Script{""}));
+  rig.frame.clear();
+  rig.type(std::string(4096, 'x'));
+  EXPECT_TRUE(rig.frame.sends().empty());
+}
+
 TEST(InsertIntoInput, TextIsAppendedAndModesPasteOrSelect) {
   InterpreterRig rig;
   rig.input.setText("say ");

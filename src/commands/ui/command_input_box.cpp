@@ -39,6 +39,14 @@ bool CommandInputBox::eventFilter(QObject* watched, QEvent* event) {
   return QComboBox::eventFilter(watched, event);
 }
 
+void CommandInputBox::setMasked(bool masked) {
+  // The password echo mode also stops the inline completion from the history,
+  // which would turn a typed "no" into a sent "north".
+  lineEdit()->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+bool CommandInputBox::masked() const { return lineEdit()->echoMode() == QLineEdit::Password; }
+
 std::string CommandInputBox::text() const { return fromQString(currentText()); }
 
 void CommandInputBox::setText(const std::string& text) { setEditText(toQString(text)); }

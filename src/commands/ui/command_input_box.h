@@ -18,6 +18,11 @@ class CommandInputBox : public QComboBox, public CommandInput {
   // small buttons at the right end of the bar.
   void followFrameWidth(QWidget* frame);
 
+  // While the server asks for a password the box shows its text as dots and
+  // completes nothing from the history, which would change what is sent.
+  void setMasked(bool masked);
+  bool masked() const;
+
   std::string text() const override;
   void setText(const std::string& text) override;
   void showHistory(const CommandHistory& history) override;

@@ -112,6 +112,33 @@ TEST(KeyFilterTest, EnterSendsTheBoxAndFunctionKeysQueue) {
   EXPECT_EQ(f.box.text(), "");
 }
 
+TEST(KeyFilterTest, APasswordIsTypedMaskedSentUnechoedAndLeavesTheBoxEmpty) {
+  FrameRig f;
+  QWidget* target = QApplication::focusWidget();
+  QTest::keyClicks(target, "north");
+  QTest::keyClick(target, Qt::Key_Return);
+
+  bool asking = true;
+  f.rig.interpreter.setPasswordMode([&] { return asking; });
+  f.box.setMasked(true);
+  EXPECT_TRUE(f.box.masked());
+  QTest::keyClicks(target, "no");
+  EXPECT_EQ(f.box.text(), "no") << "nothing completed from the history";
+  EXPECT_EQ(f.box.lineEdit()->echoMode(), QLineEdit::Password);
+  EXPECT_NE(f.box.lineEdit()->displayText(), QStringLiteral("no"));
+  QTest::keyClick(target, Qt::Key_Return);
+  EXPECT_EQ(f.rig.frame.sends(), (Script{"north!", "no"}));
+  EXPECT_EQ(f.box.text(), "");
+  for (int i = 0; i < f.box.count(); ++i) EXPECT_NE(f.box.itemText(i), QStringLiteral("no"));
+
+  asking = false;
+  f.box.setMasked(false);
+  EXPECT_FALSE(f.box.masked());
+  EXPECT_EQ(f.box.lineEdit()->echoMode(), QLineEdit::Normal);
+  QTest::keyClicks(target, "no");
+  EXPECT_EQ(f.box.text(), "north") << "unmasked, the history completes again";
+}
+
 TEST(KeyFilterTest, KeysOfOtherWindowsAreLeftAlone) {
   FrameRig f;
   f.rig.site.numberPad = 1;
