@@ -12,6 +12,16 @@ namespace {
 constexpr int kMaxWrongPasswords = 3;
 constexpr int kMaxBadAnswers = 10;
 
+// IAC WILL ECHO: "I echo, you do not" - the client keeps what is typed next
+// out of sight. It opens every reply that asks for a password; announcing it
+// again while it holds is harmless, and a client that connected in the middle
+// of a retry still learns it. Only an accepted password gives the echo back
+// (IAC WONT ECHO), because clients take that as the moment of login; a
+// connection dropped after wrong passwords ends the mode by its closing.
+constexpr std::string_view kTelnetWillEcho = "\xFF\xFB\x01";
+
+std::string askingForPassword(std::string reply) { return std::string(kTelnetWillEcho) + reply; }
+
 std::string lowerTrimmed(std::string_view line) {
   std::size_t a = line.find_first_not_of(' ');
   if (a == std::string_view::npos) return {};
@@ -73,10 +83,10 @@ LoginFlow::Result LoginFlow::onName(std::string_view line) {
   m_id = id;
   if (m_store.find(id)) {
     m_step = Step::Password;
-    return {passwordPrompt(), Outcome::Continue, {}, false};
+    return {askingForPassword(passwordPrompt()), Outcome::Continue, {}, false};
   }
   m_step = Step::NewPassword;
-  return {gbk(u8"这是一个新角色的名字。") + "\r\n" + gbk(u8"请设定这个新角色的密码："),
+  return {gbk(u8"这是一个新角色的名字。") + "\r\n" + askingForPassword(gbk(u8"请设定这个新角色的密码：")),
           Outcome::Continue, {}, false};
 }
 
@@ -87,22 +97,22 @@ LoginFlow::Result LoginFlow::onPassword(std::string_view line) {
   }
   if (++m_wrongPasswords >= kMaxWrongPasswords)
     return {gbk(u8"密码错误，再见。") + "\r\n", Outcome::Drop, {}, false};
-  return {gbk(u8"密码错误！") + "\r\n" + passwordPrompt(), Outcome::Continue, {}, false};
+  return {askingForPassword(gbk(u8"密码错误！") + "\r\n" + passwordPrompt()), Outcome::Continue, {}, false};
 }
 
 LoginFlow::Result LoginFlow::onNewPassword(std::string_view line) {
   if (line.size() < 3 || line.size() > 32)
-    return refuse(gbk(u8"密码必须是三到三十二个字符，请重新设定："));
+    return refuse(askingForPassword(gbk(u8"密码必须是三到三十二个字符，请重新设定：")));
   m_pendingHash = PasswordHash::make(line, m_hashIterations);
   m_step = Step::ConfirmPassword;
-  return {gbk(u8"请再输入一次密码确认："), Outcome::Continue, {}, false};
+  return {askingForPassword(gbk(u8"请再输入一次密码确认：")), Outcome::Continue, {}, false};
 }
 
 LoginFlow::Result LoginFlow::onConfirmPassword(std::string_view line) {
   if (!PasswordHash::verify(line, m_pendingHash)) {
     m_pendingHash.clear();
     m_step = Step::NewPassword;
-    return refuse(gbk(u8"两次输入的密码不一样，请重新设定这个新角色的密码："));
+    return refuse(askingForPassword(gbk(u8"两次输入的密码不一样，请重新设定这个新角色的密码：")));
   }
   m_step = Step::ChineseName;
   return {std::string(protocol::kTelnetWontEcho) + "\r\n" + gbk(u8"请输入您的中文名字："),
