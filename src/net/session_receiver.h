@@ -38,6 +38,9 @@ class SessionReceiver {
   static constexpr std::size_t hintLimit = 30;
 
   SessionReceiver(const SiteRecord& site, Sink& sink);
+  // The telnet filter reports back to this object.
+  SessionReceiver(const SessionReceiver&) = delete;
+  SessionReceiver& operator=(const SessionReceiver&) = delete;
 
   // Processes one read (at most 4,096 bytes from the socket).
   void receive(std::string_view block);
