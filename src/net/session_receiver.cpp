@@ -19,6 +19,28 @@ void SessionReceiver::reset() {
   m_telnet.reset();
   m_insideFrame = false;
   m_frame.clear();
+  m_carry.clear();
+}
+
+bool SessionReceiver::endsInsideCharacterOrSequence(std::string_view text) {
+  if (text.empty()) return false;
+  // Half of a double-byte character at the very end.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t n = gbktext::charLength(text, i);
+    if (n == 1 && gbktext::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 == text.size()) return true;
+    i += n;
+  }
+  // An escape sequence whose final byte has not arrived yet.
+  const std::size_t esc = text.rfind('\x1b');
+  if (esc == std::string_view::npos || text.size() - esc > 32) return false;
+  if (esc + 1 == text.size()) return true;
+  if (text[esc + 1] != '[') return false;
+  for (std::size_t k = esc + 2; k < text.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if (c >= 0x40 && c <= 0x7E) return false;
+  }
+  return true;
 }
 
 std::string SessionReceiver::extractHint(std::string_view text) {
@@ -81,8 +103,16 @@ void SessionReceiver::emitLines(std::string& buffer) {
     from = lf + 1;
   }
   if (from < buffer.size()) {
+    std::string_view rest = std::string_view(buffer).substr(from);
+    if (rest.size() <= maxCarry && endsInsideCharacterOrSequence(rest)) {
+      // Cut inside a character or a colour sequence by the end of the read:
+      // shown now it would be two broken halves, so it waits for the rest.
+      m_carry.assign(rest);
+      if (from > 0) m_sink.flushOutput();
+      return;
+    }
     // A prompt, or half a line cut by the end of the read: shown as a line now.
-    m_sink.processLine(buffer.substr(from), true, true);
+    m_sink.processLine(std::string(rest), true, true);
   } else {
     m_sink.flushOutput();
   }
@@ -104,6 +134,10 @@ void SessionReceiver::receive(std::string_view block) {
   }
 
   buffer.erase(std::remove(buffer.begin(), buffer.end(), '\r'), buffer.end());
+  if (!m_carry.empty()) {
+    buffer.insert(0, m_carry);
+    m_carry.clear();
+  }
   if (buffer.empty()) {
     m_sink.flushOutput();
     return;

@@ -36,6 +36,9 @@ class SessionReceiver {
   // stray start byte cannot hold the rest of the session in memory.
   static constexpr std::size_t maxFrame = 1 << 20;
   static constexpr std::size_t hintLimit = 30;
+  // A trailing partial line cut inside a character or an escape sequence
+  // waits for the next read, up to this size.
+  static constexpr std::size_t maxCarry = 8192;
 
   SessionReceiver(const SiteRecord& site, Sink& sink);
   // The telnet filter reports back to this object.
@@ -58,12 +61,14 @@ class SessionReceiver {
   Step extractFrame(std::string& buffer, char start, char end);
   void finishFrame();
   void emitLines(std::string& buffer);
+  static bool endsInsideCharacterOrSequence(std::string_view text);
 
   const SiteRecord& m_site;
   Sink& m_sink;
   TelnetFilter m_telnet;
   bool m_insideFrame = false;
   std::string m_frame;
+  std::string m_carry;  // the partial line held back from the last read
 };
 
 }  // namespace velko

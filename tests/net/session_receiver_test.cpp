@@ -50,6 +50,33 @@ TEST_F(SessionReceiverTest, PromptWithoutLineEndIsShownAtOnceAndNotKept) {
   EXPECT_EQ(run({"name: ", "bob\r\n"}), (Events{"line[name: ]nf", "line[bob]n", "flush"}));
 }
 
+TEST_F(SessionReceiverTest, ALineCutInsideACharacterOrSequenceWaitsForTheRest) {
+  // 中 is D6 D0; a read that ends between its bytes, or inside ESC[31m, holds
+  // the partial line back so the player never sees two broken halves.
+  struct Case {
+    std::vector<std::string> reads;
+    Events expect;
+  } cases[] = {
+      {{"one\r\nab\xd6", "\xd0" "cd\r\n"}, {"line[one]n", "flush", "line[ab\xd6\xd0" "cd]n", "flush"}},
+      {{"x\x1b[3", "1mred\r\n"}, {"line[x\x1b[31mred]n", "flush"}},
+      {{"x\x1b", "[0m> "}, {"line[x\x1b[0m> ]nf"}},
+      // Cut on a character boundary: a prompt, shown at once as before.
+      {{"ab\xd6\xd0", "cd\r\n"}, {"line[ab\xd6\xd0]nf", "line[cd]n", "flush"}},
+  };
+  for (const Case& c : cases) {
+    SessionReceiver fresh(site, sink);
+    sink.events.clear();
+    for (const std::string& r : c.reads) fresh.receive(r);
+    EXPECT_EQ(sink.events, c.expect) << c.reads[0];
+  }
+}
+
+TEST_F(SessionReceiverTest, AHeldPartialLineDoesNotOutliveItsConnection) {
+  receiver.receive("ab\xd6");
+  receiver.reset();
+  EXPECT_EQ(run({"new\r\n"}), (Events{"line[new]n", "flush"}));
+}
+
 TEST_F(SessionReceiverTest, LinesThenPrompt) {
   EXPECT_EQ(run({"one\ntwo\n> "}), (Events{"line[one]n", "line[two]n", "line[> ]nf"}));
 }

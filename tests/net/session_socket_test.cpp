@@ -106,11 +106,12 @@ TEST_F(SessionSocketTest, ScriptedConversation) {
   serve("a\0b\0\r\n"s, "ab\n");
 
   // Reads are 4,096 bytes: the read boundary cuts a character, an escape
-  // sequence and a telnet command. No byte is lost and none is reordered.
+  // sequence and a telnet command. No byte is lost and none is reordered, and
+  // a line cut inside a character or a sequence is shown whole.
   serve(std::string(4095, 'x') + gbk(u8"你") + "\r\n", "\xE3\n");
-  EXPECT_NE(screen().find(std::string(4095, 'x') + "\xC4\n\xE3\n"), std::string::npos);
+  EXPECT_NE(screen().find(std::string(4095, 'x') + gbk(u8"你") + "\n"), std::string::npos);
   serve(std::string(4094, 'y') + "\x1b[31mred\x1b[0m\r\n", "red\x1b[0m\n");
-  EXPECT_NE(screen().find(std::string(4094, 'y') + "\x1b[\n31mred\x1b[0m\n"), std::string::npos);
+  EXPECT_NE(screen().find(std::string(4094, 'y') + "\x1b[31mred\x1b[0m\n"), std::string::npos);
   serve(std::string(4095, 'z') + "\xFF\xFB\x01" + "ok\r\n", "ok\n");
   EXPECT_NE(screen().find(std::string(4095, 'z') + "\nok\n"), std::string::npos);
 
