@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/gbk.h"
 #include "platform/user_interface.h"
 
 namespace velko {
@@ -94,7 +95,6 @@ int LineBuffer::AddText(int startColumn, std::string text) {
   const int tab = m_interpret.tabSize;
   int col = startColumn;
   std::size_t segmentStart = 0;
-  bool midChar = false;
   int completed = 0;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -132,9 +132,17 @@ int LineBuffer::AddText(int startColumn, std::string text) {
     } else if (u >= 0x20) {
       ++col;
     }
-    midChar = u >= 0x80 ? !midChar : false;
+    // Whether this byte opens a character whose second byte is still to come,
+    // paired the way the painter pairs them: escape sequences (skipped above)
+    // and control bytes that take no cell sit between the two bytes of a
+    // character without parting them.
+    if (u >= 0x20) {
+      m_midChar = !(m_midChar && isSecondByte(u)) && gbktext::isLeadByte(u);
+    } else if (b == '\t' || b == 0x08 || b == '\n') {
+      m_midChar = false;
+    }
 
-    bool endBefore = col > m_wrapWidth || (col == m_wrapWidth && midChar);
+    bool endBefore = col > m_wrapWidth || (col == m_wrapWidth && m_midChar);
     // A byte that overflows an empty line (a tab wider than the line) stays
     // on it: cutting before it again would never end.
     if (endBefore && colBefore == 0 && i == segmentStart) endBefore = false;
@@ -142,7 +150,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
       endLine(std::string_view(text).substr(segmentStart, i - segmentStart), atBottom, completed);
       segmentStart = i;
       col = 0;
-      midChar = false;
+      m_midChar = false;
       --i;  // the byte is examined again, at column 0
       continue;
     }
@@ -150,7 +158,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
       endLine(std::string_view(text).substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
       segmentStart = i + 1;
       col = 0;
-      midChar = false;
+      m_midChar = false;
     }
   }
   if (atBottom) m_anchor = m_head;
@@ -173,6 +181,7 @@ void LineBuffer::Clear() {
   for (auto& l : m_lines) l.clear();
   m_lineEmpty = true;
   m_column = 0;
+  m_midChar = false;
   ++m_changes;
 }
 

@@ -95,6 +95,10 @@ class LineBuffer : public TerminalOutput {
   int m_wrapWidth;
   bool m_viewAtBottom = true;
   EscapeState m_escape = EscapeState::None;
+  // The last byte that took a cell opened a double-byte character. Kept from
+  // one text to the next like m_escape: a read may end between the two bytes,
+  // or inside a sequence that sits between them.
+  bool m_midChar = false;
   InterpretOptions m_interpret;
   AttributeSlot m_slots[2];
   std::uint64_t m_completedAtBottom = 0;

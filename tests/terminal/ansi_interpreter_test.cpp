@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/text_codec.h"
 #include "terminal/attribute_slot.h"
 #include "terminal/recording_painter.h"
 
@@ -110,6 +111,79 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"start column", "xy", 3, "...xy....."},
                       CellCase{"cursor sequences take no cell", "\033[2Ja\033[1;1Hb", 0, "ab........"}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// A character whose two bytes an escape sequence parts: "\xd6" "\xd0" is 中,
+// "\xce" "\xc4" is 文, "\x81" "m" is a character whose second byte looks like
+// the "m" that ends a sequence.
+constexpr char kLead[] = "\xd6";
+constexpr char kTrail[] = "\xd0";
+std::string cut(const std::string& between) { return kLead + between + kTrail; }
+
+struct SplitCase {
+  const char* name;
+  std::string text;
+  int startColumn;
+  std::string runs;  // as RecordingPainter::describe gives them
+  bool unfinished = false;
+};
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
+class SplitCharacterTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCharacterTest, PaintsRuns) {
+  const auto& c = GetParam();
+  test::RecordingPainter p;
+  AttributeSlot slot;
+  EXPECT_EQ(InterpretAnsi(c.startColumn, 0, c.text, slot, InterpretOptions{2, true}, &p), c.unfinished) << c.name;
+  EXPECT_EQ(p.describe(), c.runs) << c.name;
+  // Whatever the runs, the slot after the text is the one the sequences give.
+  AttributeSlot alone;
+  InterpretAnsi(c.startColumn, 0, c.text, alone, InterpretOptions{2, true}, nullptr);
+  EXPECT_EQ(slot, alone) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, SplitCharacterTest,
+    ::testing::Values(
+        SplitCase{"whole character, no sequence", cut(""), 0, "[0,2) 中 37/0"},
+        SplitCase{"colour between the bytes: the lead's colour, both cells", "a" + cut("\033[31m") + "b", 0,
+                  "[0,1) a 37/0 | [1,3) 中 37/0 | [3,4) b 31/0"},
+        SplitCase{"background at the lead covers both cells", "\033[44m" + cut("\033[0m") + "x", 0,
+                  "[0,2) 中 37/44 | [2,3) x 37/0"},
+        SplitCase{"several sequences, one of them no colour", cut("\033[1m\033[2J\033[32m") + "x", 0,
+                  "[0,2) 中 37/0 | [2,3) x 32/0"},
+        SplitCase{"second byte that looks like ASCII", std::string("\x81\033[31mm") + "x", 0,
+                  "[0,2) " + gbkToUtf8("\x81m") + " 37/0 | [2,3) x 31/0"},
+        SplitCase{"control byte after the sequence", cut("\033[31m\007"), 0, "[0,2) 中 37/0"},
+        SplitCase{"start column", cut("\033[31m"), 5, "[5,7) 中 37/0"},
+        SplitCase{"after an odd number of cells", "abc" + cut("\033[36m") + "d", 0,
+                  "[0,3) abc 37/0 | [3,5) 中 37/0 | [5,6) d 36/0"},
+        SplitCase{"a whole character before the sequence is not held", cut("") + "\033[31mx", 0,
+                  "[0,2) 中 37/0 | [2,3) x 31/0"},
+        SplitCase{"two cut characters in a row", cut("\033[31m") + "\xce\033[32m\xc4", 0,
+                  "[0,2) 中 37/0 | [2,4) 文 31/0"},
+        SplitCase{"a lead byte that is a second byte pairs before the sequence",
+                  std::string("\xd6\xd6\033[31m\xd0"), 0,
+                  "[0,2) " + gbkToUtf8("\xd6\xd6") + " 37/0 | [2,3) \uFFFD 31/0"},
+        SplitCase{"no second byte after the sequence: half a character", std::string(kLead) + "\033[31m x", 0,
+                  "[0,1) \uFFFD 37/0 | [1,3)  x 31/0"},
+        SplitCase{"the line ends after the sequence", std::string(kLead) + "\033[31m", 0, "[0,1) \uFFFD 37/0"},
+        SplitCase{"the line ends inside the sequence", std::string(kLead) + "\033[3", 0, "[0,1) \uFFFD 37/0",
+                  true},
+        SplitCase{"tab after the sequence", std::string(kLead) + "\033[31m\tx", 0,
+                  "[0,1) \uFFFD 37/0 | [1,3)  x 31/0"},
+        SplitCase{"backspace after the sequence", std::string(kLead) + "\033[31m\bX", 0,
+                  "[0,1) \uFFFD 37/0 | [0,1) X 31/0"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(SplitCharacter, KeepsOneCellPerByte) {
+  test::RecordingPainter p;
+  AttributeSlot slot;
+  InterpretAnsi(0, 0, "ab" + cut("\033[31m") + "cd", slot, {}, &p);
+  EXPECT_EQ(p.cells(8), "ab\xd6\xd0" "cd..");
+}
 
 TEST(AttributePrefix, PlainStateAndExample) {
   EXPECT_EQ(BuildAttributePrefix(AttributeSlot{}), "\033[0m");

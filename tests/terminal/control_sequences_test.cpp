@@ -28,7 +28,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StripCase{"line ends stay", "a\r\nb\x01", "a\r\nb\x01"},
                       StripCase{"osc title", "\033]0;title\007x", "x"},
                       StripCase{"other escape", "\033(Bx\033=y", "xy"},
-                      StripCase{"chinese kept", "\033[32m" + gbk(u8"你好[") + "\033[0m", gbk(u8"你好[")}),
+                      StripCase{"chinese kept", "\033[32m" + gbk(u8"你好[") + "\033[0m", gbk(u8"你好[")},
+                      StripCase{"colour between the bytes of a character", "a\xd6\033[1;31m\xd0" "b",
+                                "a" + gbk(u8"中") + "b"},
+                      StripCase{"sequences between the bytes of a character", "\xd6\033[44m\033[2J\007\xd0",
+                                gbk(u8"中")},
+                      StripCase{"second byte that looks like ASCII after a sequence", "\x81\033[32mm", "\x81m"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(StripAnsi, RemovesSgrOnly) {

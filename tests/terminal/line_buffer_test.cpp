@@ -51,6 +51,89 @@ TEST_F(LineBufferTest, NeverSplitsADoubleByteCharacter) {
   EXPECT_EQ(stored(b, 1), "\033[0m" + zhong + "\n");
 }
 
+// 中 is "\xd6" "\xd0"; its second byte is no ASCII, so a wrap that lost
+// track of the first byte would take it for a first byte.
+struct CutCharacterCase {
+  const char* name;
+  std::vector<std::string> texts;   // one AddText each, in turn
+  std::vector<std::string> lines;   // the stored lines, oldest first, the current one last
+  int column;                       // reached at the end
+  std::string painted;              // the runs of all lines, each run converted on its own
+};
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const CutCharacterCase& c, std::ostream* os) { *os << c.name; }
+
+class CutCharacterWrap : public LineBufferTest, public ::testing::WithParamInterface<CutCharacterCase> {};
+
+TEST_P(CutCharacterWrap, NeverSplitsTheCharacter) {
+  const auto& c = GetParam();
+  LineBuffer b = make(10);
+  int col = 0;
+  for (const auto& t : c.texts) col = b.AddText(col, t);
+  EXPECT_EQ(col, c.column) << c.name;
+  const int n = static_cast<int>(c.lines.size());
+  test::RecordingPainter p;
+  for (int k = 0; k < n; ++k) {
+    EXPECT_EQ(stored(b, n - 1 - k), c.lines[static_cast<std::size_t>(k)]) << c.name << ", line " << k;
+    b.PaintLine(b.head() - (n - 1 - k), 0, k, p);
+  }
+  EXPECT_EQ(p.text(), c.painted) << c.name;
+}
+
+const std::string kX8(8, 'x');
+const std::string kX9(9, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, CutCharacterWrap,
+    ::testing::Values(
+        CutCharacterCase{"first byte on the last cell goes to the next line",
+                         {kX9 + "\xd6\033[31m\xd0\n"},
+                         {"\033[0m" + kX9, "\033[0m\xd6\033[31m\xd0\n", ""},
+                         0,
+                         kX9 + "中"},
+        CutCharacterCase{"both bytes fit: the next byte wraps",
+                         {kX8 + "\xd6\033[31m\xd0y"},
+                         {"\033[0m" + kX8 + "\xd6\033[31m\xd0", "\033[0m\033[31my"},
+                         1,
+                         kX8 + "中y"},
+        CutCharacterCase{"the sequence is cut between two reads",
+                         {kX8 + "\xd6\033[3", "1m\xd0y"},
+                         {"\033[0m" + kX8 + "\xd6\033[31m\xd0", "\033[0m\033[31my"},
+                         1,
+                         kX8 + "中y"},
+        CutCharacterCase{"the read ends after the first byte",
+                         {kX8 + "\xd6", "\xd0y"},
+                         {"\033[0m" + kX8 + "\xd6\xd0", "\033[0my"},
+                         1,
+                         kX8 + "中y"},
+        CutCharacterCase{"first byte on the last cell, the read ends in the sequence",
+                         {kX9 + "\xd6\033[", "31m\xd0z"},
+                         {"\033[0m" + kX9, "\033[0m\xd6\033[31m\xd0z"},
+                         3,
+                         kX9 + "中z"},
+        CutCharacterCase{"a bell after the sequence",
+                         {kX8 + "\xd6\033[31m\007\xd0y"},
+                         {"\033[0m" + kX8 + "\xd6\033[31m\007\xd0", "\033[0m\033[31my"},
+                         1,
+                         kX8 + "中y"},
+        CutCharacterCase{"one cell per byte",
+                         {"ab\xd6\033[31m\xd0"},
+                         {"\033[0mab\xd6\033[31m\xd0"},
+                         4,
+                         "ab中"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(LineBufferTest, ClearForgetsAnOpenCharacter) {
+  LineBuffer b = make(10);
+  EXPECT_EQ(b.AddText(0, kX8 + "\xd6"), 9);
+  b.Clear();
+  // The first byte went with the cleared text: the next two bytes are one
+  // character, which fits the last two cells.
+  EXPECT_EQ(b.AddText(8, "\xd0\xd6"), 10);
+  EXPECT_EQ(stored(b, 0), "\033[0m\xd0\xd6");
+}
+
 TEST_F(LineBufferTest, OddWidthIsRoundedDownToEven) {
   LineBuffer b = make(81);
   EXPECT_EQ(b.wrapWidth(), 80);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_codec.h"
 #include "terminal/run_painter.h"
 
 namespace velko::test {
@@ -31,6 +32,23 @@ class RecordingPainter : public RunPainter {
         out[static_cast<std::size_t>(c)] = r.bytes[static_cast<std::size_t>(i)];
       }
     }
+    return out;
+  }
+  // Every run as "[left,right) text fg/bg", the text in UTF-8 and each run
+  // converted on its own: half a character shows as U+FFFD.
+  std::string describe() const {
+    std::string out;
+    for (const auto& r : runs) {
+      if (!out.empty()) out += " | ";
+      out += "[" + std::to_string(r.left) + "," + std::to_string(r.right) + ") " + gbkToUtf8(r.bytes) + " " +
+             std::to_string(r.slot.fg) + "/" + std::to_string(r.slot.bg);
+    }
+    return out;
+  }
+  // The runs' texts in UTF-8, each converted on its own, end to end.
+  std::string text() const {
+    std::string out;
+    for (const auto& r : runs) out += gbkToUtf8(r.bytes);
     return out;
   }
   std::vector<PaintedRun> runs;

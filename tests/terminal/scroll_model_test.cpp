@@ -102,6 +102,15 @@ TEST_F(CopyTest, NeverHalvesACharacter) {
   EXPECT_EQ(copy(1, 9, 3, 9), gbk(u8"中文"));
 }
 
+TEST_F(CopyTest, CharacterPartedByAColourIsCopiedWhole) {
+  buffer.AddText(0, "ab\xd6\033[31m\xd0" "cd\n");
+  state.anchor = buffer.anchor();
+  // Cells 2 and 3 hold the character; either half of it gives all of it.
+  EXPECT_EQ(copy(3, 9, 4, 9), gbk(u8"中"));
+  EXPECT_EQ(copy(1, 9, 3, 9), "b" + gbk(u8"中"));
+  EXPECT_EQ(copy(0, 9, 500, 9), "ab" + gbk(u8"中") + "cd");
+}
+
 TEST(CopyLineEnds, Rules) {
   EXPECT_EQ(FixCopiedLineEnds("a\r\nb\r\n"), "a\nb");
   // The CR LF before a CR stays, then the LF CR pair inside it goes.

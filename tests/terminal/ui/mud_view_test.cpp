@@ -111,6 +111,24 @@ TEST_F(MudViewTest, ChineseCharacterSpansTwoCells) {
   EXPECT_TRUE(colours(img, 2, lastRow()).count(rgb(0, 192, 0)));  // the next byte in cell 2
 }
 
+TEST_F(MudViewTest, ColourChangeInsideAChineseCharacter) {
+  // Grey on blue at the first byte, green on black from the second byte on.
+  feed("\033[44m\xd6\033[0;32m\xd0M");
+  QImage img = shot();
+  const QRgb blue = rgb(0, 0, 192);
+  for (int cell : {0, 1}) {
+    auto c = colours(img, cell, lastRow());
+    EXPECT_GT(c.size(), 2u) << "strokes in cell " << cell;
+    EXPECT_TRUE(c.count(blue)) << "the first byte's background in cell " << cell;
+    EXPECT_FALSE(c.count(rgb(0, 0, 0))) << "cell " << cell;
+    // Grey blended into blue: red and green stay equal, never green alone.
+    for (QRgb px : c) EXPECT_EQ(qRed(px), qGreen(px)) << "cell " << cell;
+  }
+  auto next = colours(img, 2, lastRow());
+  EXPECT_TRUE(next.count(rgb(0, 192, 0)));
+  EXPECT_TRUE(next.count(rgb(0, 0, 0)));
+}
+
 TEST_F(MudViewTest, RepaintsOncePerFrameWhateverTheReads) {
   view().flushFrame();
   const auto before = view().framesPainted();
