@@ -1,0 +1,72 @@
+#pragma once
+// A small game server for the end-to-end tests: it listens on 127.0.0.1 on a
+// free port, accepts one client at a time on its own thread, writes whatever
+// the test hands it (each send one write() call, so a block arrives as the
+// test shaped it) and keeps every line the client sends, with the time it
+// arrived. The test thread is the Qt main thread; it waits by running the
+// event loop until the server has seen what it expects, never by sleeping.
+
+#include <chrono>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velko::e2e {
+
+using Clock = std::chrono::steady_clock;
+
+struct ReceivedLine {
+  std::string text;  // without its CR LF
+  Clock::time_point at;
+};
+
+class ScriptedServer {
+ public:
+  ScriptedServer();
+  ~ScriptedServer();
+  ScriptedServer(const ScriptedServer&) = delete;
+  ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+  int port() const { return m_port; }
+  std::string address() const { return "127.0.0.1:" + std::to_string(m_port); }
+
+  // Queues bytes for the current (or next) client; one write() per call.
+  void send(std::string bytes);
+  // Hangs up on the current client; the server then accepts the next one.
+  void hangUp();
+
+  int connections() const;
+  bool clientConnected() const;
+  // Every line received so far, across connections.
+  std::vector<ReceivedLine> lines() const;
+  std::vector<std::string> lineTexts() const;
+  // Every byte received so far, exactly as it came.
+  std::string rawReceived() const;
+  // True once a line equal to `text` has arrived.
+  bool received(const std::string& text) const;
+
+ private:
+  void serve();
+  void wake();
+  bool serveClient(int fd);
+
+  int m_listen = -1;
+  int m_wakeRead = -1;
+  int m_wakeWrite = -1;
+  int m_port = 0;
+  std::thread m_thread;
+
+  mutable std::mutex m_mutex;
+  bool m_stopping = false;
+  bool m_hangUp = false;
+  bool m_connected = false;
+  int m_connections = 0;
+  std::vector<std::string> m_outgoing;
+  std::string m_raw;
+  std::string m_partial;
+  std::vector<ReceivedLine> m_lines;
+};
+
+}  // namespace velko::e2e
