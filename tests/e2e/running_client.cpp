@@ -12,6 +12,8 @@
 
 #include "common/ansi_strip.h"
 #include "common/ini_file.h"
+#include "common/text_codec.h"
+#include "e2e/scripted_server.h"
 #include "commands/ui/command_input_box.h"
 #include "net/login_form.h"
 #include "platform/qt/qt_text.h"
@@ -89,6 +91,11 @@ bool RunningClient::startAndLogIn() {
     if (QAction* login = m_app->frame()->action("login")) login->trigger();
   }
   return waitUntil([this] { return !m_loginDialogs.empty(); });
+}
+
+bool RunningClient::startAndConnect(const ScriptedServer& server) {
+  return startAndLogIn() && waitUntil([&server] { return server.clientConnected(); }) &&
+         waitUntil([this] { return ringHasLine(gbk(u8"与服务器建立连接成功!")); });
 }
 
 std::vector<std::string> RunningClient::ringLines() const {

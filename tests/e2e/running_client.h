@@ -20,6 +20,8 @@ class QWidget;
 
 namespace velko::e2e {
 
+class ScriptedServer;
+
 // Every wait of these tests: long enough for a loaded machine, short enough
 // that a fault fails the test instead of hanging it.
 inline constexpr int kWaitMs = 5000;
@@ -59,6 +61,9 @@ class RunningClient {
 
   // Starts the client; true when it started and the login dialog has been answered.
   bool startAndLogIn();
+  // Starts, logs in and waits until `server` has the connection and the
+  // terminal says so.
+  bool startAndConnect(const ScriptedServer& server);
   Application& app() { return *m_app; }
 
   const std::vector<LoginSeen>& loginDialogs() const { return m_loginDialogs; }

@@ -1,0 +1,90 @@
+// Triggers in the wired client: a trigger file written byte by byte from the
+// documented record layout is loaded, the trigger switch is turned on from
+// the command input, and a line from the server fires the trigger, whose
+// command names an alias that reaches the server expanded.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "automation/alias_file.h"
+#include "automation/automation.h"
+#include "common/text_codec.h"
+#include "e2e/running_client.h"
+#include "e2e/scripted_server.h"
+#include "e2e/trigger_fixture.h"
+#include "support/temp_dir.h"
+
+namespace velko::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Triggers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client = std::make_unique<RunningClient>(dir.path(), server.address(), LoginAnswer{});
+    ASSERT_TRUE(client->startAndConnect(server));
+  }
+  void TearDown() override {
+    if (client) {
+      EXPECT_EQ(client->unexpectedDialogs(), std::vector<std::string>{});
+    }
+    client.reset();
+  }
+  Automation& automation() { return *client->app().automation(); }
+
+  test::TempDir dir;
+  ScriptedServer server;
+  std::unique_ptr<RunningClient> client;
+};
+
+TEST_F(Triggers, ALoadedTriggerFiresOnAServerLineAndItsAliasReachesTheServerExpanded) {
+  const std::string dog = gbk(u8"野狗向你扑了过来");
+  const fs::path triggers = dir.path() / "fight.trg";
+  WriteFile(triggers, TriggerFile({
+                          {.cls = "fight", .name = "dog", .command = "KillDog", .text = dog},
+                          {.name = "off", .command = "flee", .text = dog, .enabled = false},
+                          {.name = "red", .command = "hide", .text = "\033[1;31m" + gbk(u8"危险"), .colour = true},
+                          {.name = "start", .command = "bow", .text = gbk(u8"你好"), .lineStart = true},
+                      }));
+  const fs::path aliases = dir.path() / "fight.cmd";
+  WriteFile(aliases, AliasFileMark() + "\r\n" + "killdog_~!kill dog;get all from corpse\r\n");
+  ASSERT_EQ(automation().LoadTriggerFile(triggers), FileResult::Ok);
+  ASSERT_EQ(automation().LoadAliasFile(aliases), FileResult::Ok);
+  ASSERT_EQ(automation().triggers().size(), 4u);
+
+  client->typeLine("#chgtrigger");
+  ASSERT_TRUE(automation().switches().triggersEnabled());
+
+  server.send("\033[1;33m" + gbk(u8"一只") + dog + gbk(u8"！") + "\033[0m\r\n");
+  ASSERT_TRUE(waitUntil([&] { return server.lines().size() >= 2; }));
+  // Offset 4 counts as the line start, offset 5 does not.
+  server.send("abcd" + gbk(u8"你好") + "\r\n" + "abcde" + gbk(u8"你好") + "\r\n");
+  // Only the red sequence fires the colour trigger.
+  server.send(gbk(u8"危险") + "\r\n\033[1;31m" + gbk(u8"危险") + "\033[0m\r\n");
+  ASSERT_TRUE(waitUntil([&] { return server.received("hide"); }));
+  server.send(std::string("end\r\n"));
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("end"); }));
+  // The sender is done with everything the lines before queued.
+  EXPECT_FALSE(waitUntil([&] { return server.lines().size() > 4; }, 300));
+
+  EXPECT_EQ(server.lineTexts(), (std::vector<std::string>{"kill dog", "get all from corpse", "bow", "hide"}));
+}
+
+TEST_F(Triggers, TheSwitchOffMeansNothingFires) {
+  const fs::path triggers = dir.path() / "t.trg";
+  WriteFile(triggers, TriggerFile({{.name = "x", .command = "wave", .text = "smiles"}}));
+  ASSERT_EQ(automation().LoadTriggerFile(triggers), FileResult::Ok);
+  client->typeLine("#closetrigger");
+  ASSERT_FALSE(automation().switches().triggersEnabled());
+  server.send(std::string("Ana smiles.\r\n"));
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("Ana smiles."); }));
+  client->typeLine("#chgtrigger");
+  server.send(std::string("Ana smiles again.\r\n"));
+  ASSERT_TRUE(waitUntil([&] { return server.received("wave"); }));
+  EXPECT_EQ(server.lineTexts(), std::vector<std::string>{"wave"});
+}
+
+}  // namespace
+}  // namespace velko::e2e
