@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -25,7 +26,24 @@
 
 namespace velko::e2e {
 
-bool waitUntil(const std::function<bool()>& ready, int timeoutMs) { return QTest::qWaitFor(ready, timeoutMs); }
+bool waitUntil(const std::function<bool()>& ready, int timeoutMs) {
+  if (ready()) return true;
+  // The loop runs as the program's own does, never sleeping between events
+  // (a sleeping poll would let the socket's data wait and slow the client down).
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (ready()) loop.quit();
+  });
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+  poll.start();
+  deadline.start(timeoutMs);
+  loop.exec();
+  return ready();
+}
 
 RunningClient::RunningClient(std::filesystem::path programFolder, std::string commandLine, LoginAnswer answer,
                              SiteChoice choice)

@@ -26,7 +26,8 @@ class ScriptedServer;
 // that a fault fails the test instead of hanging it.
 inline constexpr int kWaitMs = 5000;
 
-// Runs the Qt event loop until `ready` holds or `timeoutMs` passes.
+// Runs the Qt event loop until `ready` holds or `timeoutMs` passes; `ready`
+// is looked at every 5 ms.
 bool waitUntil(const std::function<bool()>& ready, int timeoutMs = kWaitMs);
 
 struct LoginAnswer {
