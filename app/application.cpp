@@ -71,7 +71,7 @@ bool Application::start() {
   if (!selectSite)
     selectSite = [this](SiteRecord& site) { return RunSiteSelection(m_settings.file("mud.dat"), site, *m_ui); };
   if (m_site.siteSelection) {
-    if (!selectSite(m_site)) return false;
+    if (!selectSite(m_site) || m_exitRequested) return false;
   } else {
     ApplyBuiltInSite(m_site);
   }
@@ -212,6 +212,14 @@ void Application::shutdown() {
 }
 
 void Application::exitNow() {
+  m_exitRequested = true;
+  // A modal dialog runs its own loop, and before the main loop has started
+  // quit() alone would not end it: close the dialogs first.
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+    if (QApplication::activeModalWidget() == modal) break;
+  }
   shutdown();
   QCoreApplication::quit();
 }

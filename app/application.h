@@ -154,6 +154,7 @@ class Application : public FrameOps {
   FunctionKeyDialog* m_functionKeyDialog = nullptr;
   std::vector<std::function<void()>> m_refreshers;
   bool m_shutDown = false;
+  bool m_exitRequested = false;
 };
 
 }  // namespace velko

@@ -59,6 +59,13 @@ void Application::createScriptHost() {
   m_scriptBackend = std::make_unique<FrameScriptBackend>(*this);
   m_scriptClock = std::make_unique<QtScriptClock>();
   m_scriptHost = std::make_unique<CScriptHost>(*m_scriptBackend, *m_ui, m_scriptClock.get());
+  // A script that never ends is stopped; players with long-running scripts raise the bounds.
+  script::ScriptLimits limits;
+  const int statements = m_settings.GetProfileInt("Options", "ScriptMaxStatements", 200'000'000);
+  const int seconds = m_settings.GetProfileInt("Options", "ScriptMaxSeconds", 600);
+  if (statements > 0) limits.maxStatements = static_cast<std::uint64_t>(statements);
+  limits.maxMilliseconds = seconds > 0 ? std::int64_t{seconds} * 1000 : 0;
+  m_scriptHost->setLimits(limits);
   LineConsumers& lines = m_session->lineConsumers();
   lines.dataArrived = [this](const std::string& line) { m_scriptHost->SetDataArrived(line); };
   lines.lastLine = [this](const std::string& line) { m_scriptBackend->setLastLine(line); };

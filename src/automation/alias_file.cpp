@@ -24,9 +24,9 @@ std::string withoutLineBreaks(std::string_view text) {
 
 const std::string& AliasFileMark() { return gbk(u8"!@#//机器人命令集文件#@!WRITE_BY_BRENMAR"); }
 
-const FileDialogSpec& AliasFileDialog() {
-  static const FileDialogSpec spec{gbk(u8"机器人命令集文件 (*.cmd);;All Files (*)"), ".cmd"};
-  return spec;
+const FileDialogOptions& AliasFileDialog() {
+  static const FileDialogOptions dialogOptions{gbk(u8"机器人命令集文件 (*.cmd);;All Files (*)"), ".cmd"};
+  return dialogOptions;
 }
 
 FileResult LoadAliasFile(AliasTable& table, UserInterface& ui, const std::filesystem::path& path) {

@@ -13,7 +13,7 @@ class AliasTable;
 class UserInterface;
 
 const std::string& AliasFileMark();
-const FileDialogSpec& AliasFileDialog();
+const FileDialogOptions& AliasFileDialog();
 
 // With an empty path a file dialog asks first. A file without the mark on its
 // first line shows "文件格式不对!!" and changes nothing; lines without the

@@ -9,13 +9,13 @@
 namespace velko {
 
 std::optional<std::filesystem::path> ChooseFile(UserInterface& ui, const std::filesystem::path& path, bool save,
-                                                const FileDialogSpec& spec) {
+                                                const FileDialogOptions& dialogOptions) {
   if (!path.empty()) return path;
-  std::optional<std::string> chosen = save ? ui.saveFileDialog(gbk(u8"另存为"), spec.filter, "")
-                                           : ui.openFileDialog(gbk(u8"打开"), spec.filter, "");
+  std::optional<std::string> chosen = save ? ui.saveFileDialog(gbk(u8"另存为"), dialogOptions.filter, "")
+                                           : ui.openFileDialog(gbk(u8"打开"), dialogOptions.filter, "");
   if (!chosen || chosen->empty()) return std::nullopt;
   std::filesystem::path result(*chosen);
-  if (save && !result.has_extension()) result += spec.extension;
+  if (save && !result.has_extension()) result += dialogOptions.extension;
   return result;
 }
 

@@ -18,14 +18,14 @@ enum class FileResult {
   TooMany,     // more records than the format can count (saving)
 };
 
-struct FileDialogSpec {
+struct FileDialogOptions {
   std::string filter;     // GBK, in the "描述 (*.ext)" form of the port, ";;" between entries
   std::string extension;  // ".trg", ".cmd", ".tm": added to a saved name that has none
 };
 
 // `path` when it is not empty, else the answer of an open or save dialog.
 std::optional<std::filesystem::path> ChooseFile(UserInterface& ui, const std::filesystem::path& path, bool save,
-                                                const FileDialogSpec& spec);
+                                                const FileDialogOptions& dialogOptions);
 
 // The whole file, or nullopt when it cannot be read; files larger than
 // maxBytes are read only up to that size (no record file of ours is larger).

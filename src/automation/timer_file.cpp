@@ -16,9 +16,9 @@ constexpr std::size_t kHeaderSize = 17;
 constexpr std::size_t kMaxEntries = 1u << 20;
 }  // namespace
 
-const FileDialogSpec& TimerFileDialog() {
-  static const FileDialogSpec spec{gbk(u8"定时器文件 (*.tm);;All Files (*)"), ".tm"};
-  return spec;
+const FileDialogOptions& TimerFileDialog() {
+  static const FileDialogOptions dialogOptions{gbk(u8"定时器文件 (*.tm);;All Files (*)"), ".tm"};
+  return dialogOptions;
 }
 
 FileResult LoadTimerFile(TimerTable& table, UserInterface& ui, const std::filesystem::path& path) {

@@ -11,7 +11,7 @@ namespace velko {
 struct TimerTable;
 class UserInterface;
 
-const FileDialogSpec& TimerFileDialog();
+const FileDialogOptions& TimerFileDialog();
 
 // Once a path is known the rows are emptied first, whatever follows. A file
 // with another mark (or too short for the header) shows "文件不对!!!"; a

@@ -16,9 +16,9 @@ constexpr std::size_t kHeaderSize = 40;
 constexpr std::string_view kMagic = "Sarvo Trigger Data File v1.0";
 }  // namespace
 
-const FileDialogSpec& TriggerFileDialog() {
-  static const FileDialogSpec spec{gbk(u8"触发器文件 (*.trg);;All Files (*)"), ".trg"};
-  return spec;
+const FileDialogOptions& TriggerFileDialog() {
+  static const FileDialogOptions dialogOptions{gbk(u8"触发器文件 (*.trg);;All Files (*)"), ".trg"};
+  return dialogOptions;
 }
 
 FileResult LoadTriggerFile(TriggerTable& table, UserInterface& ui, const std::filesystem::path& path) {

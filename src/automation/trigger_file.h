@@ -14,7 +14,7 @@ class UserInterface;
 // The most triggers the four count digits can hold.
 constexpr std::size_t kMaxTriggersInFile = 9999;
 
-const FileDialogSpec& TriggerFileDialog();
+const FileDialogOptions& TriggerFileDialog();
 
 // With an empty path a file dialog asks first. A file that cannot be read,
 // is shorter than its header or has another header changes nothing and shows

@@ -51,14 +51,14 @@ void TimerDialog::build() {
   grid->addWidget(new QLabel(QStringLiteral("MS"), this), 0, 6);
   grid->addWidget(new QLabel(QStringLiteral("命令:"), this), 1, 0);
   grid->addWidget(m_command, 1, 1, 1, 6);
-  struct Spec {
+  struct ButtonRow {
     const char* text;
     const char* name;
-  } specs[] = {{"(&A)增加", "add"},       {"(&C)清空", "clear"},      {"(&D)删除", "delete"},
+  } rows[] = {{"(&A)增加", "add"},       {"(&C)清空", "clear"},      {"(&D)删除", "delete"},
                {"(&M)修改", "modify"},    {"(&R)立即执行", "runNow"}, {"(&B)开始执行", "start"},
                {"(&P)暂停执行", "pause"}, {"装入定时器", "load"},     {"保存定时器", "save"}};
   int column = 0;
-  for (const Spec& s : specs) {
+  for (const ButtonRow& s : rows) {
     auto* b = new QPushButton(QString::fromUtf8(s.text), this);
     b->setObjectName(QString::fromLatin1(s.name));
     b->setAutoDefault(false);

@@ -46,7 +46,7 @@ CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::buildMenus() {
   std::map<std::string, QMenu*> menus;
-  for (const MenuItemSpec& row : FrameMenuTable()) {
+  for (const MenuItemRow& row : FrameMenuTable()) {
     QMenu*& menu = menus[row.menu];
     if (!menu) {
       menu = menuBar()->addMenu(fromUtf8(row.menu));
@@ -155,41 +155,41 @@ void CMainFrame::buildToolBar() {
 }
 
 void CMainFrame::buildBars() {
-  struct BarSpec {
+  struct BarLayout {
     const char* name;
     Qt::DockWidgetAreas allowed;
     Qt::DockWidgetArea start;
   };
-  const BarSpec specs[3] = {
+  const BarLayout rows[3] = {
       {"Brenmar Short", Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea},
       {"Brenmar Comm", Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea, Qt::RightDockWidgetArea},
       {"Brenmar List", Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea},
   };
   for (int i = 0; i < 3; ++i) {
-    auto* dock = new QDockWidget(QString::fromLatin1(specs[i].name), this);
-    dock->setObjectName(QString::fromLatin1(specs[i].name));
-    dock->setAllowedAreas(specs[i].allowed);
+    auto* dock = new QDockWidget(QString::fromLatin1(rows[i].name), this);
+    dock->setObjectName(QString::fromLatin1(rows[i].name));
+    dock->setAllowedAreas(rows[i].allowed);
     dock->setWidget(new QWidget(dock));
-    addDockWidget(specs[i].start, dock);
+    addDockWidget(rows[i].start, dock);
     m_bars[i] = dock;
   }
 }
 
 void CMainFrame::buildStatusBar() {
-  struct PaneSpec {
+  struct PaneLayout {
     const char16_t* text;
     int minWidth;
     int stretch;
   };
   // Pane 1 is the widest; pane 2 holds the automation switches.
-  const PaneSpec specs[PaneCount] = {{u"就绪", 40, 1},  {u"提示", 380, 2}, {u"状态", 150, 1},
+  const PaneLayout rows[PaneCount] = {{u"就绪", 40, 1},  {u"提示", 380, 2}, {u"状态", 150, 1},
                                      {u"时间", 72, 1},   {u"大写", 40, 0}, {u"方向", 60, 0}};
   for (int i = 0; i < PaneCount; ++i) {
-    auto* label = new QLabel(QString::fromUtf16(specs[i].text), this);
-    label->setMinimumWidth(specs[i].minWidth);
+    auto* label = new QLabel(QString::fromUtf16(rows[i].text), this);
+    label->setMinimumWidth(rows[i].minWidth);
     label->setObjectName(QStringLiteral("pane%1").arg(i));
-    if (i == MessagePane) statusBar()->addWidget(label, specs[i].stretch);
-    else statusBar()->addPermanentWidget(label, specs[i].stretch);
+    if (i == MessagePane) statusBar()->addWidget(label, rows[i].stretch);
+    else statusBar()->addPermanentWidget(label, rows[i].stretch);
     m_panes[i] = label;
   }
   if (QAction* s = action("statusBar")) {
@@ -213,11 +213,11 @@ void CMainFrame::buildInputBar() {
   input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   m_inputLayout->addWidget(input, 1);
   m_commandInput = input;
-  struct SwitchSpec {
+  struct SwitchLayout {
     const char16_t* label;
     const char16_t* tip;
   };
-  const SwitchSpec switches[3] = {{u"触", u"打开或者关闭触发器"},
+  const SwitchLayout switches[3] = {{u"触", u"打开或者关闭触发器"},
                                   {u"定", u"打开或者关闭定时器"},
                                   {u"解", u"打开或者关闭'# ;' 解释"}};
   for (int i = 0; i < 3; ++i) {

@@ -2,10 +2,10 @@
 
 namespace velko {
 
-const std::vector<MenuItemSpec>& FrameMenuTable() {
+const std::vector<MenuItemRow>& FrameMenuTable() {
   // Two items show Ctrl+T and two Ctrl+L in their text; the key itself is bound
   // to one of each (the settings dialog and the login) so it stays unambiguous.
-  static const std::vector<MenuItemSpec> table = {
+  static const std::vector<MenuItemRow> table = {
       {"login", "连接(&C)", u"登录进入(&L)\tCtrl+L", "Ctrl+L", false},
       {"logout", "连接(&C)", u"退出登录(&O)\tCtrl+O", "Ctrl+O", false},
       {"disconnect", "连接(&C)", u"断网断线(&D)\tCtrl+D", "Ctrl+D", false},

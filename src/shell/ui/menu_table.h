@@ -7,7 +7,7 @@
 
 namespace velko {
 
-struct MenuItemSpec {
+struct MenuItemRow {
   const char* key;       // stable key used by the wiring code
   const char* menu;      // top-level menu title (UTF-8)
   const char16_t* text;  // item text as the program shows it, "\t" before the shortcut text
@@ -16,6 +16,6 @@ struct MenuItemSpec {
 };
 
 // Rows in display order; a row whose key is "-" is a separator in its menu.
-const std::vector<MenuItemSpec>& FrameMenuTable();
+const std::vector<MenuItemRow>& FrameMenuTable();
 
 }  // namespace velko
