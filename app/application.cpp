@@ -21,6 +21,7 @@
 #include "net/session_socket.h"
 #include "platform/qt/qt_reactor.h"
 #include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_secret_store.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_ui_thread.h"
 #include "platform/qt/qt_user_interface.h"
@@ -65,7 +66,8 @@ bool Application::start() {
   // The skin component: a skin is a style sheet here, so registering always succeeds.
   RegisterSkinComponent(m_settings);
   applySkin();
-  LoadProxySettings(m_settings.velkoset(), ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)), m_site);
+  LoadProxySettings(m_settings.velkoset(), ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)),
+                    QtSecretStore::program(), m_site);
 
   ReadStartupSwitches(m_settings, m_site);
   if (!selectSite)

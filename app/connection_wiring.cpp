@@ -17,6 +17,7 @@
 #include "net/ui/proxy_settings_dialog.h"
 #include "platform/qt/qt_reactor.h"
 #include "platform/qt/qt_scheduler.h"
+#include "platform/qt/qt_secret_store.h"
 #include "platform/qt/qt_user_interface.h"
 #include "shell/ui/main_frame.h"
 
@@ -88,7 +89,7 @@ void Application::refreshCommandStates() {
 
 void Application::openProxySettings() {
   const std::string key = proxyKey(m_settings);
-  ProxySettingsForm form(m_site, m_settings.velkoset(), key, *m_ui,
+  ProxySettingsForm form(m_site, m_settings.velkoset(), key, QtSecretStore::program(), *m_ui,
                          [this] { ApplyProxySettings(m_site, *m_socket); });
   RunProxySettingsDialog(form, m_frame.get());
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/secret_store.h"
+
 namespace velko {
 
 namespace {
@@ -54,6 +56,22 @@ std::string DecodeProxyPassword(std::string_view stored, std::string_view key) {
     out += static_cast<char>(static_cast<std::uint8_t>((high << 4) | low) ^ streamByte(key, i));
   }
   return out;
+}
+
+std::string StoreProxyPassword(std::string_view password, std::string_view key, SecretStore& secrets) {
+  if (secrets.storeSecret(std::string(kProxyPasswordSecretName), std::string(password))) {
+    return std::string(kProxyPasswordInStore);
+  }
+  return EncodeProxyPassword(password, key);
+}
+
+std::string LoadProxyPassword(std::string_view stored, std::string_view key, SecretStore& secrets) {
+  if (stored == kProxyPasswordInStore) {
+    // No store, or a store that lost it: an empty password fails at the proxy
+    // and the player types it again, which beats a marker sent as a password.
+    return secrets.loadSecret(std::string(kProxyPasswordSecretName)).value_or(std::string());
+  }
+  return DecodeProxyPassword(stored, key);
 }
 
 }  // namespace velko

@@ -5,18 +5,19 @@
 #include "common/text_codec.h"
 #include "net/proxy_password.h"
 #include "net/proxy_socket.h"
+#include "platform/secret_store.h"
 #include "sites/site_record.h"
 
 namespace velko {
 
-ProxySettings ReadProxySettings(const IniFile& ini, std::string_view passwordKey) {
+ProxySettings ReadProxySettings(const IniFile& ini, std::string_view passwordKey, SecretStore& secrets) {
   const ProxySettings defaults;
   ProxySettings s;
   s.host = ini.getString(kProxySection, "host", defaults.host, kMaxProxyText + 1);
   s.user = ini.getString(kProxySection, "user", defaults.user, kMaxProxyText + 1);
   std::optional<std::string> stored = ini.find(kProxySection, "pswd");
   if (stored) {
-    std::string password = DecodeProxyPassword(*stored, passwordKey);
+    std::string password = LoadProxyPassword(*stored, passwordKey, secrets);
     s.password = gbktext::truncate(password, kMaxProxyText);
   }
   s.port = ini.getInt(kProxySection, "port", defaults.port);
@@ -25,14 +26,23 @@ ProxySettings ReadProxySettings(const IniFile& ini, std::string_view passwordKey
   return s;
 }
 
-bool WriteProxySettings(IniFile& ini, std::string_view passwordKey, const ProxySettings& settings) {
+bool WriteProxySettings(IniFile& ini, std::string_view passwordKey, SecretStore& secrets,
+                        const ProxySettings& settings) {
   bool ok = ini.writeString(kProxySection, "host", settings.host);
   ok = ini.writeString(kProxySection, "user", settings.user) && ok;
-  ok = ini.writeString(kProxySection, "pswd", EncodeProxyPassword(settings.password, passwordKey)) && ok;
+  ok = ini.writeString(kProxySection, "pswd", StoreProxyPassword(settings.password, passwordKey, secrets)) && ok;
   ok = ini.writeInt(kProxySection, "port", settings.port) && ok;
   ok = ini.writeInt(kProxySection, "type", settings.type) && ok;
   ok = ini.writeInt(kProxySection, "auth", settings.auth) && ok;
   return ok;
+}
+
+ProxySettings ReadProxySettings(const IniFile& ini, std::string_view passwordKey) {
+  return ReadProxySettings(ini, passwordKey, NoSecretStore::instance());
+}
+
+bool WriteProxySettings(IniFile& ini, std::string_view passwordKey, const ProxySettings& settings) {
+  return WriteProxySettings(ini, passwordKey, NoSecretStore::instance(), settings);
 }
 
 ProxySettings ProxySettingsOf(const SiteRecord& site) {
@@ -55,8 +65,12 @@ void StoreProxySettings(const ProxySettings& settings, SiteRecord& site) {
   site.proxyAuth = settings.auth;
 }
 
+void LoadProxySettings(const IniFile& velkoset, std::string_view passwordKey, SecretStore& secrets, SiteRecord& site) {
+  StoreProxySettings(ReadProxySettings(velkoset, passwordKey, secrets), site);
+}
+
 void LoadProxySettings(const IniFile& velkoset, std::string_view passwordKey, SiteRecord& site) {
-  StoreProxySettings(ReadProxySettings(velkoset, passwordKey), site);
+  LoadProxySettings(velkoset, passwordKey, NoSecretStore::instance(), site);
 }
 
 void ApplyProxySettings(const SiteRecord& site, ProxySocket& socket) {

@@ -11,6 +11,7 @@ namespace velko {
 
 class IniFile;
 class ProxySocket;
+class SecretStore;
 struct SiteRecord;
 
 struct ProxySettings {
@@ -27,16 +28,23 @@ inline constexpr const char* kProxySection = "PROXYSET";
 inline constexpr std::size_t kMaxProxyText = 39;
 
 // `velkoset` is the settings file "velkoset.ini"; `passwordKey` comes from
-// ProxyPasswordKey(store.ReadRegValue(kProxyKeyValueName)).
+// ProxyPasswordKey(store.ReadRegValue(kProxyKeyValueName)); `secrets` is the
+// desktop's secret store (see proxy_password.h for the password's forms).
 // Reads the keys in the order host, user, pswd, port, type, auth.
-ProxySettings ReadProxySettings(const IniFile& velkoset, std::string_view passwordKey);
+ProxySettings ReadProxySettings(const IniFile& velkoset, std::string_view passwordKey, SecretStore& secrets);
 // Writes them in the same order, the numbers with "%d" and the password in
-// its encoded form. False when the file cannot be written.
+// the secret store with only its marker in the file, or encoded when no store
+// takes it. False when the file cannot be written.
+bool WriteProxySettings(IniFile& velkoset, std::string_view passwordKey, SecretStore& secrets,
+                        const ProxySettings& settings);
+// The same without a secret store: the password always in its encoded form.
+ProxySettings ReadProxySettings(const IniFile& velkoset, std::string_view passwordKey);
 bool WriteProxySettings(IniFile& velkoset, std::string_view passwordKey, const ProxySettings& settings);
 
 ProxySettings ProxySettingsOf(const SiteRecord& site);
 void StoreProxySettings(const ProxySettings& settings, SiteRecord& site);
 // Start-up: the file into the record.
+void LoadProxySettings(const IniFile& velkoset, std::string_view passwordKey, SecretStore& secrets, SiteRecord& site);
 void LoadProxySettings(const IniFile& velkoset, std::string_view passwordKey, SiteRecord& site);
 
 // Configures the socket by type; a type outside 0 to 4 changes nothing.

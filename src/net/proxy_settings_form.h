@@ -12,6 +12,7 @@
 namespace velko {
 
 class IniFile;
+class SecretStore;
 class UserInterface;
 struct SiteRecord;
 
@@ -29,7 +30,11 @@ class ProxySettingsForm {
   static const std::string& Title();
   static const std::string& HelpText();
 
-  // `apply` is the frame's ApplyProxySettings.
+  // `apply` is the frame's ApplyProxySettings; `secrets` takes the password
+  // when it answers (see WriteProxySettings).
+  ProxySettingsForm(SiteRecord& site, IniFile& velkoset, std::string passwordKey, SecretStore& secrets,
+                    UserInterface& ui, std::function<void()> apply);
+  // Without a secret store: the password is written encoded.
   ProxySettingsForm(SiteRecord& site, IniFile& velkoset, std::string passwordKey, UserInterface& ui,
                     std::function<void()> apply);
 
@@ -45,6 +50,7 @@ class ProxySettingsForm {
   SiteRecord& m_site;
   IniFile& m_velkoset;
   std::string m_passwordKey;
+  SecretStore& m_secrets;
   UserInterface& m_ui;
   std::function<void()> m_apply;
 };
