@@ -93,7 +93,7 @@ bool markerShown(CMudView& view, const std::string& marker) {
   return false;
 }
 
-double runOnce(int lines, int triggers, std::size_t& bytes) {
+double runOnce(int lines, int triggers, std::size_t& bytes, std::uint64_t& frames) {
   test::TempDir dir;
   ScriptedServer server;
   RunningClient client(dir.path(), server.address(), LoginAnswer{});
@@ -110,6 +110,8 @@ double runOnce(int lines, int triggers, std::size_t& bytes) {
   }
   const std::string corpus = makeCorpus(lines, bytes);
   const std::string marker = "END-OF-FLOOD";
+  const std::uint64_t linesBefore = client.app().view()->buffer().completedAtBottom();
+  const std::uint64_t framesBefore = client.app().view()->framesPainted();
   QElapsedTimer clock;
   clock.start();
   // 64 KiB writes: the socket, not the server, sets the pace.
@@ -120,6 +122,13 @@ double runOnce(int lines, int triggers, std::size_t& bytes) {
     std::exit(1);
   }
   const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  // Every line must have gone through the ring, not just the marker.
+  const std::uint64_t ringLines = client.app().view()->buffer().completedAtBottom() - linesBefore;
+  if (ringLines < static_cast<std::uint64_t>(lines)) {
+    std::fprintf(stderr, "only %llu of %d lines reached the ring\n", static_cast<unsigned long long>(ringLines), lines);
+    std::exit(1);
+  }
+  frames = client.app().view()->framesPainted() - framesBefore;
   if (!server.lines().empty()) std::fprintf(stderr, "note: a trigger fired and sent %zu lines\n", server.lines().size());
   return seconds;
 }
@@ -137,12 +146,14 @@ int main(int argc, char** argv) {
   for (int triggers : {0, 1000}) {
     std::vector<double> times;
     std::size_t bytes = 0;
-    for (int r = 0; r < runs; ++r) times.push_back(velko::e2e::runOnce(lines, triggers, bytes));
+    std::uint64_t frames = 0;
+    for (int r = 0; r < runs; ++r) times.push_back(velko::e2e::runOnce(lines, triggers, bytes, frames));
     std::sort(times.begin(), times.end());
     const double best = times.front();
     const double median = times[times.size() / 2];
-    std::printf("%5d triggers: %zu bytes; best %.3f s = %.0f lines/s (%.1f MB/s); median %.0f lines/s\n", triggers,
-                bytes, best, lines / best, static_cast<double>(bytes) / best / 1e6, lines / median);
+    std::printf("%5d triggers: %zu bytes; best %.3f s = %.0f lines/s (%.1f MB/s); median %.0f lines/s; %llu frames painted in the last run\n",
+                triggers, bytes, best, lines / best, static_cast<double>(bytes) / best / 1e6, lines / median,
+                static_cast<unsigned long long>(frames));
     std::fflush(stdout);
   }
   return 0;

@@ -121,17 +121,19 @@ bool ScriptedServer::received(const std::string& text) const {
 
 void ScriptedServer::serve() {
   for (;;) {
+    // Looked at before every wait: a client may have taken the wake-up byte
+    // of the stop with it when it hung up.
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_stopping) return;
+      m_hangUp = false;  // a hang-up asked for while nobody was connected means nothing
+    }
     pollfd fds[2] = {{m_listen, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
     ::poll(fds, 2, -1);
     if (fds[1].revents & POLLIN) {
       char drain[64];
       while (::read(m_wakeRead, drain, sizeof drain) > 0) {
       }
-    }
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_stopping) return;
-      m_hangUp = false;  // a hang-up asked for while nobody was connected means nothing
     }
     if (!(fds[0].revents & POLLIN)) continue;
     int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""A throw-away game server for the Xvfb check: one client on 127.0.0.1.
+
+It greets in colour and GBK, asks for the name and the password the way the
+example site's game does (prompts without a line end, IAC WILL ECHO after the
+password prompt), then shows a room and answers a few commands. Every line
+the client sends is written to the log as "<seconds since start> <line>".
+
+    scripted_world.py PORT_FILE LOG_FILE [--linger SECONDS]
+"""
+import os
+import socket
+import sys
+import time
+
+ESC = "\033"
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def colour(code, text):
+    return gbk(f"{ESC}[{code}m{text}{ESC}[0m")
+
+
+ROOM = b"".join([
+    colour("1;36", "乌尔马伦城门") + b"\r\n",
+    gbk("    高大的城墙巍然耸立，城门洞里凉风习习。守卫们警惕地注视着来往的行人，") + b"\r\n",
+    gbk("偶尔有一辆马车从城外的石板路上辘辘驶来。") + b"\r\n",
+    gbk("    明显的出口有 ") + colour("1;37", "north") + gbk("、") + colour("1;37", "south") +
+    gbk(" 和 ") + colour("1;37", "east") + gbk("。") + b"\r\n",
+    colour("33", "  城门守卫(Guard)") + b"\r\n",
+    colour("32", "  一只小黄狗(Dog)") + b"\r\n",
+])
+
+REPLIES = {
+    "look": ROOM,
+    "n": colour("32", "你向北走去。") + b"\r\n" + colour("1;36", "城中大街") + b"\r\n",
+    "s": colour("32", "你向南走去。") + b"\r\n" + colour("1;31", "【谣言】某人：听说城西的老井里藏着宝物！") + b"\r\n",
+}
+
+
+def main():
+    port_file, log_file = sys.argv[1], sys.argv[2]
+    linger = float(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[3] == "--linger" else 60.0
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    listener.settimeout(linger)
+    with open(port_file + ".tmp", "w") as f:
+        f.write(str(listener.getsockname()[1]))
+    os.rename(port_file + ".tmp", port_file)
+
+    start = time.monotonic()
+    log = open(log_file, "w", buffering=1, encoding="utf-8", errors="replace")
+    try:
+        conn, _ = listener.accept()
+    except socket.timeout:
+        return 1
+    conn.settimeout(linger)
+    conn.sendall(b"\xff\xfd\x18\xff\xfd\x1f" + colour("1;32", "欢迎来到乌尔马伦！") + b"\r\n" +
+                 gbk("您的英文名字(新玩家可以选择一喜欢的名字)："))
+    state = "name"
+    pending = b""
+    while True:
+        try:
+            data = conn.recv(4096)
+        except (socket.timeout, ConnectionResetError):
+            break
+        if not data:
+            break
+        pending += data
+        while b"\r\n" in pending:
+            raw, pending = pending.split(b"\r\n", 1)
+            line = raw.decode("gbk", errors="replace")
+            log.write(f"{time.monotonic() - start:.3f} {line}\n")
+            if state == "name":
+                state = "password"
+                conn.sendall(gbk("这个角色已经存在，请输入该角色的密码：") + b"\xff\xfb\x01")
+            elif state == "password":
+                state = "playing"
+                conn.sendall(b"\xff\xfc\x01\r\n" + colour("1;33", "你连线进入了乌尔马伦。") + b"\r\n" + ROOM)
+            elif line in REPLIES:
+                conn.sendall(REPLIES[line])
+                log.write(f"{time.monotonic() - start:.3f} #replied {line}\n")
+            elif line == "quit":
+                conn.sendall(gbk("欢迎下次再来！") + b"\r\n")
+    conn.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
