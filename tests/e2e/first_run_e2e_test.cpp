@@ -5,12 +5,17 @@
 // file and the character's files - comes back at the next start.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <fstream>
+#include <iterator>
+
 #include "automation/alias_file.h"
 #include "automation/automation.h"
 #include "common/text_codec.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
 #include "e2e/trigger_fixture.h"
+#include "shell/ui/main_frame.h"
 #include "sites/site_list.h"
 #include "support/temp_dir.h"
 
@@ -18,6 +23,11 @@ namespace velko::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 const std::string& namePrompt() { return gbk(u8"您的英文名字(新玩家可以选择一喜欢的名字)："); }
 const std::string& passwordPrompt() { return gbk(u8"这个角色已经存在，请输入该角色的密码："); }
@@ -50,11 +60,20 @@ TEST(FirstRun, TheExampleSiteLogsInByItselfAndIsRememberedAtTheNextStart) {
     EXPECT_EQ(client.loginDialogs()[0].port, 6716u);
     EXPECT_EQ(client.loginDialogs()[0].userName, "");
 
+    // The session log is on while the prompts are answered.
+    QAction* logToggle = client.app().frame()->action("log");
+    ASSERT_NE(logToggle, nullptr);
+    logToggle->trigger();
+    ASSERT_TRUE(logToggle->isChecked());
+
     playLogin(server, user, password);
     const std::string entered = gbk(u8"你连线进入了乌尔马伦。");
     ASSERT_TRUE(waitUntil([&] { return client.ringHasLine(entered); }));
     EXPECT_TRUE(client.ringContains("\033[1;31m>" + user + "\033[0m"));
     for (const std::string& line : client.ringLines()) EXPECT_EQ(line.find(password), std::string::npos) << line;
+    const std::string logged = readFile(dir.path() / "VelkoLog.txt");
+    EXPECT_NE(logged.find(passwordPrompt()), std::string::npos);
+    EXPECT_EQ(logged.find(password), std::string::npos);
 
     // The character's automation, saved with it at exit.
     const fs::path trg = dir.path() / "hand.trg";

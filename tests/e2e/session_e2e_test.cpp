@@ -210,5 +210,42 @@ TEST_F(CommandLineClient, TheLogToggleWritesTheShownTextToTheLogFile) {
   EXPECT_EQ(contents.find("not logged"), std::string::npos);
 }
 
+TEST_F(CommandLineClient, AFrameCutByAHangUpDoesNotSwallowTheNextConnection) {
+  sendBlock("before-the-cut", "\x19" "half a frame");
+  ASSERT_TRUE(waitUntil([&] { return !client->app().session()->receiver().frameSoFar().empty(); }));
+  server.hangUp();
+  ASSERT_TRUE(waitUntil([&] { return !client->app().session()->IsConnected(); }));
+  EXPECT_TRUE(client->ringHasLine(gbk(u8"与服务器的连接已经断开!")));
+
+  QAction* login = client->app().frame()->action("login");
+  ASSERT_NE(login, nullptr);
+  client->app().frame()->onRefresh();
+  ASSERT_TRUE(login->isEnabled());
+  login->trigger();
+  ASSERT_EQ(client->loginDialogs().size(), 2u);
+  ASSERT_TRUE(waitUntil([&] { return server.connections() == 2 && server.clientConnected(); }));
+  server.send(gbk(u8"新的连接，新的开始。") + "\r\n");
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine(gbk(u8"新的连接，新的开始。")); }));
+}
+
+// A port where nobody listens: the attempt fails and says so.
+TEST(RefusedConnection, ShowsTheConnectionErrorAndLeavesTheSessionClosed) {
+  test::TempDir dir;
+  int port = 0;
+  {
+    ScriptedServer closed;  // takes a free port and gives it back
+    port = closed.port();
+  }
+  RunningClient client(dir.path(), "127.0.0.1:" + std::to_string(port), LoginAnswer{});
+  ASSERT_TRUE(client.startAndLogIn());
+  ASSERT_TRUE(waitUntil([&] { return client.ringHasLine(gbk(u8"连接错误!")); }))
+      << ::testing::PrintToString(client.plainRingLines());
+  EXPECT_TRUE(client.ringHasLine(gbk(u8"与服务器的连接已经断开!")));
+  EXPECT_FALSE(client.app().session()->IsConnected());
+  client.app().frame()->onRefresh();
+  EXPECT_TRUE(client.app().frame()->action("login")->isEnabled());
+  EXPECT_EQ(client.unexpectedDialogs(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace velko::e2e
