@@ -81,6 +81,7 @@ TEST_F(Commands, ATypedLineSendsItsPiecesInOrderWithTheWaitAndKeepsPainting) {
   EXPECT_GE(msBetween(lines[3].at, lines[4].at), 200);
   EXPECT_GE(msBetween(lines[0].at, lines[4].at), 200);
   // The wait pumped the event loop: the view's paint requests went through.
+  RecordProperty("viewPaintsDuringTheLine", duringTheLine);
   EXPECT_GE(duringTheLine, 3);
   EXPECT_TRUE(client->ringContains("\033[1;31m>look\033[0m"));
   EXPECT_TRUE(client->ringContains("\033[1;31m>s\033[0m"));
@@ -112,6 +113,7 @@ TEST_F(Commands, AQueuedAliasWaitsOnTheWorkerWhileTheWindowPaintsAndReads) {
   EXPECT_GE(msBetween(lines[0].at, lines[1].at), 500);
   EXPECT_LT(shown, lines[1].at);
   // About 25 were asked for in the half second.
+  RecordProperty("viewPaintsDuringTheWait", duringTheWait);
   EXPECT_GE(duringTheWait, 5);
 }
 
