@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/.
+# Configures and builds into build/: every target, or only the ones named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
+if [ $# -eq 0 ]; then
+  cmake --build build -j"$jobs"
+else
+  for target in "$@"; do cmake --build build -j"$jobs" --target "$target"; done
+fi

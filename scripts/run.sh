@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+scripts/build.sh velko demo-world
 home="${VELKO_HOME:-$PWD/build/velko-home}"
 mkdir -p "$home"
 world_pid=""
