@@ -1,3 +1,4 @@
+#include "automation/script/script_lexer.h"
 #include "automation/script/script_engine.h"
 
 #include <exception>
@@ -13,20 +14,6 @@ namespace velko::script {
 namespace {
 
 constexpr std::size_t kLineTextBytes = 80;
-
-std::vector<std::string> sourceLines(std::string_view source) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= source.size()) {
-    std::size_t end = source.find('\n', start);
-    if (end == std::string_view::npos) end = source.size();
-    std::string_view line = source.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -75,7 +62,7 @@ bool ScriptEngine::run(std::string_view source) {
   m_statements = 0;
   ParseResult parsed = parseScript(source, m_names);
   if (!parsed.program) {
-    fail(parsed.errorNumber, errorDescription(parsed.errorNumber), parsed.errorLine, sourceLines(source));
+    fail(parsed.errorNumber, errorDescription(parsed.errorNumber), parsed.errorLine, splitSourceLines(source));
     return false;
   }
   const Program& program = *parsed.program;

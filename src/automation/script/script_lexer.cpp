@@ -298,4 +298,18 @@ class Lexer {
 
 LexResult tokenize(std::string_view source) { return Lexer(source).run(); }
 
+std::vector<std::string> splitSourceLines(std::string_view source) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string_view::npos) end = source.size();
+    std::string_view line = source.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
 }  // namespace velko::script

@@ -40,4 +40,7 @@ struct LexResult {
 
 LexResult tokenize(std::string_view source);
 
+// The source's lines without their CR LF, for the script line of an error report.
+std::vector<std::string> splitSourceLines(std::string_view source);
+
 }  // namespace velko::script

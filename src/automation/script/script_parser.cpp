@@ -1,3 +1,4 @@
+#include "automation/script/script_lexer.h"
 #include "automation/script/script_parser.h"
 
 #include <algorithm>
@@ -9,19 +10,6 @@ namespace velko::script {
 namespace {
 constexpr int kMaxNesting = 120;
 
-std::vector<std::string> splitLines(std::string_view source) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= source.size()) {
-    std::size_t end = source.find('\n', start);
-    if (end == std::string_view::npos) end = source.size();
-    std::string_view line = source.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
 }  // namespace
 
 ParseResult parseScript(std::string_view source, NameTable& names) {
@@ -35,7 +23,7 @@ ParseResult parseScript(std::string_view source, NameTable& names) {
   try {
     ScriptParser parser(std::move(lexed.tokens), names);
     result.program = parser.parseProgram();
-    result.program->lines = splitLines(source);
+    result.program->lines = splitSourceLines(source);
   } catch (const ScriptError& e) {
     result.errorNumber = e.number;
     result.errorLine = e.line;
