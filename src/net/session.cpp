@@ -224,6 +224,10 @@ bool Session::triggersOn() const {
 void Session::Disconnect() {
   if (m_sessionOpen) m_transport.close();
   m_sessionOpen = false;
+  // Nothing is left to time out: a stale time-out would report, and
+  // disconnect, whatever connection comes next.
+  m_scheduler.stopTimer(connectTimeoutTimer);
+  m_timeoutTicks = 0;
   // A password prompt that the connection took with it asks for nothing any more.
   setServerEchoes(false);
   ShowText(disconnectMessage(), true, true);

@@ -295,6 +295,18 @@ TEST_F(SessionTest, ConnectTimeoutAfterFiftySilentSeconds) {
   EXPECT_EQ(session.timeoutTicks(), 0);
 }
 
+TEST_F(SessionTest, ARefusedConnectionLeavesNoTimeoutBehind) {
+  connectThroughDialog();
+  transport.raise(3, 111, {});
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_FALSE(scheduler.isTimerActive(Session::connectTimeoutTimer));
+  scheduler.advance(60000);
+  EXPECT_FALSE(shown(u8"连接服务器超时!"));
+  const std::string s = screen();
+  const std::string lost = gbk(u8"与服务器的连接已经断开!");
+  EXPECT_EQ(s.find(lost), s.rfind(lost)) << "one disconnect message";
+}
+
 TEST_F(SessionTest, DataStopsTheConnectTimeout) {
   connectThroughDialog();
   scheduler.advance(20000);
