@@ -8,12 +8,7 @@
 namespace velko::test {
 namespace {
 
-struct Case {
-  const char* script;
-  const char* expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.script; }
+using Case = ScriptCase;
 
 class BuiltinTest : public ::testing::TestWithParam<Case> {};
 

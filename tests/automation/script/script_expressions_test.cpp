@@ -6,12 +6,7 @@
 namespace velko::test {
 namespace {
 
-struct Case {
-  const char* script;
-  const char* expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.script; }
+using Case = ScriptCase;
 
 class ExpressionTest : public ::testing::TestWithParam<Case> {};
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <ostream>
 // Runs scripts written in UTF-8 for the tests: the text is turned into GBK as
 // a player's file would be, and what the script prints through the test object
 // "Out" comes back in UTF-8.
@@ -12,6 +14,13 @@
 #include "automation/script/script_engine.h"
 
 namespace velko::test {
+
+// One row of a table test: a script and what it prints.
+struct ScriptCase {
+  const char* script;
+  const char* expected;
+};
+inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
 
 class RecordingUserInterface;
 
