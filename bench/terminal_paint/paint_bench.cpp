@@ -9,31 +9,13 @@
 #include <memory>
 
 #include "common/text_codec.h"
-#include "platform/user_interface.h"
+#include "support/silent_ui.h"
 #include "shell/settings_store.h"
 #include "terminal/ui/mud_view.h"
 
 namespace {
 
-class SilentUi : public velko::UserInterface {
- public:
-  velko::MessageResult messageBox(const std::string&, const std::string&, velko::MessageButtons,
-                                  velko::MessageIcon) override {
-    return velko::MessageResult::Ok;
-  }
-  void notice(const std::string&, const std::string&) override {}
-  std::optional<std::string> openFileDialog(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> saveFileDialog(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void setStatusText(int, const std::string&) override {}
-  void beep() override {}
-};
+using SilentUi = velko::test::SilentUserInterface;
 
 struct Fixture {
   Fixture() {
