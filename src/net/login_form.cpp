@@ -16,6 +16,9 @@ namespace {
 const std::string& emptyLoginNotice() { return gbk(u8"IP,端号,用户名，密码都不能为空!"); }
 const std::string& emptyRegisterNotice() { return gbk(u8"请输入游戏服务的IP和端口号,用户名!"); }
 const std::string& portPrompt() { return gbk(u8"端口号必须是0到65535之间的整数!"); }
+const std::string& tooLongMessage() { return gbk(u8"用户名不能超过19个字节,网络地址不能超过79个字节!"); }
+constexpr std::size_t kMaxUserNameBytes = 19;
+constexpr std::size_t kMaxHostBytes = 79;
 
 }  // namespace
 
@@ -64,6 +67,12 @@ bool LoginForm::takeBoxes() {
     return false;
   }
   port = *parsed;
+  // The login record keeps 19 bytes of the name and 79 of the server: a
+  // longer one would come back cut at the next start.
+  if (userName.size() > kMaxUserNameBytes || host.size() > kMaxHostBytes) {
+    m_ui.messageBox(tooLongMessage(), Title(), MessageButtons::Ok, MessageIcon::Warning);
+    return false;
+  }
   return true;
 }
 

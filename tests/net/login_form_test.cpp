@@ -183,6 +183,30 @@ TEST_F(LoginFormTest, ButtonsCheckTheirFields) {
   }
 }
 
+TEST_F(LoginFormTest, NamesAndServersTheLoginRecordCannotHoldAreRefused) {
+  const LoginBoxes tooLong[] = {
+      {"mud.example", "4000", std::string(20, 'n'), "secret"},
+      {std::string(80, 'h'), "4000", "wanderer", "secret"},
+  };
+  for (const LoginBoxes& b : tooLong) {
+    for (bool login : {true, false}) {
+      ui.calls.clear();
+      auto form = makeForm();
+      open(*form);
+      boxes = b;
+      EXPECT_FALSE(login ? form->pressLogin() : form->pressRegister());
+      EXPECT_TRUE(closes.empty());
+      EXPECT_EQ(ui.messages(), std::vector<std::string>{gbk(u8"用户名不能超过19个字节,网络地址不能超过79个字节!")});
+      form->cancel();
+      closes.clear();
+    }
+  }
+  auto form = makeForm();
+  open(*form);
+  boxes = {std::string(79, 'h'), "4000", std::string(19, 'n'), "secret"};
+  EXPECT_TRUE(form->pressLogin()) << "the longest that fits";
+}
+
 TEST_F(LoginFormTest, PortBoxMustHoldAWholeNumber) {
   auto form = makeForm();
   form->port = 4000;
