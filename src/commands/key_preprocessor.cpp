@@ -45,7 +45,9 @@ bool KeyPreprocessor::HandleKeyDown(const KeyStroke& key) {
       break;
   }
   if (key.ctrl && handleCtrl(key.code)) return true;
-  if (isKeypadDirection(key.code) && key.code != KeyCode::KeypadDivide) {
+  // While the server asks for a password the keypad types its digits: a
+  // direction sent instead would put a wrong password on the wire.
+  if (isKeypadDirection(key.code) && key.code != KeyCode::KeypadDivide && !m_interpreter.passwordMode()) {
     m_interpreter.SendDirectionKey(keypadKey(key.code));
     return true;
   }

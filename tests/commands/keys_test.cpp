@@ -141,3 +141,21 @@ TEST(Keys, TheKeypadNeverFocusesAMinimisedFrame) {
 
 }  // namespace
 }  // namespace velko
+
+namespace velko {
+namespace {
+
+TEST(Keys, WhileTheServerAsksForAPasswordTheKeypadTypesDigits) {
+  KeyRig rig;
+  bool passwordMode = true;
+  rig.interpreter.setPasswordMode([&] { return passwordMode; });
+  rig.site.numberPad = 1;
+  EXPECT_FALSE(rig.press(KeyCode::Keypad8)) << "the digit goes to the input box";
+  EXPECT_TRUE(rig.actions().empty());
+  passwordMode = false;
+  EXPECT_TRUE(rig.press(KeyCode::Keypad8));
+  EXPECT_EQ(rig.actions(), (Script{"n"}));
+}
+
+}  // namespace
+}  // namespace velko
