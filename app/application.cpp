@@ -66,8 +66,7 @@ bool Application::start() {
   // The skin component: a skin is a style sheet here, so registering always succeeds.
   RegisterSkinComponent(m_settings);
   applySkin();
-  LoadProxySettings(m_settings.velkoset(), ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)),
-                    QtSecretStore::program(), m_site);
+  LoadProxySettings(m_settings.velkoset(), proxyKey(), QtSecretStore::program(), m_site);
 
   ReadStartupSwitches(m_settings, m_site);
   if (!selectSite)
@@ -123,19 +122,15 @@ void Application::createFrame() {
   routeServerMessages();
   m_frame->onRefresh = [this] { refreshCommandStates(); };
   m_log->Start();
-  if (QAction* log = m_frame->action("log")) log->setChecked(m_log->enabled());
   m_frame->onCloseRequested = [this] {
     shutdown();
     return true;
   };
 
   m_server = ChooseServerAddress(m_commandLine, m_site.address.str());
-  if (!m_server.host.empty()) {
-    // The login dialog opens with this address (the command line wins for this run).
-    m_loginForm->host = m_server.host;
-    m_loginForm->port = static_cast<unsigned>(m_server.port);
-    m_site.address = m_server.host + ":" + std::to_string(m_server.port);
-  }
+  // The command line wins for this run; the login dialog takes the address
+  // through the stored-login seam (character_wiring.cpp).
+  if (!m_server.host.empty()) m_site.address = m_server.host + ":" + std::to_string(m_server.port);
   if (CheckInternetConnection() != 0) m_session->StartLoginTimer();
   else ShowText(NoInternetMessage(), true, true);
   m_frame->startClock(QDateTime::currentSecsSinceEpoch());

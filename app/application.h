@@ -109,6 +109,8 @@ class Application : public FrameOps {
   void wireFrameCommands();
   void wireSessionCommands();
   void openProxySettings();
+  // The key of the proxy password where no keyring answers (a setting).
+  std::string proxyKey() const;
   void refreshCommandStates();
   bool openSystemConfig();
   void createTerminal();

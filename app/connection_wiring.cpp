@@ -24,8 +24,11 @@
 namespace velko {
 
 namespace {
-std::string proxyKey(const SettingsStore& store) { return ProxyPasswordKey(store.ReadRegValue(kProxyKeyValueName)); }
+// The frame's actions of the session's menu commands, in their order.
+constexpr const char* kSessionMenuKeys[] = {"login", "logout", "disconnect"};
 }  // namespace
+
+std::string Application::proxyKey() const { return ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)); }
 
 void Application::createConnection() {
   m_siteList = std::make_unique<IniFile>(m_settings.file("mud.dat"));
@@ -56,13 +59,12 @@ void Application::createConnection() {
 
 void Application::wireSessionCommands() {
   CMainFrame& f = *m_frame;
-  // "退出登录" is one of the quick commands, which send its "quit".
-  const char* keys[] = {"login", nullptr, "disconnect"};
   const auto& commands = Session::MenuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
-    if (!keys[i]) continue;
+    // "退出登录" is one of the quick commands, which send its "quit".
+    if (std::string_view(kSessionMenuKeys[i]) == "logout") continue;
     auto run = commands[i].run;
-    f.onAction(keys[i], [this, run] { (m_session.get()->*run)(); });
+    f.onAction(kSessionMenuKeys[i], [this, run] { (m_session.get()->*run)(); });
   }
   refreshCommandStates();
 
@@ -81,15 +83,13 @@ void Application::refreshCommandStates() {
   // The session has no change notification: the items follow its open state
   // whenever the frame refreshes (menus opening, the clock's tick, commands run).
   const auto& commands = Session::MenuCommands();
-  const char* keys[] = {"login", "logout", "disconnect"};
   for (std::size_t i = 0; i < commands.size(); ++i)
-    if (QAction* a = m_frame->action(keys[i])) a->setEnabled((m_session.get()->*commands[i].enabled)());
+    if (QAction* a = m_frame->action(kSessionMenuKeys[i])) a->setEnabled((m_session.get()->*commands[i].enabled)());
   for (const auto& refresh : m_refreshers) refresh();
 }
 
 void Application::openProxySettings() {
-  const std::string key = proxyKey(m_settings);
-  ProxySettingsForm form(m_site, m_settings.velkoset(), key, QtSecretStore::program(), *m_ui,
+  ProxySettingsForm form(m_site, m_settings.velkoset(), proxyKey(), QtSecretStore::program(), *m_ui,
                          [this] { ApplyProxySettings(m_site, *m_socket); });
   RunProxySettingsDialog(form, m_frame.get());
 }

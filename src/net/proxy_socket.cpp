@@ -134,15 +134,21 @@ bool ProxySocket::startConnect(const std::string& host, int port) {
   return true;
 }
 
-int ProxySocket::Send(const void* data, int length, int flags) {
+bool ProxySocket::readyForData() {
+  // During a handshake the owner waits as for a full buffer.
   if (m_operation != 0) {
     m_lastError = EWOULDBLOCK;
-    return -1;
+    return false;
   }
   if (m_fd < 0) {
     m_lastError = ENOTCONN;
-    return -1;
+    return false;
   }
+  return true;
+}
+
+int ProxySocket::Send(const void* data, int length, int flags) {
+  if (!readyForData()) return -1;
   if (length <= 0) return 0;
   ssize_t sent = ::send(m_fd, data, static_cast<std::size_t>(length), flags | MSG_NOSIGNAL);
   if (sent < 0) {
@@ -153,14 +159,7 @@ int ProxySocket::Send(const void* data, int length, int flags) {
 }
 
 int ProxySocket::Receive(void* buffer, int length, int flags) {
-  if (m_operation != 0) {
-    m_lastError = EWOULDBLOCK;
-    return -1;
-  }
-  if (m_fd < 0) {
-    m_lastError = ENOTCONN;
-    return -1;
-  }
+  if (!readyForData()) return -1;
   if (length <= 0) return 0;
   ssize_t got = ::recv(m_fd, buffer, static_cast<std::size_t>(length), flags);
   if (got < 0) {

@@ -78,6 +78,8 @@ class ProxySocket {
  private:
   enum class ReadResult { Complete, Waiting, Failed };
 
+  // False (lastError set) while a handshake runs or no socket is open.
+  bool readyForData();
   bool startConnect(const std::string& host, int port);
   void onReady(int fd, IoEvent events);
   void onPlainReadable();
