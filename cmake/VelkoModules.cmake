@@ -1,5 +1,13 @@
 # Helpers that keep the per-folder CMake files short and the core/UI split enforced.
 set(VELKO_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 at -O2 and -O3 reports overlaps and overflows inside libstdc++'s own
+# inlined std::string code ("x" + str, str.insert) that cannot happen (known
+# false positives of that release, fixed in later ones). They are warnings
+# about the library, not about our code, so they are switched off there and
+# only there; every other warning stays an error in every build type.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VELKO_WARNINGS -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread)
+endif()
 
 # velko_core_module(<name> [DEPS <targets>...] [EXCLUDE <subfolders>...])
 # Builds every .cpp of the calling folder (not ui/, not the EXCLUDEd subfolders,

@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-noto-cjk xvfb x11-utils xdotool imagemagick
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dante-server microsocks tinyproxy openssh-server openssh-client
+  dbus-bin dbus-daemon gnome-keyring libsecret-1-0
 )
 
 missing=()

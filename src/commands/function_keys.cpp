@@ -9,12 +9,7 @@ namespace {
 constexpr std::string_view kSection = "HOTKEY";
 constexpr std::size_t kValueBuffer = 128;
 
-// Appended rather than concatenated: GCC 12 at -O3 reports a false overlap for "F" + text.
-std::string keyName(int key) {
-  std::string name = "F";
-  name += std::to_string(key);
-  return name;
-}
+std::string keyName(int key) { return "F" + std::to_string(key); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
+
+#include "platform/qt/session_bus_probe.h"
 #endif
 
 namespace velko {
@@ -29,6 +31,12 @@ bool QtSecretStore::removeSecret(const std::string&) { return false; }
 bool QtSecretStore::hasBackend() { return true; }
 
 namespace {
+
+// The keyring library's first call connects to the session bus and waits for
+// it without a bound; only a bus that answered our own probe is handed to it.
+bool keyringReachable(std::chrono::milliseconds bound) {
+  return QCoreApplication::instance() && sessionBusAnswers(bound);
+}
 
 struct JobOutcome {
   bool finished = false;
@@ -69,7 +77,7 @@ JobOutcome runJob(QKeychain::Job* job, const std::string& name, std::chrono::mil
 }  // namespace
 
 bool QtSecretStore::storeSecret(const std::string& name, const std::string& secret) {
-  if (*m_stalled || !QCoreApplication::instance()) return false;
+  if (*m_stalled || !keyringReachable(m_timeout)) return false;
   auto* job = new QKeychain::WritePasswordJob(QString::fromStdString(m_service));
   // The bytes as they are: a GBK password is no UTF-8 text.
   job->setBinaryData(QByteArray(secret.data(), static_cast<qsizetype>(secret.size())));
@@ -78,7 +86,7 @@ bool QtSecretStore::storeSecret(const std::string& name, const std::string& secr
 }
 
 std::optional<std::string> QtSecretStore::loadSecret(const std::string& name) {
-  if (*m_stalled || !QCoreApplication::instance()) return std::nullopt;
+  if (*m_stalled || !keyringReachable(m_timeout)) return std::nullopt;
   auto* job = new QKeychain::ReadPasswordJob(QString::fromStdString(m_service));
   JobOutcome outcome = runJob(job, name, m_timeout, m_stalled);
   if (!outcome.finished || outcome.error != QKeychain::NoError) return std::nullopt;
@@ -86,7 +94,7 @@ std::optional<std::string> QtSecretStore::loadSecret(const std::string& name) {
 }
 
 bool QtSecretStore::removeSecret(const std::string& name) {
-  if (*m_stalled || !QCoreApplication::instance()) return false;
+  if (*m_stalled || !keyringReachable(m_timeout)) return false;
   auto* job = new QKeychain::DeletePasswordJob(QString::fromStdString(m_service));
   JobOutcome outcome = runJob(job, name, m_timeout, m_stalled);
   return outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound);

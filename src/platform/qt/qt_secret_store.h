@@ -1,8 +1,9 @@
 #pragma once
 // The secret store over QtKeychain: the desktop's keyring (Secret Service or
 // KWallet), each call waited for in a local event loop with a short bound so
-// a missing, locked or hanging service never freezes the client. Built
-// without QtKeychain it never answers.
+// a missing, locked or hanging service never freezes the client. The session
+// bus is probed first (session_bus_probe.h): the keychain's own connection to
+// it cannot be bounded. Built without QtKeychain it never answers.
 
 #include <chrono>
 #include <memory>
