@@ -3,12 +3,20 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
+#include <cstdio>
 
 #include "application.h"
 #include "common/paths.h"
+#include "platform/qt/qt_secret_store.h"
+#include "platform/qt/session_bus_probe.h"
 #include "unix_signals.h"
 
 int main(int argc, char** argv) {
+  // Before Qt starts: its menu bar and theme code connect to the session bus
+  // and would wait without end on one that accepts and never answers.
+  if (velko::forgetSilentSessionBus(velko::QtSecretStore::kDefaultTimeout)) {
+    std::fprintf(stderr, "velko: the session bus does not answer; going on without it\n");
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velko"));
 

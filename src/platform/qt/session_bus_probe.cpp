@@ -246,4 +246,11 @@ bool sessionBusAnswers(std::chrono::milliseconds bound) {
   return answers;
 }
 
+bool forgetSilentSessionBus(std::chrono::milliseconds bound) {
+  if (sessionBusEndpoints().empty() || sessionBusAnswers(bound)) return false;
+  // An address of an unknown transport: the bus library refuses it at once.
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  return true;
+}
+
 }  // namespace velko

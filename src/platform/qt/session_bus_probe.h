@@ -37,4 +37,10 @@ bool busAnswers(const std::vector<BusEndpoint>& endpoints, std::chrono::millisec
 // first answer at once.
 bool sessionBusAnswers(std::chrono::milliseconds bound);
 
+// Run before the first library touches the bus (Qt's own menu bar and theme
+// code do, without a bound): when a session bus is named but does not answer
+// within `bound`, the process is pointed at no bus at all, so every later
+// connection fails at once instead of waiting. True when it did so.
+bool forgetSilentSessionBus(std::chrono::milliseconds bound);
+
 }  // namespace velko
