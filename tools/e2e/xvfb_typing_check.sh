@@ -9,6 +9,9 @@
 #
 # Exit 0 when every check passed; the screenshot is OUTPUT_DIR/screenshot.png.
 set -u
+# xdotool matches the Chinese window titles only in a UTF-8 locale; a fresh
+# machine or a CI shell may have none set.
+export LC_ALL=C.UTF-8
 
 here=$(cd "$(dirname "$0")" && pwd)
 velko=${1:-$here/../../build-e2e/app/velko}
