@@ -131,6 +131,7 @@ void Application::createFrame() {
   // The command line wins for this run; the login dialog takes the address
   // through the stored-login seam (character_wiring.cpp).
   if (!m_server.host.empty()) m_site.address = m_server.host + ":" + std::to_string(m_server.port);
+  ReadVelkoSwitches(m_settings, m_site);
   if (CheckInternetConnection() != 0) m_session->StartLoginTimer();
   else ShowText(NoInternetMessage(), true, true);
   m_frame->startClock(QDateTime::currentSecsSinceEpoch());
@@ -173,6 +174,7 @@ bool Application::openSystemConfig() {
   effects.showText = [this](const std::string& t, bool nl, bool fl) { ShowText(t, nl, fl); };
   effects.setWindowTitle = [this](const std::string& t) {
     m_program.windowTitle = t;
+    if (m_frame) m_frame->setWindowTitle(toQString(t));
   };
   effects.focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
   effects.setKeepLastLine = [this](bool) {
