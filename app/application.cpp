@@ -173,6 +173,9 @@ bool Application::openSystemConfig() {
   SystemConfigEffects effects;
   effects.showText = [this](const std::string& t, bool nl, bool fl) { ShowText(t, nl, fl); };
   effects.setWindowTitle = [this](const std::string& t) {
+    // Only a changed title replaces the window's: at start-up the site's
+    // title may stand there, and an untouched dialog leaves it.
+    if (t == m_program.windowTitle) return;
     m_program.windowTitle = t;
     if (m_frame) m_frame->setWindowTitle(toQString(t));
   };

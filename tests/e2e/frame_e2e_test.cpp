@@ -53,8 +53,10 @@ TEST(FreshStart, TheConfigurationDialogConfirmedUntouchedChangesNoSetting) {
   test::TempDir dir;
   RunningClient client(dir.path(), "127.0.0.1:1", LoginAnswer{});
   ASSERT_TRUE(client.app().start());
+  const QString title = client.app().frame()->windowTitle();
   confirmSystemConfig(client, [](SystemConfigDialog&) {});
   EXPECT_EQ(client.unexpectedDialogs(), std::vector<std::string>{});
+  EXPECT_EQ(client.app().frame()->windowTitle(), title);
   SettingsStore& settings = client.app().settings();
   EXPECT_EQ(settings.GetProfileInt("Options", "buff_size", 0), 1000);
   EXPECT_EQ(settings.GetProfileInt("Options", "KeepLastline", 0), 1);
