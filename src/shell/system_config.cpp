@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "commands/command_settings.h"
 #include "common/ini_file.h"
 #include "common/text_codec.h"
 #include "platform/scheduler.h"
 #include "platform/user_interface.h"
 #include "shell/hot_keys.h"
 #include "shell/settings_store.h"
-#include "commands/command_settings.h"
 #include "terminal/terminal_options.h"
 
 namespace velko {
