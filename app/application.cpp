@@ -131,6 +131,7 @@ void Application::createFrame() {
   // The command line wins for this run; the login dialog takes the address
   // through the stored-login seam (character_wiring.cpp).
   if (!m_server.host.empty()) m_site.address = m_server.host + ":" + std::to_string(m_server.port);
+  ReadVelkoSwitches(m_settings, m_site);
   if (CheckInternetConnection() != 0) m_session->StartLoginTimer();
   else ShowText(NoInternetMessage(), true, true);
   m_frame->startClock(QDateTime::currentSecsSinceEpoch());
@@ -172,7 +173,11 @@ bool Application::openSystemConfig() {
   SystemConfigEffects effects;
   effects.showText = [this](const std::string& t, bool nl, bool fl) { ShowText(t, nl, fl); };
   effects.setWindowTitle = [this](const std::string& t) {
+    // Only a changed title replaces the window's: at start-up the site's
+    // title may stand there, and an untouched dialog leaves it.
+    if (t == m_program.windowTitle) return;
     m_program.windowTitle = t;
+    if (m_frame) m_frame->setWindowTitle(toQString(t));
   };
   effects.focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
   effects.setKeepLastLine = [this](bool) {

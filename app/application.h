@@ -75,6 +75,7 @@ class Application : public FrameOps {
   CommandInputBox* inputBox() const { return m_inputBox; }
   Automation* automation() const { return m_automation.get(); }
   CharacterData* characters() const { return m_characters.get(); }
+  AutoLogin* autoLogin() const { return m_autoLogin.get(); }
   // Runs a script on the UI thread (MudHost is the frame's script host).
   void RunScript(const std::string& text);
   CScriptHost* scriptHost() const { return m_scriptHost.get(); }

@@ -1,5 +1,6 @@
 // The character: the login record, its files and the auto-login.
 #include "application.h"
+#include "commands/command_interpreter.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_user_interface.h"
 #include "net/session.h"
@@ -41,7 +42,11 @@ void Application::createCharacterData() {
 
   m_loginProgress = std::make_unique<LoginProgressOf<Session>>(*m_session);
   AutoLogin::Seams loginSeams;
-  loginSeams.focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
+  // Only the focus: a prompt seen while the player types must not select
+  // (and so let the next key replace) what is in the box.
+  loginSeams.focusCommandInput = [this] {
+    if (m_interpreter) m_interpreter->FocusInput();
+  };
   m_autoLogin = std::make_unique<AutoLogin>(m_site, *m_loginProgress, *this, *m_scheduler, loginSeams);
   m_session->lineConsumers().answerLoginPrompt = [this](const std::string& line) {
     m_autoLogin->AnswerLoginPrompt(line);

@@ -17,7 +17,10 @@ constexpr int kModShift = 4;
 class HotKeyRegistrar {
  public:
   virtual ~HotKeyRegistrar() = default;
-  // False when the system refuses (no X display, key held by another program).
+  // False where the desktop offers no global keys at all (no X display,
+  // native Wayland, offscreen): then every registration fails, whatever the key.
+  virtual bool available() const = 0;
+  // False when the system refuses (a key held by another program, or none available).
   virtual bool registerHotKey(int id, int modifiers, int virtualKey) = 0;
   virtual void unregisterHotKey(int id) = 0;
 };
@@ -26,8 +29,8 @@ class HotKeyRegistrar {
 // that is accepted) and returns the messages to show in the terminal, in order.
 std::vector<std::string> RegisterFrameHotKeys(HotKeyRegistrar& registrar, int hideModifiers, int hideKey);
 
-// The configuration dialog accepts only Ctrl plus a key: any other modifier
-// combination becomes Ctrl.
+// A key entered in the configuration dialog's field counts only with Ctrl:
+// any other modifier combination becomes Ctrl.
 int NormaliseHideKeyModifiers(int modifiers);
 
 }  // namespace velko

@@ -49,4 +49,11 @@ ProgramSettings LoadProgramSettings(const SettingsStore& store, SiteRecord& site
   return s;
 }
 
+void ReadVelkoSwitches(const SettingsStore& store, SiteRecord& site) {
+  site.musicOption = store.ReadVelkoSwitch("midi", "1");
+  site.autoPop = store.ReadVelkoSwitch("autopop", "0");
+  site.clearChatHistory = store.ReadVelkoSwitch("clearqqhis", "1");
+  site.soundOption = store.ReadVelkoSwitch("wav", "1");
+}
+
 }  // namespace velko

@@ -31,4 +31,8 @@ ColourRef ParseColourText(const std::string& text, ColourRef def);
 // Reads the program settings in their fixed order and copies the switches into the site.
 ProgramSettings LoadProgramSettings(const SettingsStore& store, SiteRecord& site);
 
+// The "velko" switches of "velkoset.ini" into the site, as the frame reads them
+// while it is created: "midi", "autopop", "clearqqhis", "wav".
+void ReadVelkoSwitches(const SettingsStore& store, SiteRecord& site);
+
 }  // namespace velko

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "commands/command_settings.h"
 #include "common/ini_file.h"
 #include "common/text_codec.h"
 #include "platform/scheduler.h"
 #include "platform/user_interface.h"
 #include "shell/hot_keys.h"
 #include "shell/settings_store.h"
+#include "terminal/terminal_options.h"
 
 namespace velko {
 
@@ -37,22 +39,27 @@ SystemConfigModel::SystemConfigModel(SettingsStore& store, SiteRecord& site, Ini
 SystemConfigModel::~SystemConfigModel() { stopCountdown(); }
 
 void SystemConfigModel::open(const std::string& title) {
+  // The fields show the values in effect: each is read the way the part that
+  // uses it reads it, with the same defaults, so confirming an untouched
+  // dialog writes back what the program already does.
   SystemConfigValues& v = values;
-  v.buffSize = m_store.GetProfileInt(kOptions, "buff_size", 5000);
-  v.maxWidth = m_store.GetProfileInt(kOptions, "max_width", 80);
-  v.hSpacing = m_store.GetProfileInt(kOptions, "h_spacing", 0);
-  v.vSpacing = m_store.GetProfileInt(kOptions, "v_spacing", 2);
+  const TerminalOptions terminal = ReadTerminalOptions(m_store.profile());
+  const CommandSettings commands = ReadCommandSettings(m_store.profile());
+  v.buffSize = terminal.bufferSize;
+  v.maxWidth = terminal.maxWidth;
+  v.hSpacing = terminal.hSpacing;
+  v.vSpacing = terminal.vSpacing;
+  v.tabSize = terminal.tabSize;
+  v.enableAnsi = terminal.ansiEnabled;
+  v.boldAsHigh = terminal.boldAsHigh ? 1 : 0;
+  v.keepLastLine = commands.keepLastLine;
+  v.crLf = commands.lineBreak;
   v.windowTitle = m_store.GetProfileString(kOptions, "wintitles_boss", "Velko/[Rundel]");
   v.logFileName = m_store.GetProfileString(kOptions, "LogFileName", "VelkoLog.txt");
-  v.boldAsHigh = m_store.GetProfileInt(kOptions, "BoldAsHigh", 1) != 0 ? 1 : 0;
-  v.keepLastLine = m_store.GetProfileInt(kOptions, "KeepLastline", 0) != 0;
-  v.enableAnsi = m_store.GetProfileInt(kOptions, "enable_ansi", 1) != 0;
-  v.tabSize = m_store.GetProfileInt(kOptions, "TABSIZE", 2);
-  v.crLf = m_store.GetProfileString(kOptions, "CR_LF", "\\t");
   v.useDefaultBackground = m_store.GetProfileInt(kOptions, "bUseDefaultBk", 0) != 0;
   v.easyCommands = m_store.GetProfileInt(kOptions, "bEasyCmd", 1) != 0;
   // These come from the current site record.
-  v.hotKeyModifiers = NormaliseHideKeyModifiers(m_site.hideKeyModifiers);
+  v.hotKeyModifiers = m_site.hideKeyModifiers;
   v.hotKeyVirtualKey = m_site.hideKeyVirtualKey;
   v.autoStart = m_site.autoStart != 0;
   v.numberPad = m_site.numberPad != 0;
@@ -94,7 +101,9 @@ std::optional<std::string> SystemConfigModel::validate() const {
   };
   for (const Range& r : ranges)
     if (r.value < r.low || r.value > r.high) return rangeMessage(r.low, r.high);
-  if (values.defaultUrl.size() > 80) return gbk(u8"缺省的头像文件下载地址不能超过80个字节!");
+  constexpr std::size_t urlCapacity = decltype(SiteRecord::downloadAddress)::capacity;
+  if (values.defaultUrl.size() > urlCapacity)
+    return gbk(u8"缺省的头像文件下载地址不能超过") + std::to_string(urlCapacity) + gbk(u8"个字节!");
   return std::nullopt;
 }
 
@@ -107,13 +116,20 @@ bool SystemConfigModel::confirm() {
     m_ui.messageBox(gbk(u8"热键为空请输入热键!"), "Velko", MessageButtons::Ok, MessageIcon::Warning);
     return false;
   }
-  values.hotKeyModifiers = NormaliseHideKeyModifiers(values.hotKeyModifiers);
-  m_hotKeys.unregisterHotKey(kHideHotKeyId);
-  if (!m_hotKeys.registerHotKey(kHideHotKeyId, values.hotKeyModifiers, values.hotKeyVirtualKey)) {
-    m_ui.messageBox(gbk(u8"热键注册失败,请重新设置热键!"), "Velko", MessageButtons::Ok, MessageIcon::Warning);
-    return false;
+  // Where the desktop has no global keys at all no choice of key can succeed:
+  // the key is kept for a desktop that has them, the rest is saved, and the
+  // dialog says so once instead of refusing to close.
+  const bool globalKeys = m_hotKeys.available();
+  if (globalKeys) {
+    m_hotKeys.unregisterHotKey(kHideHotKeyId);
+    if (!m_hotKeys.registerHotKey(kHideHotKeyId, values.hotKeyModifiers, values.hotKeyVirtualKey)) {
+      m_ui.messageBox(gbk(u8"热键注册失败,请重新设置热键!"), "Velko", MessageButtons::Ok, MessageIcon::Warning);
+      return false;
+    }
   }
   stopCountdown();
+  if (!globalKeys && m_effects.showText)
+    m_effects.showText(gbk(u8"这个桌面不支持全局热键, 隐藏热键已保存, 但现在不起作用。"), true, true);
   write();
   return true;
 }

@@ -17,8 +17,9 @@ class Scheduler;
 class SettingsStore;
 class UserInterface;
 
+// What the fields show; open() fills them with the values in effect.
 struct SystemConfigValues {
-  int buffSize = 5000;
+  int buffSize = 1000;
   int maxWidth = 80;
   int hSpacing = 0;
   int vSpacing = 2;
@@ -27,10 +28,10 @@ struct SystemConfigValues {
   int boldAsHigh = 1;  // radio: 0 bold font, 1 brightness
   int mMaxLines = 1000;
   int pMaxLines = 1000;
-  int hotKeyModifiers = 2;  // Ctrl
+  int hotKeyModifiers = 6;  // 1 Alt, 2 Ctrl, 4 Shift
   int hotKeyVirtualKey = 0;  // 0: the field is empty
   std::string defaultUrl;
-  bool keepLastLine = false;
+  bool keepLastLine = true;
   bool enableAnsi = true;
   bool autoStart = false;
   int tabSize = 2;

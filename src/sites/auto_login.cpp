@@ -12,16 +12,28 @@ AutoLogin::AutoLogin(const SiteRecord& site, LoginProgress& progress, FrameOps& 
 
 void AutoLogin::AnswerLoginPrompt(const std::string& line) {
   // An empty prompt is contained in every line, as it always was: with an
-  // empty "in_id" the first line of the game is answered with the name.
-  if (gbktext::contains(line, m_site.idPrompt.str())) answerName();
-  if (gbktext::contains(line, m_site.passwordPrompt.str())) answerPassword();
+  // empty "in_id" the first line of the game is answered with the name. But
+  // such a "prompt" is only acted on while it is awaited; otherwise every line
+  // of the game would take the focus and reset the tray tip and the HP pane.
+  const std::string idPrompt = m_site.idPrompt.str();
+  if (gbktext::contains(line, idPrompt) && (!idPrompt.empty() || awaitingName())) answerName();
+  const std::string passwordPrompt = m_site.passwordPrompt.str();
+  if (gbktext::contains(line, passwordPrompt) && (!passwordPrompt.empty() || awaitingPassword())) answerPassword();
+}
+
+bool AutoLogin::awaitingName() const {
+  const int mode = m_progress.loginMode();
+  return (mode == modeLogin || mode == modeNewCharacter) && m_progress.loginState() == stateWaitName;
+}
+
+bool AutoLogin::awaitingPassword() const {
+  return m_progress.loginMode() == modeLogin && m_progress.loginState() == stateWaitPassword;
 }
 
 void AutoLogin::answerName() {
   m_steps.pause(pauseMs);
-  int mode = m_progress.loginMode();
-  if ((mode == modeLogin || mode == modeNewCharacter) && m_progress.loginState() == stateWaitName) {
-    m_progress.setLoginState(mode == modeNewCharacter ? stateDone : stateWaitPassword);
+  if (awaitingName()) {
+    m_progress.setLoginState(m_progress.loginMode() == modeNewCharacter ? stateDone : stateWaitPassword);
     m_steps.then([this, name = m_progress.userName()] {
       m_frame.ShowText(name, true, true);
       m_frame.SendCommand(name, true);
@@ -35,7 +47,7 @@ void AutoLogin::answerName() {
 
 void AutoLogin::answerPassword() {
   m_steps.pause(pauseMs);
-  bool answer = m_progress.loginMode() == modeLogin && m_progress.loginState() == stateWaitPassword;
+  const bool answer = awaitingPassword();
   if (answer) m_progress.setLoginState(stateDone);
   // The password is taken when it is sent and never kept in the queue longer
   // than the pause.

@@ -76,6 +76,8 @@ class AutoLogin {
   bool answersPending() const { return !m_steps.idle(); }
 
  private:
+  bool awaitingName() const;
+  bool awaitingPassword() const;
   void answerName();
   void answerPassword();
 

@@ -17,6 +17,7 @@ constexpr const char* kMud = "mud";
 constexpr std::size_t kValueBuffer = 100;
 constexpr std::size_t kIntroBuffer = 1024;
 constexpr const char* kBreak = "\\r\\n";
+constexpr int kFilledRows = 1000;
 
 std::string entryKey(int i) { return "mud" + std::to_string(i); }
 
@@ -109,10 +110,22 @@ std::vector<SiteEntry> SiteList::read(SiteListView view) const {
     int i = entryIndex(key);
     if (i >= 0 && i < count && !entries.count(i)) entries[i] = m_file.getString(kMud, entryKey(i), "");
   }
-  if (count > 0 && !entries.count(0)) entries[0] = std::string(kExampleSiteName) + ";" + kExampleSiteAddress;
+  // A missing entry reads as the example site, so every entry after it keeps
+  // its number when the list is saved. Past the last entry there is no number
+  // to keep, and the first row always exists. Gaps are filled only among the
+  // first kFilledRows numbers: an entry numbered far beyond (a damaged file)
+  // is still listed, after the others, rather than behind a million examples.
+  const std::string example = std::string(kExampleSiteName) + ";" + kExampleSiteAddress;
+  std::vector<const std::string*> values;
+  if (count > 0 && !entries.count(0)) values.push_back(&example);
+  for (const auto& [i, value] : entries) {
+    while (static_cast<int>(values.size()) < std::min(i, kFilledRows)) values.push_back(&example);
+    values.push_back(&value);
+  }
 
   std::vector<SiteEntry> sites;
-  for (const auto& [i, value] : entries) {
+  for (const std::string* entry : values) {
+    const std::string& value = *entry;
     std::size_t semi = gbktext::findChar(value, ';');
     if (semi == std::string::npos) continue;
     SiteEntry e;

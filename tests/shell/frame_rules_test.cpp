@@ -34,6 +34,7 @@ class FakeRegistrar : public HotKeyRegistrar {
  public:
   std::set<std::pair<int, int>> taken;  // (modifiers, key) held by other programs
   bool noDisplay = false;
+  bool available() const override { return !noDisplay; }
   bool registerHotKey(int, int modifiers, int key) override {
     return !noDisplay && !taken.count({modifiers, key});
   }

@@ -62,6 +62,20 @@ TEST(SettingsStore, VelkoSwitchesReadTheirFirstCharacterOnly) {
   EXPECT_EQ(store.ReadVelkoSwitch("autopop", "1"), 0);
 }
 
+TEST(SettingsStore, TheVelkoSwitchesReachTheSiteWithTheirDefaults) {
+  test::TempDir dir;
+  SettingsStore store(dir.path());
+  SiteRecord site;
+  ReadVelkoSwitches(store, site);
+  EXPECT_EQ((std::vector<int>{site.musicOption, site.soundOption, site.autoPop, site.clearChatHistory}),
+            (std::vector<int>{1, 1, 0, 1}));
+  for (const char* key : {"midi", "wav", "clearqqhis"}) store.WriteVelkoValue(key, "0");
+  store.WriteVelkoValue("autopop", "1");
+  ReadVelkoSwitches(store, site);
+  EXPECT_EQ((std::vector<int>{site.musicOption, site.soundOption, site.autoPop, site.clearChatHistory}),
+            (std::vector<int>{0, 0, 1, 0}));
+}
+
 TEST(SettingsStore, RegistryValuesLiveInTheirSectionOfRegistryIni) {
   test::TempDir dir;
   SettingsStore store(dir.path());

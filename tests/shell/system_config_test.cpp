@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "common/ini_file.h"
+#include "commands/command_settings.h"
 #include "common/text_codec.h"
 #include "shell/hot_keys.h"
+#include "shell/program_settings.h"
 #include "shell/settings_store.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_ui.h"
@@ -17,11 +19,13 @@ namespace {
 
 class Registrar : public HotKeyRegistrar {
  public:
-  bool refuse = false;
+  bool refuse = false;       // the key is held by another program
+  bool noGlobalKeys = false;  // the desktop has no global keys at all
   std::vector<std::string> calls;
+  bool available() const override { return !noGlobalKeys; }
   bool registerHotKey(int id, int m, int k) override {
     calls.push_back("reg " + std::to_string(id) + " " + std::to_string(m) + " " + std::to_string(k));
-    return !refuse;
+    return !refuse && !noGlobalKeys;
   }
   void unregisterHotKey(int id) override { calls.push_back("unreg " + std::to_string(id)); }
 };
@@ -51,22 +55,54 @@ struct SystemConfig : ::testing::Test {
   }
 };
 
-TEST_F(SystemConfig, OpeningAnEmptyProfileShows5000LinesAndKeepLastLineOff) {
+TEST_F(SystemConfig, AnEmptyProfileOpensWithTheValuesInEffectAndConfirmingKeepsThem) {
+  LoadProgramSettings(store, site);
   model.open(gbk(u8"系统配置"));
-  EXPECT_EQ(model.values.buffSize, 5000);
-  EXPECT_FALSE(model.values.keepLastLine);
-  EXPECT_EQ(model.values.hotKeyModifiers, kModCtrl);  // only Ctrl combinations are accepted
+  EXPECT_EQ(model.values.buffSize, 1000);
+  EXPECT_TRUE(model.values.keepLastLine);
+  EXPECT_EQ(model.values.hotKeyModifiers, kModCtrl | kModShift);
+  EXPECT_EQ(model.values.hotKeyVirtualKey, 96);
   ASSERT_TRUE(model.confirm());
-  EXPECT_EQ(store.GetProfileInt("Options", "buff_size", 0), 5000);
-  EXPECT_EQ(store.GetProfileInt("Options", "KeepLastline", 9), 0);
+  EXPECT_EQ(hotKeys.calls.back(), "reg 101 6 96");
+  EXPECT_EQ(store.GetProfileInt("Options", "buff_size", 0), 1000);
+  EXPECT_EQ(store.GetProfileInt("Options", "KeepLastline", 9), 1);
+  EXPECT_EQ(store.GetProfileInt("HotKey", "HotKeymod", 0), 6);
+  EXPECT_EQ(site.hideKeyModifiers, 6);
+  EXPECT_TRUE(ReadCommandSettings(store.profile()).keepLastLine);  // the command box keeps its last line
   EXPECT_EQ(shown, std::vector<std::string>{gbk(u8"设置已经更改，重新启动才能全部生效:)")});
+}
+
+TEST_F(SystemConfig, ConfirmingUntouchedLeavesTheStoredFilesAsTheyWere) {
+  const std::pair<const char*, int> stored[] = {
+      {"buff_size", 20000}, {"max_width", 120}, {"h_spacing", 1}, {"v_spacing", 0}, {"TABSIZE", 8},
+      {"enable_ansi", 0},   {"BoldAsHigh", 0},  {"KeepLastline", 0}, {"bEasyCmd", 0}, {"bUseDefaultBk", 1},
+      {"numpadenable", 1},  {"bUsedpelu", 0},   {"bUseZmudShow", 1}, {"bShowAll", 1}, {"bShowAllWin", 1},
+      {"iMMaxline", 300},   {"iPMaxline", 5000}};
+  for (auto [key, value] : stored) store.WriteProfileInt("Options", key, value);
+  store.WriteProfileString("Options", "wintitles_boss", gbk(u8"我的窗口"));
+  store.WriteProfileString("Options", "CR_LF", "\\n");
+  store.WriteProfileString("Options", "LogFileName", "mine.log");
+  store.WriteProfileString("Download", "DefaultUrl", "icons.example/p");
+  store.WriteProfileInt("HotKey", "HotKeymod", 5);
+  store.WriteProfileInt("HotKey", "HotKeyvky", 'H');
+  mudDat.writeString("Ulmaren", "AutoStart", "1");
+  LoadProgramSettings(store, site);
+  site.siteSelection = 0;
+  site.autoStart = 1;
+  const std::string before = profileText();
+
+  model.open("t");
+  ASSERT_TRUE(model.confirm());
+  EXPECT_EQ(profileText(), before);
+  EXPECT_EQ(mudDat.getString("Ulmaren", "AutoStart", "?"), "1");
+  EXPECT_EQ(site.hideKeyModifiers, 5);
 }
 
 TEST_F(SystemConfig, WritesHappenInTheirFixedOrder) {
   model.open("t");
   ASSERT_TRUE(model.confirm());
   std::string text = profileText();
-  const char* order[] = {"[HotKey]", "HotKeymod=2", "HotKeyvky=96", "[Options]", "h_spacing", "v_spacing",
+  const char* order[] = {"[HotKey]", "HotKeymod=6", "HotKeyvky=96", "[Options]", "h_spacing", "v_spacing",
                          "max_width", "buff_size", "enable_ansi", "TABSIZE", "BoldAsHigh", "KeepLastline",
                          "numpadenable", "bUseDefaultBk", "wintitles_boss", "CR_LF", "LogFileName", "bEasyCmd",
                          "bUsedpelu", "bUseZmudShow", "bShowAll=", "bShowAllWin", "iPMaxline", "iMMaxline",
@@ -96,6 +132,12 @@ TEST_F(SystemConfig, RangesAndAnEmptyHotKeyKeepTheDialogOpen) {
     model.values = saved;
   }
   EXPECT_EQ(ui.messages().size(), std::size(cases));
+  // The download address must fit the site record's field.
+  model.values.defaultUrl = std::string(80, 'u');
+  EXPECT_FALSE(model.confirm());
+  EXPECT_EQ(ui.messages().back(), gbk(u8"缺省的头像文件下载地址不能超过79个字节!"));
+  model.values.defaultUrl = std::string(79, 'u');
+  EXPECT_EQ(model.validate(), std::nullopt);
   model.values.hotKeyVirtualKey = 0;
   EXPECT_FALSE(model.confirm());
   EXPECT_EQ(ui.messages().back(), gbk(u8"热键为空请输入热键!"));
@@ -123,7 +165,29 @@ TEST_F(SystemConfig, SixtySecondsUntouchedConfirmsWithTheCountdownInTheTitle) {
   clock.advance(1'000);
   EXPECT_TRUE(closed);
   EXPECT_FALSE(clock.isTimerActive(SystemConfigModel::kTimerId));
-  EXPECT_EQ(store.GetProfileInt("Options", "buff_size", 0), 5000);
+  EXPECT_EQ(store.GetProfileInt("Options", "buff_size", 0), 1000);
+}
+
+TEST_F(SystemConfig, ADesktopWithoutGlobalKeysStillSavesAndSaysSoOnce) {
+  hotKeys.noGlobalKeys = true;
+  bool closed = false;
+  model.onClosed = [&] { closed = true; };
+  model.open("t");
+  model.values.buffSize = 3000;
+  ASSERT_TRUE(model.confirm());
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(store.GetProfileInt("Options", "buff_size", 0), 3000);
+  EXPECT_EQ(store.GetProfileInt("HotKey", "HotKeyvky", 0), 96);  // kept for a desktop that has them
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], gbk(u8"这个桌面不支持全局热键, 隐藏热键已保存, 但现在不起作用。"));
+
+  // The countdown confirms by itself there, too.
+  shown.clear();
+  model.open("t");
+  clock.advance(60'000);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(ui.messages().empty());
 }
 
 }  // namespace

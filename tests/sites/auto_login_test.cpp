@@ -110,11 +110,35 @@ TEST_F(AutoLoginTest, AnEmptyNamePromptMatchesEveryLine) {
   for (const char* line : {"first line", "second line", "third line"}) login.AnswerLoginPrompt(line);
   clock.advance(100);
   EXPECT_EQ(frame.events, (std::vector<Event>{{"show", "alice", false}, {"send", "alice", true}}));
+}
+
+// With an empty prompt every line of the game holds it: only a line that is
+// answered does anything, or each line would take the focus (selecting what
+// the player is typing) and reset the tray tip and the HP pane.
+TEST_F(AutoLoginTest, AnEmptyPromptLeavesUnansweredLinesAlone) {
+  struct Case {
+    bool emptyName;  // else the password prompt is empty
+    int state;
+  };
+  const Case cases[] = {{true, 0}, {true, 20}, {false, 0}, {false, 1}};
+  for (const Case& c : cases) {
+    site.idPrompt = c.emptyName ? "" : "Name:";
+    site.passwordPrompt = c.emptyName ? "Password:" : "";
+    session.state = c.state;
+    frame.events.clear();
+    AutoLogin login = make();
+    for (const char* line : {"kill rat", "You hit the rat.", "The rat dies."}) login.AnswerLoginPrompt(line);
+    EXPECT_FALSE(login.answersPending()) << c.emptyName << "/" << c.state;
+    clock.advance(1000);
+    EXPECT_TRUE(frame.events.empty()) << c.emptyName << "/" << c.state;
+    EXPECT_EQ(session.state, c.state);
+  }
+  // The password still goes out on the first line once the name is sent.
+  session.state = 20;
+  AutoLogin login = make();
+  login.AnswerLoginPrompt("anything");
   clock.advance(100);
-  EXPECT_EQ(frame.events.size(), 3u);  // every line pauses once
-  clock.advance(100);
-  EXPECT_EQ(frame.events.size(), 4u);
-  EXPECT_EQ(frame.events.back(), (Event{"focus", "", false}));
+  EXPECT_EQ(frame.events, (std::vector<Event>{{"send", "secret", false}, {"tray", "", false}, {"pane", "", false}}));
 }
 
 TEST_F(AutoLoginTest, APromptMatchesOnlyOnCharacterBoundaries) {

@@ -63,7 +63,10 @@ TEST_F(SiteListTest, WhichEntriesAreListed) {
       {"mudnum=0\r\nmud0=A;a:1\r\n", {}},
       {"mudnum=junk\r\nmud0=A;a:1\r\n", {}},                     // no digits read as 0
       {"mudnum=2x\r\nMUD0=A;a:1\r\nmud01=X;x:1\r\nmud1=B;b:1\r\n", {"A", "B"}},  // "mud01" is not "mud%d"
-      {"mudnum=2000000000\r\nmud0=A;a:1\r\nmud7=H;h:1\r\n", {"A", "H"}},
+      // A missing entry is the example site, so the entries after it keep their numbers;
+      // past the last entry there is nothing to keep, however large "mudnum" is.
+      {"mudnum=3\r\nmud0=A;a:1\r\nmud2=C;c:3\r\n", {"A", "Ulmaren", "C"}},
+      {"mudnum=2000000000\r\nmud0=A;a:1\r\nmud3=H;h:1\r\n", {"A", "Ulmaren", "Ulmaren", "H"}},
       {"mud0=A;a:1\r\nmud1=B;b:1\r\n", {"A"}},                   // mudnum defaults to 1
   };
   for (const Case& c : cases) {
@@ -140,6 +143,25 @@ TEST_F(SiteListTest, SavingWritesEveryKeyAndDeletesNothing) {
   EXPECT_TRUE(back[0].savePassword);
   EXPECT_FALSE(back[1].savePassword);
   EXPECT_TRUE(back[1].autoStart);
+}
+
+TEST_F(SiteListTest, SavingAListWithAGapKeepsEveryEntrysNumber) {
+  write("[mud]\r\nmudnum=3\r\nmud0=A;a:1\r\nmud2=C;c:3\r\n");
+  IniFile ini(file());
+  SiteList list(ini);
+  ASSERT_TRUE(list.SaveSiteList(list.read(SiteListView::Editor)));
+  EXPECT_EQ(ini.getString("mud", "mudnum", ""), "3");
+  EXPECT_EQ(ini.getString("mud", "mud0", ""), "A;a:1");
+  EXPECT_EQ(ini.getString("mud", "mud1", ""), "Ulmaren;127.0.0.1:6716");
+  EXPECT_EQ(ini.getString("mud", "mud2", ""), "C;c:3");
+
+  // A damaged number far out is still listed, without a thousand million examples before it.
+  write("[mud]\r\nmudnum=2000000000\r\nmud0=A;a:1\r\nmud150000000=Z;z:1\r\n");
+  IniFile damaged(file());
+  std::vector<SiteEntry> sites = SiteList(damaged).read(SiteListView::Selection);
+  ASSERT_EQ(sites.size(), 1001u);
+  EXPECT_EQ(sites[1].name, "Ulmaren");
+  EXPECT_EQ(sites.back().name, "Z");
 }
 
 TEST_F(SiteListTest, LoadSiteDetailsFillsTheSiteFields) {

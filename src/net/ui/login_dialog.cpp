@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,8 +106,15 @@ void LoginDialog::finishRun(bool confirmed) {
 }
 
 bool RunLoginDialog(LoginForm& form, QWidget* parent) {
+  // The session shows the wait cursor while it connects; the player filling
+  // in the dialog before that gets the ordinary arrow, and the wait cursor
+  // comes back for the connecting itself.
+  const bool busy = QGuiApplication::overrideCursor() != nullptr;
+  if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
   LoginDialog dialog(form, nullptr, parent);
-  return dialog.exec() == QDialog::Accepted;
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  if (busy) QGuiApplication::restoreOverrideCursor();
+  return confirmed;
 }
 
 }  // namespace velko

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
+#include "shell/hot_keys.h"
 
 namespace velko {
 
@@ -47,6 +48,26 @@ int SystemConfigDialog::QtKeyOf(int vk, bool* keypad) {
   return 0;
 }
 
+int SystemConfigDialog::ModifiersOf(Qt::KeyboardModifiers mods) {
+  int bits = 0;
+  if (mods & Qt::AltModifier) bits |= kModAlt;
+  if (mods & Qt::ControlModifier) bits |= kModCtrl;
+  if (mods & Qt::ShiftModifier) bits |= kModShift;
+  return bits;
+}
+
+QKeySequence SystemConfigDialog::HotKeySequence(int modifiers, int virtualKey) {
+  bool keypad = false;
+  const int key = QtKeyOf(virtualKey, &keypad);
+  if (!key) return {};
+  Qt::KeyboardModifiers mods;
+  if (modifiers & kModAlt) mods |= Qt::AltModifier;
+  if (modifiers & kModCtrl) mods |= Qt::ControlModifier;
+  if (modifiers & kModShift) mods |= Qt::ShiftModifier;
+  if (keypad) mods |= Qt::KeypadModifier;
+  return QKeySequence(QKeyCombination(mods, Qt::Key(key)));
+}
+
 SystemConfigDialog::SystemConfigDialog(SystemConfigModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
   setWindowTitle(QStringLiteral(u"系统配置"));
   auto* form = new QFormLayout;
@@ -59,6 +80,7 @@ SystemConfigDialog::SystemConfigDialog(SystemConfigModel& model, QWidget* parent
   m_logName = new QLineEdit(this);
   m_crLf = new QLineEdit(this);
   m_url = new QLineEdit(this);
+  m_title->setObjectName(QStringLiteral("windowTitle"));
   form->addRow(QStringLiteral(u"(&B) 缓冲区"), m_buffSize);
   form->addRow(QStringLiteral(u"最大显示字符宽度(&M)"), m_maxWidth);
   form->addRow(QStringLiteral(u"(&H) 字间距点数:"), m_hSpacing);
@@ -142,13 +164,8 @@ void SystemConfigDialog::loadFields() {
   (v.boldAsHigh ? m_bright : m_bold)->setChecked(true);
   m_mMax->setValue(v.mMaxLines);
   m_pMax->setValue(v.pMaxLines);
-  bool keypad = false;
-  int key = QtKeyOf(v.hotKeyVirtualKey, &keypad);
-  if (key) {
-    Qt::KeyboardModifiers mods = Qt::ControlModifier;
-    if (keypad) mods |= Qt::KeypadModifier;
-    m_hotKey->setKeySequence(QKeySequence(QKeyCombination(mods, Qt::Key(key))));
-  }
+  m_hotKey->setKeySequence(HotKeySequence(v.hotKeyModifiers, v.hotKeyVirtualKey));
+  m_shownHotKey = m_hotKey->keySequence();  // as the field holds it
   const bool flags[] = {v.keepLastLine, v.enableAnsi, v.autoStart, v.numberPad, v.useDefaultBackground,
                         v.easyCommands, v.siteSelection, v.zmudShow, v.showAll, v.showAllWindows};
   QCheckBox* boxes[] = {m_keepLast, m_ansi, m_autoStart, m_numpad, m_defaultBk,
@@ -170,13 +187,15 @@ void SystemConfigDialog::storeFields() {
   v.boldAsHigh = m_bright->isChecked() ? 1 : 0;
   v.mMaxLines = m_mMax->value();
   v.pMaxLines = m_pMax->value();
+  // An untouched field keeps the stored key with its own modifiers; only a key
+  // the player enters is taken as Ctrl plus that key.
   QKeySequence seq = m_hotKey->keySequence();
   if (seq.isEmpty()) {
     v.hotKeyVirtualKey = 0;
-  } else {
+  } else if (seq != m_shownHotKey) {
     QKeyCombination combo = seq[0];
     v.hotKeyVirtualKey = VirtualKeyOf(combo.key(), combo.keyboardModifiers().testFlag(Qt::KeypadModifier));
-    v.hotKeyModifiers = 2;  // only Ctrl combinations: any other becomes Ctrl plus the key
+    v.hotKeyModifiers = NormaliseHideKeyModifiers(ModifiersOf(combo.keyboardModifiers()));
   }
   bool* flags[] = {&v.keepLastLine, &v.enableAnsi, &v.autoStart, &v.numberPad, &v.useDefaultBackground,
                    &v.easyCommands, &v.siteSelection, &v.zmudShow, &v.showAll, &v.showAllWindows};

@@ -16,6 +16,7 @@ class X11HotKeys : public HotKeyRegistrar, public QAbstractNativeEventFilter {
   X11HotKeys();
   ~X11HotKeys() override;
 
+  bool available() const override { return m_connection != nullptr && m_root != 0; }
   bool registerHotKey(int id, int modifiers, int virtualKey) override;
   void unregisterHotKey(int id) override;
 

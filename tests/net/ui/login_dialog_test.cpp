@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "common/ini_file.h"
 #include "common/text_codec.h"
@@ -155,6 +156,22 @@ TEST_F(LoginDialogTest, SaveBoxWritesSavePwd) {
   EXPECT_EQ(siteList.getString("Ulmaren", "SavePwd", ""), "1");
   EXPECT_EQ(site.savePassword, 1);
   dialog.reject();
+}
+
+TEST_F(LoginDialogTest, TheConnectionsWaitCursorGivesWayToTheArrowWhileTheDialogIsOpen) {
+  LoginForm form(site, siteList, ui);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Qt::CursorShape whileOpen = Qt::BlankCursor;
+  QTimer::singleShot(0, [&] {
+    if (const QCursor* c = QApplication::overrideCursor()) whileOpen = c->shape();
+    if (QWidget* modal = QApplication::activeModalWidget()) qobject_cast<QDialog*>(modal)->reject();
+  });
+  EXPECT_FALSE(RunLoginDialog(form, nullptr));
+  EXPECT_EQ(whileOpen, Qt::ArrowCursor);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);  // back for the connecting
+  QApplication::restoreOverrideCursor();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 class ProxySettingsDialogTest : public ::testing::Test {

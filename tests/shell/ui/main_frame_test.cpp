@@ -83,6 +83,7 @@ TEST(MainFrame, BarLayoutSurvivesARestart) {
 TEST(MainFrame, WithoutAnXDisplayHotKeysFailWithTheirMessages) {
   // Offscreen: the X11 interface may exist, but it has no display; nothing crashes.
   X11HotKeys keys;
+  EXPECT_FALSE(keys.available());
   auto messages = RegisterFrameHotKeys(keys, 6, 96);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], gbk(u8"Velko_HIDE 热键注册失败,请到设置中去修改隐藏热键!"));
