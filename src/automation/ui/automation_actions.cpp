@@ -30,8 +30,8 @@ AutomationActions::AutomationActions(Automation& automation, AliasBar& bar, Trig
   triggerSwitch->setToolTip(QStringLiteral("打开或者关闭触发器"));
   timerSwitch = make(QStringLiteral("定时器"), true);
   timerSwitch->setToolTip(QStringLiteral("打开或者关闭定时器"));
-  // Both trigger items show Ctrl+T; the key itself opens the settings.
-  showAliasBar->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+  // Both trigger items show Ctrl+T; the key itself opens the settings. The bar's
+  // item shows Ctrl+L only in its text: the key belongs to the login.
   triggerSettings->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
   timerDialog->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
 

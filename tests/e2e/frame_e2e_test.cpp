@@ -1,0 +1,61 @@
+// The wired frame: its menus and their keys, the alias bar's place and the
+// keys of the command box that act on the rest of the frame.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeySequence>
+#include <QTest>
+#include <map>
+#include <set>
+
+#include "e2e/running_client.h"
+#include "e2e/scripted_server.h"
+#include "net/session.h"
+#include "shell/ui/main_frame.h"
+#include "support/temp_dir.h"
+
+namespace velko::e2e {
+namespace {
+
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client = std::make_unique<RunningClient>(dir.path(), server.address(), LoginAnswer{});
+    ASSERT_TRUE(client->startAndConnect(server));
+  }
+  void TearDown() override {
+    if (client) {
+      EXPECT_EQ(client->unexpectedDialogs(), std::vector<std::string>{});
+    }
+    client.reset();
+  }
+  CMainFrame& frame() { return *client->app().frame(); }
+
+  test::TempDir dir;
+  ScriptedServer server;
+  std::unique_ptr<RunningClient> client;
+};
+
+TEST_F(Frame, NoTwoActionsShareAKeyAndCtrlLLogsIn) {
+  // Every action that any widget of the frame carries: the menus, the bars, the frame itself.
+  std::set<QAction*> actions;
+  QList<QWidget*> widgets = frame().findChildren<QWidget*>();
+  widgets.append(&frame());
+  for (QWidget* w : widgets)
+    for (QAction* a : w->actions()) actions.insert(a);
+  std::map<QString, std::vector<QString>> byKey;
+  for (QAction* a : actions)
+    for (const QKeySequence& key : a->shortcuts()) byKey[key.toString()].push_back(a->text());
+  ASSERT_FALSE(byKey.empty());
+  for (const auto& [key, texts] : byKey) EXPECT_EQ(texts.size(), 1u) << key.toStdString();
+  EXPECT_EQ(frame().action("login")->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+
+  client->typeLine("#disconnect");
+  ASSERT_TRUE(waitUntil([&] { return !client->app().IsConnected() && frame().action("login")->isEnabled(); }));
+  const std::size_t asked = client->loginDialogs().size();
+  QTest::keyClick(client->inputTarget(), Qt::Key_L, Qt::ControlModifier);
+  EXPECT_TRUE(waitUntil([&] { return client->loginDialogs().size() == asked + 1; }));
+}
+
+}  // namespace
+}  // namespace velko::e2e
