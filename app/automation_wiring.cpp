@@ -47,7 +47,7 @@ void Application::createAutomation() {
 
   LineConsumers& lines = m_session->lineConsumers();
   lines.triggersEnabled = [this] { return m_automation->switches().triggersEnabled(); };
-  lines.matchTriggers = [this](const std::string& line, int) { m_automation->OfferLine(line, kSourceMainLine); };
+  lines.matchTriggers = [this](const std::string& line, int source) { m_automation->OfferLine(line, source); };
 
   AliasBarLook look;
   look.useDefaultColours = m_site.defaultListColours != 0;

@@ -9,10 +9,12 @@
 
 #include "automation/alias_file.h"
 #include "automation/automation.h"
+#include "automation/trigger_matcher.h"
 #include "common/text_codec.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
 #include "e2e/trigger_fixture.h"
+#include "net/session.h"
 #include "support/temp_dir.h"
 
 namespace velko::e2e {
@@ -84,6 +86,21 @@ TEST_F(Triggers, TheSwitchOffMeansNothingFires) {
   server.send(std::string("Ana smiles again.\r\n"));
   ASSERT_TRUE(waitUntil([&] { return server.received("wave"); }));
   EXPECT_EQ(server.lineTexts(), std::vector<std::string>{"wave"});
+}
+
+TEST_F(Triggers, SideWindowTextFiresOnlyTheTriggersMarkedForIt) {
+  const fs::path triggers = dir.path() / "side.trg";
+  WriteFile(triggers, TriggerFile({{.name = "main", .command = "wave", .text = "smiles"},
+                                   {.name = "side", .command = "nod", .text = "smiles", .sideWindow = true}}));
+  ASSERT_EQ(automation().LoadTriggerFile(triggers), FileResult::Ok);
+  client->typeLine("#chgtrigger");
+  ASSERT_TRUE(automation().switches().triggersEnabled());
+  // The text goes through the seam the session hands its received text to.
+  client->app().session()->lineConsumers().matchTriggers("Ana smiles.", kSourceSideWindow);
+  ASSERT_TRUE(waitUntil([&] { return server.received("nod"); }));
+  client->app().session()->lineConsumers().matchTriggers("Ana smiles.", kSourceMainLine);
+  ASSERT_TRUE(waitUntil([&] { return server.lines().size() >= 3; }));
+  EXPECT_EQ(server.lineTexts(), (std::vector<std::string>{"nod", "wave", "nod"}));
 }
 
 }  // namespace
