@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
+#include <QScrollBar>
 #include <QTest>
 #include <map>
 #include <set>
@@ -13,6 +15,7 @@
 #include "net/session.h"
 #include "shell/ui/main_frame.h"
 #include "support/temp_dir.h"
+#include "terminal/ui/mud_view.h"
 
 namespace velko::e2e {
 namespace {
@@ -55,6 +58,27 @@ TEST_F(Frame, NoTwoActionsShareAKeyAndCtrlLLogsIn) {
   const std::size_t asked = client->loginDialogs().size();
   QTest::keyClick(client->inputTarget(), Qt::Key_L, Qt::ControlModifier);
   EXPECT_TRUE(waitUntil([&] { return client->loginDialogs().size() == asked + 1; }));
+}
+
+TEST_F(Frame, PageKeysInTheCommandBoxPageTheTerminal) {
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+  server.send(text);
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("line 199"); }));
+  QScrollBar* bar = client->app().view()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }));
+  QWidget* box = client->inputTarget();
+
+  QTest::keyClick(box, Qt::Key_PageUp);
+  const int onePageBack = bar->value();
+  EXPECT_LT(onePageBack, bar->maximum()) << onePageBack << " of " << bar->maximum();
+  QTest::keyClick(box, Qt::Key_PageUp);
+  EXPECT_LT(bar->value(), onePageBack);
+  QTest::keyClick(box, Qt::Key_PageDown);
+  QTest::keyClick(box, Qt::Key_PageDown);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(server.lines().empty()) << "plain page keys send nothing";
+  EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 }  // namespace
