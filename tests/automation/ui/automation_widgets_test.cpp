@@ -9,6 +9,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "automation/alias_bar_model.h"
@@ -73,6 +77,16 @@ void typeInto(QLineEdit* edit, const QString& text) {
   emit edit->textEdited(text);
 }
 
+// A left click as the window system delivers it: press, then release.
+void click(QWidget* widget, QPoint at) {
+  const QPointF local(at);
+  const QPointF global(widget->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
+
 class WidgetTest : public ::testing::Test {
  protected:
   test::RecordingUserInterface ui;
@@ -123,6 +137,52 @@ TEST_F(WidgetTest, TriggerDialogAddsOncePerEditAndRowsFollowTheTable) {
   typeInto(name, QStringLiteral("一二三四五六七八九十壹"));
   emit name->textEdited(name->text());
   EXPECT_EQ(name->text(), QStringLiteral("一二三四五六七八九十"));
+}
+
+TEST_F(WidgetTest, ClickingATriggersCheckBoxKeepsItsRowAndFlipsTheTrigger) {
+  TriggerTable table;
+  AutomationSwitches switches(settings, ui, site);
+  TriggerDialogModel model(table, aliases, ui, switches);
+  TriggerDialog dialog(model, table, [] {});
+  TriggerRecord first;
+  first.setName("one");
+  first.enabled = 1;
+  table.Add(first);
+  TriggerRecord second;
+  second.setName("two");
+  table.Add(second);
+  dialog.show();
+
+  QTreeWidget* list = dialog.list();
+  // A row the table's change would have thrown away while its own check box was being set.
+  const QPersistentModelIndex kept(list->model()->index(0, 0));
+  const QPersistentModelIndex other(list->model()->index(1, 0));
+  QStyleOptionViewItem option;
+  option.initFrom(list->viewport());
+  option.rect = list->visualRect(kept);
+  option.features = QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+  ASSERT_TRUE(box.isValid());
+
+  click(list->viewport(), box.center());
+  EXPECT_FALSE(table.at(0).enabled);
+  EXPECT_TRUE(kept.isValid());
+  EXPECT_TRUE(other.isValid());
+  EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  click(list->viewport(), box.center());
+  EXPECT_TRUE(table.at(0).enabled);
+  EXPECT_FALSE(table.at(1).enabled);
+  EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+
+  // Rows still follow the table as it grows and shrinks.
+  table.Remove(0);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("two"));
+  EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  table.Add(first);
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("one"));
+  EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
 }
 
 TEST_F(WidgetTest, AliasBarListsRunsAndColours) {
