@@ -51,8 +51,9 @@ void Application::createAutomation() {
 
   AliasBarLook look;
   look.useDefaultColours = m_site.defaultListColours != 0;
-  look.listBackground = QColor(m_program.backColour & 0xFF, (m_program.backColour >> 8) & 0xFF,
-                               (m_program.backColour >> 16) & 0xFF);
+  auto colour = [](ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  look.listBackground = colour(m_program.backColour);
+  look.listText = colour(m_program.textColour);
   auto* bar = new AliasBar(m_automation->aliasBar(), *this, *m_ui, look, nullptr, &f);
   f.replaceBar(CMainFrame::ShortBar, bar);
   auto* triggers = new TriggerDialog(m_automation->triggerDialog(), m_automation->triggers(),

@@ -20,7 +20,8 @@ class UserInterface;
 
 struct AliasBarLook {
   bool useDefaultColours = false;  // "bUseDefaultBk": light yellow on dark blue
-  QColor listBackground;           // otherwise the program's list background
+  QColor listBackground;           // otherwise the program's background and text colours
+  QColor listText;
   QFont listFont;
 };
 

@@ -187,7 +187,7 @@ TEST_F(WidgetTest, ClickingATriggersCheckBoxKeepsItsRowAndFlipsTheTrigger) {
 
 TEST_F(WidgetTest, AliasBarListsRunsAndColours) {
   AliasBarModel model(aliases, frame, ui, settings);
-  AliasBar bar(model, frame, ui, AliasBarLook{true, QColor(), QFont()}, &clock);
+  AliasBar bar(model, frame, ui, AliasBarLook{true, QColor(), QColor(), QFont()}, &clock);
   EXPECT_EQ(bar.windowTitle(), QStringLiteral("Brenmar Short"));
   aliases.AddAliasEntry(gbk(u8"回家_~!recall;n"));
   ASSERT_EQ(bar.list()->topLevelItemCount(), 1);
@@ -199,6 +199,38 @@ TEST_F(WidgetTest, AliasBarListsRunsAndColours) {
   EXPECT_EQ(bar.list()->palette().color(QPalette::Text), QColor(255, 255, 192));
   bar.modifyAlias(std::nullopt);
   EXPECT_EQ(ui.messages(), (std::vector<std::string>{gbk(u8"请选择要修改的命令!")}));
+}
+
+TEST_F(WidgetTest, AliasBarNamesAreReadableOnTheProgramsColours) {
+  AliasBarModel model(aliases, frame, ui, settings);
+  struct Case {
+    QColor background, text, shown;
+  };
+  for (const Case& c : {Case{QColor(0, 0, 0), QColor(192, 192, 192), QColor(192, 192, 192)},
+                        Case{QColor(0, 0, 0), QColor(), QColor(Qt::white)},
+                        Case{QColor(250, 250, 250), QColor(250, 250, 250), QColor(Qt::black)}}) {
+    AliasBar bar(model, frame, ui, AliasBarLook{false, c.background, c.text, QFont()}, &clock);
+    EXPECT_EQ(bar.list()->palette().color(QPalette::Base), c.background);
+    EXPECT_EQ(bar.list()->palette().color(QPalette::Text), c.shown) << c.background.name().toStdString();
+  }
+}
+
+TEST_F(WidgetTest, DoubleClickingAnAliasRunsItAndGivesTheKeysBackToTheCommandBox) {
+  AliasBarModel model(aliases, frame, ui, settings);
+  AliasBar bar(model, frame, ui, AliasBarLook{true, QColor(), QColor(), QFont()}, &clock);
+  aliases.AddAliasEntry("go_~!n;e");
+  bar.show();
+  QWidget* viewport = bar.list()->viewport();
+  const QPoint at = bar.list()->visualItemRect(bar.list()->topLevelItem(0)).center();
+  click(viewport, at);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &twice);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"n;e"}));
+  EXPECT_EQ(frame.focus, 1);
 }
 
 TEST_F(WidgetTest, AliasDialogConfirmsWithLineBreaksAndClosesItself) {
