@@ -76,7 +76,6 @@ void Application::createAutomation() {
   mirror(f.switchButton(CMainFrame::TimerSwitch), a.timerSwitch);
   QObject::connect(f.switchButton(CMainFrame::ExplainSwitch), &QToolButton::toggled, &f,
                    [this] { m_automation->switches().RefreshPane(); });
-  a.applyStartVisibility();
   m_refreshers.push_back([this] { m_automationActions->setConnected(IsConnected()); });
   m_automation->switches().RefreshPane();
 }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeySequence>
 #include <QScrollBar>
 #include <QTest>
@@ -79,6 +80,30 @@ TEST_F(Frame, PageKeysInTheCommandBoxPageTheTerminal) {
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_TRUE(server.lines().empty()) << "plain page keys send nothing";
   EXPECT_EQ(QApplication::focusWidget(), box);
+}
+
+TEST_F(Frame, TheRememberedBarChoiceWinsOverTheSavedLayoutAtTheNextStart) {
+  // Each way round: the layout saved at exit shows the bar where the remembered
+  // choice hides it, and hides it where the choice shows it.
+  for (const bool shownAtExit : {true, false}) {
+    QAction* item = frame().action("aliasBar");
+    if (item->isChecked() != shownAtExit) item->trigger();
+    auto* bar = frame().findChild<QDockWidget*>(QStringLiteral("Brenmar Short"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->isVisible(), shownAtExit);
+    client->app().settings().WriteRegValue("ShowMacroWin", shownAtExit ? "0" : "1");
+    client->shutdown();
+    ASSERT_TRUE(waitUntil([&] { return server.received("quit"); }));
+    client.reset();
+    ASSERT_TRUE(waitUntil([&] { return !server.clientConnected(); }));
+
+    client = std::make_unique<RunningClient>(dir.path(), server.address(), LoginAnswer{});
+    ASSERT_TRUE(client->startAndConnect(server));
+    bar = frame().findChild<QDockWidget*>(QStringLiteral("Brenmar Short"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->isVisible(), !shownAtExit) << shownAtExit;
+    EXPECT_EQ(frame().action("aliasBar")->isChecked(), !shownAtExit) << shownAtExit;
+  }
 }
 
 }  // namespace

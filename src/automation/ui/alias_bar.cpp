@@ -1,5 +1,6 @@
 #include "automation/ui/alias_bar.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -75,6 +76,11 @@ void AliasBar::showEvent(QShowEvent* event) {
     m_list->setColumnWidth(0, std::max(40, width()));
     m_sized = true;
   }
+}
+
+void AliasBar::closeEvent(QCloseEvent* event) {
+  QDockWidget::closeEvent(event);
+  if (event->isAccepted()) emit closedByUser();
 }
 
 bool AliasBar::eventFilter(QObject* watched, QEvent* event) {

@@ -39,6 +39,12 @@ AutomationActions::AutomationActions(Automation& automation, AliasBar& bar, Trig
     m_bar.setVisible(checked);
     m_automation.aliasBar().setShown(checked);
   });
+  // "ShowMacroWin" is the one record of the bar's place: the close box writes it
+  // as the menu item does.
+  connect(&m_bar, &AliasBar::closedByUser, this, [this] {
+    showAliasBar->setChecked(false);
+    m_automation.aliasBar().setShown(false);
+  });
   connect(addAlias, &QAction::triggered, this, [this] { m_bar.addAlias(); });
   connect(loadAliases, &QAction::triggered, this, [this] { m_automation.LoadAliasFile(); });
   connect(saveAliases, &QAction::triggered, this, [this] { m_automation.SaveAliasFile(); });

@@ -3,6 +3,8 @@
 // the cycle runs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 
 #include "automation/alias_bar_model.h"
 #include "automation/alias_table.h"
+#include "automation/automation.h"
 #include "automation/automation_settings.h"
 #include "automation/automation_switches.h"
 #include "automation/timer_dialog_model.h"
@@ -24,6 +27,7 @@
 #include "automation/trigger_table.h"
 #include "automation/ui/alias_bar.h"
 #include "automation/ui/alias_dialog.h"
+#include "automation/ui/automation_actions.h"
 #include "automation/ui/timer_dialog.h"
 #include "automation/ui/trigger_dialog.h"
 #include "common/text_codec.h"
@@ -231,6 +235,29 @@ TEST_F(WidgetTest, DoubleClickingAnAliasRunsItAndGivesTheKeysBackToTheCommandBox
   QApplication::sendEvent(viewport, &release);
   EXPECT_EQ(frame.queued, (std::vector<std::string>{"n;e"}));
   EXPECT_EQ(frame.focus, 1);
+}
+
+TEST_F(WidgetTest, TheAliasBarsCloseBoxUnticksItsItemAndIsRemembered) {
+  Automation automation(frame, ui, settings, site, clock);
+  AliasBar bar(automation.aliasBar(), frame, ui, AliasBarLook{true, QColor(), QColor(), QFont()}, &clock);
+  TriggerDialog triggers(automation.triggerDialog(), automation.triggers(), [] {});
+  TimerDialog timers(automation.timers());
+  AutomationActions actions(automation, bar, triggers, timers);
+  settings.value = "1";
+  actions.applyStartVisibility();
+  ASSERT_TRUE(bar.isVisible());
+  ASSERT_TRUE(actions.showAliasBar->isChecked());
+
+  auto* closeBox = bar.findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
+  ASSERT_NE(closeBox, nullptr);
+  closeBox->click();
+  EXPECT_FALSE(bar.isVisible());
+  EXPECT_FALSE(actions.showAliasBar->isChecked());
+  EXPECT_EQ(settings.value, "0");
+
+  actions.showAliasBar->trigger();
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(settings.value, "1");
 }
 
 TEST_F(WidgetTest, AliasDialogConfirmsWithLineBreaksAndClosesItself) {
