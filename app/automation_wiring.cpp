@@ -82,8 +82,10 @@ void Application::createAutomation() {
 
 void Application::characterFileSeams(CharacterFileSeams& seams) {
   auto ok = [](FileResult r) { return r == FileResult::Ok; };
-  seams.loadAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->LoadAliasFile(p)); };
-  seams.loadTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->LoadTriggerFile(p)); };
+  // A login loads the character's files again: what the player entered since
+  // they were read is written back first instead of being dropped.
+  seams.loadAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadAliasFile(p)); };
+  seams.loadTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadTriggerFile(p)); };
   seams.loadTimers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->LoadTimerFile(p)); };
   seams.saveAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveAliasFile(p)); };
   seams.saveTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveTriggerFile(p)); };
