@@ -149,6 +149,8 @@ void Application::createFrame() {
     ShowText(message, true, true);
 
   m_frame->restoreBarLayout();
+  // The remembered choice of the alias bar wins over the bar layout.
+  if (m_automationActions) m_automationActions->applyStartVisibility();
   m_frame->setWindowTitle(toQString(m_program.windowTitle));
   if (!m_site.title.empty()) m_frame->setWindowTitle(toQString(m_site.title.str()));
   m_frame->show();

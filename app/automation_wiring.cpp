@@ -47,12 +47,13 @@ void Application::createAutomation() {
 
   LineConsumers& lines = m_session->lineConsumers();
   lines.triggersEnabled = [this] { return m_automation->switches().triggersEnabled(); };
-  lines.matchTriggers = [this](const std::string& line, int) { m_automation->OfferLine(line, kSourceMainLine); };
+  lines.matchTriggers = [this](const std::string& line, int source) { m_automation->OfferLine(line, source); };
 
   AliasBarLook look;
   look.useDefaultColours = m_site.defaultListColours != 0;
-  look.listBackground = QColor(m_program.backColour & 0xFF, (m_program.backColour >> 8) & 0xFF,
-                               (m_program.backColour >> 16) & 0xFF);
+  auto colour = [](ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+  look.listBackground = colour(m_program.backColour);
+  look.listText = colour(m_program.textColour);
   auto* bar = new AliasBar(m_automation->aliasBar(), *this, *m_ui, look, nullptr, &f);
   f.replaceBar(CMainFrame::ShortBar, bar);
   auto* triggers = new TriggerDialog(m_automation->triggerDialog(), m_automation->triggers(),
@@ -75,15 +76,16 @@ void Application::createAutomation() {
   mirror(f.switchButton(CMainFrame::TimerSwitch), a.timerSwitch);
   QObject::connect(f.switchButton(CMainFrame::ExplainSwitch), &QToolButton::toggled, &f,
                    [this] { m_automation->switches().RefreshPane(); });
-  a.applyStartVisibility();
   m_refreshers.push_back([this] { m_automationActions->setConnected(IsConnected()); });
   m_automation->switches().RefreshPane();
 }
 
 void Application::characterFileSeams(CharacterFileSeams& seams) {
   auto ok = [](FileResult r) { return r == FileResult::Ok; };
-  seams.loadAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->LoadAliasFile(p)); };
-  seams.loadTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->LoadTriggerFile(p)); };
+  // A login loads the character's files again: what the player entered since
+  // they were read is written back first instead of being dropped.
+  seams.loadAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadAliasFile(p)); };
+  seams.loadTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadTriggerFile(p)); };
   seams.loadTimers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->LoadTimerFile(p)); };
   seams.saveAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveAliasFile(p)); };
   seams.saveTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveTriggerFile(p)); };

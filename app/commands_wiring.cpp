@@ -26,6 +26,7 @@
 #include "platform/qt/qt_ui_thread.h"
 #include "platform/qt/qt_user_interface.h"
 #include "shell/ui/main_frame.h"
+#include "terminal/ui/mud_view.h"
 
 namespace velko {
 
@@ -66,6 +67,9 @@ void Application::createCommands() {
   m_quick = std::make_unique<QuickCommands>(*this, *m_ui, *m_scheduler, *m_interpreter, *m_pad);
   m_keys = std::make_unique<KeyPreprocessor>(*m_interpreter, *m_macros, *this);
   m_keys->setFormattedSend([this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
+  m_keys->setPageTerminal([this](bool up) {
+    if (m_view) m_view->action(up ? ViewCommand::PageUp : ViewCommand::PageDown)->trigger();
+  });
   qApp->installEventFilter(new CommandKeyFilter(*m_keys, &f, &f));
   f.onAction("formattedSend", [this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
 

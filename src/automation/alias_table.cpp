@@ -43,6 +43,7 @@ std::string AliasFormatMessage(std::string_view line) {
 AliasTable::AliasTable(UserInterface& ui) : m_ui(ui) {}
 
 void AliasTable::changed() {
+  ++m_generation;
   if (m_listener) m_listener();
 }
 

@@ -6,6 +6,7 @@
 // lookup takes the table's lock.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -59,6 +60,9 @@ class AliasTable : public AliasSource {
   std::vector<AliasEntry> entries() const;
   std::vector<std::string> storedLines() const;
 
+  // Counts the changes, so a holder can tell whether the table changed since it looked.
+  std::uint64_t generation() const { return m_generation; }
+
   // Called on the user-interface thread after every change (the bar refreshes).
   void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
@@ -73,6 +77,7 @@ class AliasTable : public AliasSource {
   mutable std::mutex m_mutex;
   std::vector<Item> m_items;
   std::function<void()> m_listener;
+  std::uint64_t m_generation = 0;  // written and read on the user-interface thread only
 };
 
 // Looks the alias up and queues its command string; false when there is no

@@ -30,19 +30,61 @@ void Automation::ToggleTimers() {
 }
 
 FileResult Automation::LoadTriggerFile(const std::filesystem::path& path) {
-  return velko::LoadTriggerFile(m_triggers, m_ui, path);
+  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, false, TriggerFileDialog());
+  if (!file) return FileResult::Cancelled;
+  const FileResult result = velko::LoadTriggerFile(m_triggers, m_ui, *file);
+  if (result == FileResult::Ok) m_triggerFile = {*file, m_triggers.generation()};
+  return result;
 }
 
 FileResult Automation::SaveTriggerFile(const std::filesystem::path& path) {
-  return velko::SaveTriggerFile(m_triggers, m_ui, path);
+  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, true, TriggerFileDialog());
+  if (!file) return FileResult::Cancelled;
+  const FileResult result = velko::SaveTriggerFile(m_triggers, m_ui, *file);
+  if (result == FileResult::Ok) m_triggerFile = {*file, m_triggers.generation()};
+  return result;
 }
 
 FileResult Automation::LoadAliasFile(const std::filesystem::path& path) {
-  return velko::LoadAliasFile(m_aliases, m_ui, path);
+  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, false, AliasFileDialog());
+  if (!file) return FileResult::Cancelled;
+  const FileResult result = velko::LoadAliasFile(m_aliases, m_ui, *file);
+  if (result == FileResult::Ok) m_aliasFile = {*file, m_aliases.generation()};
+  return result;
 }
 
 FileResult Automation::SaveAliasFile(const std::filesystem::path& path) {
-  return velko::SaveAliasFile(m_aliases, m_ui, path);
+  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, true, AliasFileDialog());
+  if (!file) return FileResult::Cancelled;
+  const FileResult result = velko::SaveAliasFile(m_aliases, m_ui, *file);
+  if (result == FileResult::Ok) m_aliasFile = {*file, m_aliases.generation()};
+  return result;
+}
+
+FileResult Automation::ReloadTriggerFile(const std::filesystem::path& path) {
+  if (m_triggers.generation() == m_triggerFile.generation) return LoadTriggerFile(path);
+  if (!m_triggerFile.file.empty()) {
+    const FileResult saved = SaveTriggerFile(m_triggerFile.file);
+    return saved == FileResult::Ok ? LoadTriggerFile(path) : saved;
+  }
+  const std::vector<TriggerRecord> entered = m_triggers.records();
+  const FileResult result = LoadTriggerFile(path);
+  if (result == FileResult::Ok)
+    for (const TriggerRecord& r : entered) m_triggers.Add(r);
+  return result;
+}
+
+FileResult Automation::ReloadAliasFile(const std::filesystem::path& path) {
+  if (m_aliases.generation() == m_aliasFile.generation) return LoadAliasFile(path);
+  if (!m_aliasFile.file.empty()) {
+    const FileResult saved = SaveAliasFile(m_aliasFile.file);
+    return saved == FileResult::Ok ? LoadAliasFile(path) : saved;
+  }
+  const std::vector<std::string> entered = m_aliases.storedLines();
+  const FileResult result = LoadAliasFile(path);
+  if (result == FileResult::Ok)
+    for (const std::string& line : entered) m_aliases.AddAliasEntry(line);
+  return result;
 }
 
 }  // namespace velko

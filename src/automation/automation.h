@@ -4,6 +4,7 @@
 // by the composition root and handed to the session, the interpreter, the
 // sender (as its AliasSource) and the script host.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -52,15 +53,29 @@ class Automation {
   // The frame's timer button.
   void ToggleTimers();
 
-  // An empty path asks with a file dialog.
+  // An empty path asks with a file dialog. The file a table was read from or
+  // written to last is remembered as the table's own.
   FileResult LoadTriggerFile(const std::filesystem::path& path = {});
   FileResult SaveTriggerFile(const std::filesystem::path& path = {});
   FileResult LoadAliasFile(const std::filesystem::path& path = {});
   FileResult SaveAliasFile(const std::filesystem::path& path = {});
+  // A character's file loaded at login. Edits made to the table since it was
+  // last read or written are first written to its own file, so loading again
+  // loses nothing the player entered; when that write fails the table stays
+  // as it is. Edits to a table that has no file yet are kept after the
+  // loaded entries.
+  FileResult ReloadTriggerFile(const std::filesystem::path& path);
+  FileResult ReloadAliasFile(const std::filesystem::path& path);
   FileResult LoadTimerFile(const std::filesystem::path& path = {}) { return m_timers.LoadTimerFile(path); }
   FileResult SaveTimerFile(const std::filesystem::path& path = {}) { return m_timers.SaveTimerFile(path); }
 
  private:
+  // The file a table was last read from or written to, and its generation then.
+  struct Backing {
+    std::filesystem::path file;
+    std::uint64_t generation = 0;
+  };
+
   FrameOps& m_frame;
   UserInterface& m_ui;
   TriggerTable m_triggers;
@@ -70,6 +85,8 @@ class Automation {
   TimerDialogModel m_timers;
   TriggerDialogModel m_triggerDialog;
   AliasBarModel m_aliasBar;
+  Backing m_triggerFile;
+  Backing m_aliasFile;
 };
 
 }  // namespace velko

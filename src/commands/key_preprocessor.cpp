@@ -45,6 +45,10 @@ bool KeyPreprocessor::HandleKeyDown(const KeyStroke& key) {
       break;
   }
   if (key.ctrl && handleCtrl(key.code)) return true;
+  if (!key.ctrl && (key.code == KeyCode::PageUp || key.code == KeyCode::PageDown)) {
+    if (m_pageTerminal) m_pageTerminal(key.code == KeyCode::PageUp);
+    return true;
+  }
   // While the server asks for a password the keypad types its digits: a
   // direction sent instead would put a wrong password on the wire.
   if (isKeypadDirection(key.code) && key.code != KeyCode::KeypadDivide && !m_interpreter.passwordMode()) {

@@ -1,7 +1,7 @@
 #pragma once
 // The frame's look at every key-down before the focused window gets it:
-// Enter sends, the keypad walks, F1 to F10 run their macros, Ctrl with a few
-// keys sends movement words. The widget layer maps its key events to
+// Enter sends, the keypad walks, F1 to F10 run their macros, Page Up and
+// Page Down page the terminal, Ctrl with a few keys sends movement words. The widget layer maps its key events to
 // KeyStroke, telling the keypad's digits from the main row's.
 
 #include <functional>
@@ -30,6 +30,9 @@ class KeyPreprocessor {
 
   // Opens the formatted-send dialog (Ctrl+Enter).
   void setFormattedSend(std::function<void()> open) { m_formattedSend = std::move(open); }
+  // Pages the terminal one page back (up) or on; the plain Page Up and Page
+  // Down keys reach it from wherever the focus is in the frame.
+  void setPageTerminal(std::function<void(bool up)> page) { m_pageTerminal = std::move(page); }
 
   // True when the key went no further.
   bool HandleKeyDown(const KeyStroke& key);
@@ -41,6 +44,7 @@ class KeyPreprocessor {
   FunctionKeys& m_keys;
   FrameOps& m_frame;
   std::function<void()> m_formattedSend;
+  std::function<void(bool up)> m_pageTerminal;
 };
 
 }  // namespace velko

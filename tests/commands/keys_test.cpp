@@ -13,11 +13,15 @@ using test::InterpreterRig;
 using Script = std::vector<std::string>;
 
 struct KeyRig : InterpreterRig {
-  KeyRig() { keys.setFormattedSend([this] { ++formattedSends; }); }
+  KeyRig() {
+    keys.setFormattedSend([this] { ++formattedSends; });
+    keys.setPageTerminal([this](bool up) { pages.push_back(up ? "up" : "down"); });
+  }
   bool press(KeyCode code, bool ctrl = false) { return keys.HandleKeyDown({code, ctrl}); }
   FunctionKeys macros;
   KeyPreprocessor keys{interpreter, macros, frame};
   int formattedSends = 0;
+  Script pages;
 };
 
 struct CompassCase {
@@ -80,11 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Keys, KeysThatTakeTheirNormalCourse) {
   KeyRig rig;
   for (KeyCode code : {KeyCode::Shift, KeyCode::Control, KeyCode::Alt, KeyCode::Pause, KeyCode::CapsLock,
-                       KeyCode::Other, KeyCode::Up, KeyCode::PageUp, KeyCode::KeypadDivide, KeyCode::A}) {
+                       KeyCode::Other, KeyCode::Up, KeyCode::KeypadDivide, KeyCode::A}) {
     EXPECT_FALSE(rig.press(code)) << static_cast<int>(code);
   }
   EXPECT_FALSE(rig.press(KeyCode::Other, true));
   EXPECT_TRUE(rig.frame.script().empty());
+}
+
+TEST(Keys, PlainPageKeysPageTheTerminalAndCtrlOnesStillWalk) {
+  KeyRig rig;
+  EXPECT_TRUE(rig.press(KeyCode::PageUp));
+  EXPECT_TRUE(rig.press(KeyCode::PageDown));
+  EXPECT_TRUE(rig.press(KeyCode::PageUp));
+  EXPECT_EQ(rig.pages, (Script{"up", "down", "up"}));
+  EXPECT_TRUE(rig.frame.script().empty());
+  EXPECT_TRUE(rig.press(KeyCode::PageUp, true));
+  EXPECT_TRUE(rig.press(KeyCode::PageDown, true));
+  EXPECT_EQ(rig.actions(), (Script{"enter!", "out!"}));
+  EXPECT_EQ(rig.pages.size(), 3u);
 }
 
 TEST(Keys, EnterSendsAndCtrlEnterOpensTheFormattedSend) {

@@ -7,12 +7,18 @@
 #include <cstring>
 #include <fstream>
 
+#include <QAction>
+
 #include "automation/alias_file.h"
 #include "automation/automation.h"
+#include "automation/trigger_matcher.h"
 #include "common/text_codec.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
 #include "e2e/trigger_fixture.h"
+#include "net/session.h"
+#include "shell/ui/main_frame.h"
+#include "sites/character_data.h"
 #include "support/temp_dir.h"
 
 namespace velko::e2e {
@@ -84,6 +90,54 @@ TEST_F(Triggers, TheSwitchOffMeansNothingFires) {
   server.send(std::string("Ana smiles again.\r\n"));
   ASSERT_TRUE(waitUntil([&] { return server.received("wave"); }));
   EXPECT_EQ(server.lineTexts(), std::vector<std::string>{"wave"});
+}
+
+TEST_F(Triggers, SideWindowTextFiresOnlyTheTriggersMarkedForIt) {
+  const fs::path triggers = dir.path() / "side.trg";
+  WriteFile(triggers, TriggerFile({{.name = "main", .command = "wave", .text = "smiles"},
+                                   {.name = "side", .command = "nod", .text = "smiles", .sideWindow = true}}));
+  ASSERT_EQ(automation().LoadTriggerFile(triggers), FileResult::Ok);
+  client->typeLine("#chgtrigger");
+  ASSERT_TRUE(automation().switches().triggersEnabled());
+  // The text goes through the seam the session hands its received text to.
+  client->app().session()->lineConsumers().matchTriggers("Ana smiles.", kSourceSideWindow);
+  ASSERT_TRUE(waitUntil([&] { return server.received("nod"); }));
+  client->app().session()->lineConsumers().matchTriggers("Ana smiles.", kSourceMainLine);
+  ASSERT_TRUE(waitUntil([&] { return server.lines().size() >= 3; }));
+  EXPECT_EQ(server.lineTexts(), (std::vector<std::string>{"nod", "wave", "nod"}));
+}
+
+TEST_F(Triggers, ATriggerAddedDuringPlayIsStillThereAfterTheNextLogin) {
+  CharacterData& character = *client->app().characters();
+  auto trigger = [](const char* name) {
+    TriggerRecord r;
+    r.setName(name);
+    r.setText(name);
+    r.enabled = 1;
+    return r;
+  };
+  // The character's data file and files exist, as after an earlier run.
+  automation().triggers().Add(trigger("dog"));
+  automation().aliases().AddAliasEntry("bye_~!wave");
+  ASSERT_TRUE(character.SaveStartupData());
+  automation().triggers().Add(trigger("cat"));
+  automation().aliases().AddAliasEntry("hi_~!bow");
+
+  client->typeLine("#disconnect");
+  QAction* login = client->app().frame()->action("login");
+  ASSERT_TRUE(waitUntil([&] { return !client->app().IsConnected() && login->isEnabled(); }));
+  login->trigger();
+  ASSERT_TRUE(waitUntil([&] { return server.clientConnected() && client->app().IsConnected(); }));
+  bool loading = false;
+  ASSERT_TRUE(waitUntil([&] {
+    loading = loading || character.loadsPending();
+    return loading && !character.loadsPending();
+  }));
+
+  ASSERT_EQ(automation().triggers().size(), 2u);
+  EXPECT_EQ(automation().triggers().at(0).name(), "dog");
+  EXPECT_EQ(automation().triggers().at(1).name(), "cat");
+  EXPECT_EQ(automation().aliases().storedLines(), (std::vector<std::string>{"bye_~!wave", "hi_~!bow"}));
 }
 
 }  // namespace

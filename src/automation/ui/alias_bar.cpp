@@ -1,5 +1,6 @@
 #include "automation/ui/alias_bar.h"
 
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include "automation/alias_table.h"
 #include "automation/ui/alias_dialog.h"
 #include "platform/qt/qt_text.h"
+#include "shell/frame_ops.h"
 
 namespace velko {
 
@@ -34,7 +36,13 @@ AliasBar::AliasBar(AliasBarModel& model, FrameOps& frame, UserInterface& ui, con
     palette.setColor(QPalette::Base, QColor(20, 20, 80));
     palette.setColor(QPalette::Text, QColor(255, 255, 192));
   } else if (look.listBackground.isValid()) {
+    // The names take the program's text colour with its background; the
+    // style's own text colour could be the background's (black on black).
+    QColor text = look.listText;
+    if (!text.isValid() || text == look.listBackground)
+      text = look.listBackground.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
     palette.setColor(QPalette::Base, look.listBackground);
+    palette.setColor(QPalette::Text, text);
   }
   m_list->setPalette(palette);
   m_list->installEventFilter(this);
@@ -43,6 +51,9 @@ AliasBar::AliasBar(AliasBarModel& model, FrameOps& frame, UserInterface& ui, con
   connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     int row = m_list->indexOfTopLevelItem(item);
     if (row >= 0) m_model.runRow(static_cast<std::size_t>(row));
+    // The keys go back to the command box: left in the list, typed text
+    // would be lost and Enter would send the box's old line again.
+    m_frame.InsertIntoCommandInput("", 0);
   });
   connect(m_list, &QTreeWidget::customContextMenuRequested, this, &AliasBar::showMenu);
   m_table.setChangeListener([this] { refresh(); });
@@ -65,6 +76,11 @@ void AliasBar::showEvent(QShowEvent* event) {
     m_list->setColumnWidth(0, std::max(40, width()));
     m_sized = true;
   }
+}
+
+void AliasBar::closeEvent(QCloseEvent* event) {
+  QDockWidget::closeEvent(event);
+  if (event->isAccepted()) emit closedByUser();
 }
 
 bool AliasBar::eventFilter(QObject* watched, QEvent* event) {
@@ -103,7 +119,10 @@ void AliasBar::showMenu(const QPoint& pos) {
     QAction* modify = menu.addAction(toQString(AliasBarModel::ModifyText(name)));
     QAction* remove = menu.addAction(toQString(AliasBarModel::DeleteText(name)));
     QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(pos));
-    if (chosen == run) m_model.runRow(row);
+    if (chosen == run) {
+      m_model.runRow(row);
+      m_frame.InsertIntoCommandInput("", 0);
+    }
     if (chosen == modify) modifyAlias(row);
     if (chosen == remove) deleteAlias(row);
     return;

@@ -20,7 +20,8 @@ class UserInterface;
 
 struct AliasBarLook {
   bool useDefaultColours = false;  // "bUseDefaultBk": light yellow on dark blue
-  QColor listBackground;           // otherwise the program's list background
+  QColor listBackground;           // otherwise the program's background and text colours
+  QColor listText;
   QFont listFont;
 };
 
@@ -40,9 +41,14 @@ class AliasBar : public QDockWidget {
   void modifyAlias(std::optional<std::size_t> row);
   void deleteAlias(std::optional<std::size_t> row);
 
+ signals:
+  // The bar's own close box was used (the menu item and the setting follow it).
+  void closedByUser();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void showMenu(const QPoint& pos);

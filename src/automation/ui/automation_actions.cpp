@@ -30,14 +30,20 @@ AutomationActions::AutomationActions(Automation& automation, AliasBar& bar, Trig
   triggerSwitch->setToolTip(QStringLiteral("打开或者关闭触发器"));
   timerSwitch = make(QStringLiteral("定时器"), true);
   timerSwitch->setToolTip(QStringLiteral("打开或者关闭定时器"));
-  // Both trigger items show Ctrl+T; the key itself opens the settings.
-  showAliasBar->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+  // Both trigger items show Ctrl+T; the key itself opens the settings. The bar's
+  // item shows Ctrl+L only in its text: the key belongs to the login.
   triggerSettings->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
   timerDialog->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
 
   connect(showAliasBar, &QAction::triggered, this, [this](bool checked) {
     m_bar.setVisible(checked);
     m_automation.aliasBar().setShown(checked);
+  });
+  // "ShowMacroWin" is the one record of the bar's place: the close box writes it
+  // as the menu item does.
+  connect(&m_bar, &AliasBar::closedByUser, this, [this] {
+    showAliasBar->setChecked(false);
+    m_automation.aliasBar().setShown(false);
   });
   connect(addAlias, &QAction::triggered, this, [this] { m_bar.addAlias(); });
   connect(loadAliases, &QAction::triggered, this, [this] { m_automation.LoadAliasFile(); });

@@ -22,7 +22,8 @@ class AutomationActions : public QObject {
 
   // Save items and the timer dialog item are available only while connected.
   void setConnected(bool connected);
-  // "ShowMacroWin" at start-up.
+  // "ShowMacroWin" at start-up; it wins over the saved bar layout, so this
+  // runs after the layout is restored.
   void applyStartVisibility();
 
   QAction* showAliasBar = nullptr;     // "捷命令列表 At &Left\tCtrl+L"

@@ -144,13 +144,25 @@ void TriggerDialog::refillCommands() {
 void TriggerDialog::refreshRows() {
   m_filling = true;
   const std::optional<std::size_t> selected = m_model.selection();
-  m_list->clear();
-  for (const TriggerRecord& r : m_table.records()) {
-    auto* item = new QTreeWidgetItem(m_list, {q(r.className()), q(r.name()), q(r.text()), q(r.command())});
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  // The rows are updated where they stand, never thrown away: a click on a
+  // row's check box changes the table while the list is still setting that
+  // row's state, and deleting the row then would pull it from under the list.
+  const std::vector<TriggerRecord>& records = m_table.records();
+  const int wanted = static_cast<int>(records.size());
+  while (m_list->topLevelItemCount() > wanted) delete m_list->takeTopLevelItem(m_list->topLevelItemCount() - 1);
+  for (int i = 0; i < wanted; ++i) {
+    const TriggerRecord& r = records[static_cast<std::size_t>(i)];
+    QTreeWidgetItem* item = m_list->topLevelItem(i);
+    if (item == nullptr) {
+      item = new QTreeWidgetItem(m_list);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    }
+    const QString texts[] = {q(r.className()), q(r.name()), q(r.text()), q(r.command())};
+    for (int column = 0; column < 4; ++column) item->setText(column, texts[column]);
     item->setCheckState(0, r.enabled ? Qt::Checked : Qt::Unchecked);
   }
   if (selected && *selected < m_table.size()) m_list->setCurrentItem(m_list->topLevelItem(static_cast<int>(*selected)));
+  else m_list->setCurrentItem(nullptr);
   m_filling = false;
 }
 

@@ -16,6 +16,9 @@ constexpr int kListHeight = 200;
 
 CommandInputBox::CommandInputBox(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
+  // The history is recalled with the list, "!" and the arrow keys, never
+  // completed inline: a typed "s" must go out as "s", not as an earlier "say hello".
+  setCompleter(nullptr);
   // The interpreter keeps the history; the box must not add lines of its own on Enter.
   setInsertPolicy(QComboBox::NoInsert);
   setDuplicatesEnabled(true);
@@ -40,8 +43,6 @@ bool CommandInputBox::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CommandInputBox::setMasked(bool masked) {
-  // The password echo mode also stops the inline completion from the history,
-  // which would turn a typed "no" into a sent "north".
   lineEdit()->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
 }
 

@@ -18,8 +18,7 @@ class CommandInputBox : public QComboBox, public CommandInput {
   // small buttons at the right end of the bar.
   void followFrameWidth(QWidget* frame);
 
-  // While the server asks for a password the box shows its text as dots and
-  // completes nothing from the history, which would change what is sent.
+  // While the server asks for a password the box shows its text as dots.
   void setMasked(bool masked);
   bool masked() const;
 

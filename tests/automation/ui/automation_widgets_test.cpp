@@ -3,16 +3,23 @@
 // the cycle runs.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTreeWidget>
 
 #include "automation/alias_bar_model.h"
 #include "automation/alias_table.h"
+#include "automation/automation.h"
 #include "automation/automation_settings.h"
 #include "automation/automation_switches.h"
 #include "automation/timer_dialog_model.h"
@@ -20,6 +27,7 @@
 #include "automation/trigger_table.h"
 #include "automation/ui/alias_bar.h"
 #include "automation/ui/alias_dialog.h"
+#include "automation/ui/automation_actions.h"
 #include "automation/ui/timer_dialog.h"
 #include "automation/ui/trigger_dialog.h"
 #include "common/text_codec.h"
@@ -71,6 +79,16 @@ T* child(QWidget& w, const char* name) {
 void typeInto(QLineEdit* edit, const QString& text) {
   edit->setText(text);
   emit edit->textEdited(text);
+}
+
+// A left click as the window system delivers it: press, then release.
+void click(QWidget* widget, QPoint at) {
+  const QPointF local(at);
+  const QPointF global(widget->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
 }
 
 class WidgetTest : public ::testing::Test {
@@ -125,9 +143,55 @@ TEST_F(WidgetTest, TriggerDialogAddsOncePerEditAndRowsFollowTheTable) {
   EXPECT_EQ(name->text(), QStringLiteral("一二三四五六七八九十"));
 }
 
+TEST_F(WidgetTest, ClickingATriggersCheckBoxKeepsItsRowAndFlipsTheTrigger) {
+  TriggerTable table;
+  AutomationSwitches switches(settings, ui, site);
+  TriggerDialogModel model(table, aliases, ui, switches);
+  TriggerDialog dialog(model, table, [] {});
+  TriggerRecord first;
+  first.setName("one");
+  first.enabled = 1;
+  table.Add(first);
+  TriggerRecord second;
+  second.setName("two");
+  table.Add(second);
+  dialog.show();
+
+  QTreeWidget* list = dialog.list();
+  // A row the table's change would have thrown away while its own check box was being set.
+  const QPersistentModelIndex kept(list->model()->index(0, 0));
+  const QPersistentModelIndex other(list->model()->index(1, 0));
+  QStyleOptionViewItem option;
+  option.initFrom(list->viewport());
+  option.rect = list->visualRect(kept);
+  option.features = QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+  ASSERT_TRUE(box.isValid());
+
+  click(list->viewport(), box.center());
+  EXPECT_FALSE(table.at(0).enabled);
+  EXPECT_TRUE(kept.isValid());
+  EXPECT_TRUE(other.isValid());
+  EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  click(list->viewport(), box.center());
+  EXPECT_TRUE(table.at(0).enabled);
+  EXPECT_FALSE(table.at(1).enabled);
+  EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+
+  // Rows still follow the table as it grows and shrinks.
+  table.Remove(0);
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("two"));
+  EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  table.Add(first);
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("one"));
+  EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
+}
+
 TEST_F(WidgetTest, AliasBarListsRunsAndColours) {
   AliasBarModel model(aliases, frame, ui, settings);
-  AliasBar bar(model, frame, ui, AliasBarLook{true, QColor(), QFont()}, &clock);
+  AliasBar bar(model, frame, ui, AliasBarLook{true, QColor(), QColor(), QFont()}, &clock);
   EXPECT_EQ(bar.windowTitle(), QStringLiteral("Brenmar Short"));
   aliases.AddAliasEntry(gbk(u8"回家_~!recall;n"));
   ASSERT_EQ(bar.list()->topLevelItemCount(), 1);
@@ -139,6 +203,61 @@ TEST_F(WidgetTest, AliasBarListsRunsAndColours) {
   EXPECT_EQ(bar.list()->palette().color(QPalette::Text), QColor(255, 255, 192));
   bar.modifyAlias(std::nullopt);
   EXPECT_EQ(ui.messages(), (std::vector<std::string>{gbk(u8"请选择要修改的命令!")}));
+}
+
+TEST_F(WidgetTest, AliasBarNamesAreReadableOnTheProgramsColours) {
+  AliasBarModel model(aliases, frame, ui, settings);
+  struct Case {
+    QColor background, text, shown;
+  };
+  for (const Case& c : {Case{QColor(0, 0, 0), QColor(192, 192, 192), QColor(192, 192, 192)},
+                        Case{QColor(0, 0, 0), QColor(), QColor(Qt::white)},
+                        Case{QColor(250, 250, 250), QColor(250, 250, 250), QColor(Qt::black)}}) {
+    AliasBar bar(model, frame, ui, AliasBarLook{false, c.background, c.text, QFont()}, &clock);
+    EXPECT_EQ(bar.list()->palette().color(QPalette::Base), c.background);
+    EXPECT_EQ(bar.list()->palette().color(QPalette::Text), c.shown) << c.background.name().toStdString();
+  }
+}
+
+TEST_F(WidgetTest, DoubleClickingAnAliasRunsItAndGivesTheKeysBackToTheCommandBox) {
+  AliasBarModel model(aliases, frame, ui, settings);
+  AliasBar bar(model, frame, ui, AliasBarLook{true, QColor(), QColor(), QFont()}, &clock);
+  aliases.AddAliasEntry("go_~!n;e");
+  bar.show();
+  QWidget* viewport = bar.list()->viewport();
+  const QPoint at = bar.list()->visualItemRect(bar.list()->topLevelItem(0)).center();
+  click(viewport, at);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &twice);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"n;e"}));
+  EXPECT_EQ(frame.focus, 1);
+}
+
+TEST_F(WidgetTest, TheAliasBarsCloseBoxUnticksItsItemAndIsRemembered) {
+  Automation automation(frame, ui, settings, site, clock);
+  AliasBar bar(automation.aliasBar(), frame, ui, AliasBarLook{true, QColor(), QColor(), QFont()}, &clock);
+  TriggerDialog triggers(automation.triggerDialog(), automation.triggers(), [] {});
+  TimerDialog timers(automation.timers());
+  AutomationActions actions(automation, bar, triggers, timers);
+  settings.value = "1";
+  actions.applyStartVisibility();
+  ASSERT_TRUE(bar.isVisible());
+  ASSERT_TRUE(actions.showAliasBar->isChecked());
+
+  auto* closeBox = bar.findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
+  ASSERT_NE(closeBox, nullptr);
+  closeBox->click();
+  EXPECT_FALSE(bar.isVisible());
+  EXPECT_FALSE(actions.showAliasBar->isChecked());
+  EXPECT_EQ(settings.value, "0");
+
+  actions.showAliasBar->trigger();
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(settings.value, "1");
 }
 
 TEST_F(WidgetTest, AliasDialogConfirmsWithLineBreaksAndClosesItself) {

@@ -136,7 +136,26 @@ TEST(KeyFilterTest, APasswordIsTypedMaskedSentUnechoedAndLeavesTheBoxEmpty) {
   EXPECT_FALSE(f.box.masked());
   EXPECT_EQ(f.box.lineEdit()->echoMode(), QLineEdit::Normal);
   QTest::keyClicks(target, "no");
-  EXPECT_EQ(f.box.text(), "north") << "unmasked, the history completes again";
+  EXPECT_EQ(f.box.text(), "no") << "unmasked, still nothing completed";
+}
+
+TEST(KeyFilterTest, AShortLineThatBeginsAnEarlierOneIsSentAsTyped) {
+  // Typed with real keys: a box that completed from its history would send the
+  // earlier line again ("s" becoming "say hello").
+  struct Case {
+    const char* earlier;
+    const char* typed;
+  };
+  for (const Case& c : {Case{"say hello", "s"}, Case{"eat", "e"}, Case{"look x", "l"}, Case{"wield sword", "wi"}}) {
+    FrameRig f;
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClicks(target, c.earlier);
+    QTest::keyClick(target, Qt::Key_Return);  // the line stays in the box, selected
+    QTest::keyClicks(target, c.typed);
+    EXPECT_EQ(f.box.text(), c.typed);
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(f.rig.frame.sends(), (Script{std::string(c.earlier) + "!", std::string(c.typed) + "!"})) << c.typed;
+  }
 }
 
 TEST(KeyFilterTest, KeysOfOtherWindowsAreLeftAlone) {
