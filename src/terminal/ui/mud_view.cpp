@@ -106,13 +106,12 @@ void CMudView::runFrame() {
   m_paintedChanges = m_buffer.changeCount();
   m_sinceFrame.restart();
   ++m_framesPainted;
-  if (m_layoutDirty || !m_scroll.atBottom()) {
-    viewport()->update();
-    return;
-  }
+  // The rows move here and nowhere else: a paint between two frames (an
+  // expose, a selection being dragged) draws the rows this frame shows, so
+  // the pixels it leaves agree with those the next frame moves.
   m_scroll.anchor = m_buffer.anchor();
   const int rows = m_scroll.lastRow + 1;
-  if (moved >= static_cast<std::uint64_t>(rows)) {
+  if (m_layoutDirty || !m_scroll.atBottom() || moved >= static_cast<std::uint64_t>(rows)) {
     viewport()->update();
     return;
   }
@@ -214,9 +213,6 @@ void CMudView::paintEvent(QPaintEvent* event) {
   if (clip.bottom() >= rowsBottom) {
     painter.fillRect(QRect(clip.left(), rowsBottom, clip.width(), clip.bottom() + 1 - rowsBottom), back);
   }
-  if (m_scroll.rowsFromBottom() <= 0) m_buffer.setAnchor(m_buffer.head());
-  m_scroll.anchor = m_buffer.anchor();
-  m_paintedChanges = m_buffer.changeCount();
   paintRows(painter, clip);
   if (m_selectionActive) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <fstream>
 #include <sstream>
@@ -39,7 +40,32 @@ class MudViewTest : public ::testing::Test {
     view().AppendOutput(text, false, true);
     view().flushFrame();
   }
+  // A full repaint of the view's present state.
   QImage shot() { return view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // What the window shows: the pixels that the frames (moved pixels and
+  // partial paints) left in the window's backing store once the pending
+  // paints are done. Only the paints run: the frame clock stays the test's.
+  QImage onScreen() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QWidget* port = view().viewport();
+    const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+    return port->screen()
+        ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  // The first row whose shown pixels differ from a full repaint; -1 when none.
+  int firstStaleRow() {
+    const QImage shown = onScreen();
+    const QImage full = shot();
+    if (shown.size() != full.size()) return -2;
+    for (int y = 0; y < full.height(); ++y) {
+      for (int x = 0; x < full.width(); ++x) {
+        if (shown.pixel(x, y) != full.pixel(x, y)) return y / view().lineHeight();
+      }
+    }
+    return -1;
+  }
   // The pixels of cell (col, row) that are not the cell's background.
   std::set<QRgb> colours(const QImage& img, int col, int row, int cells = 1) {
     std::set<QRgb> out;
@@ -142,6 +168,63 @@ TEST_F(MudViewTest, RepaintsOncePerFrameWhateverTheReads) {
   // The newest complete line sits just above the empty current row.
   EXPECT_TRUE(colours(img, 0, lastRow() - 1).count(rgb(192, 192, 192)));
   EXPECT_EQ(colours(img, 0, lastRow()), (std::set<QRgb>{rgb(0, 0, 0)}));
+}
+
+TEST_F(MudViewTest, FramesLeaveThePixelsOfAFullRepaint) {
+  // A session's reads: two server lines in one read, each answered by the
+  // echo of a trigger's command, a prompt left open and growing. The window
+  // system paints between the frames, a frame's rows or a partial repaint
+  // (an expose) after more text has arrived; after every painted frame the
+  // window must show what a full repaint of the same state shows.
+  enum class Ev { Text, Frame, Expose, Paint, Check };
+  struct Step {
+    Ev ev;
+    std::string text;
+  };
+  const std::string echo = "\033[1;31m>kill rat\033[0m\n";
+  std::vector<Step> script;
+  for (int i = 0; i < 12; ++i) {
+    const std::string n = std::to_string(i);
+    const std::vector<Step> round = {
+        {Ev::Text, "\033[33mA rat bites you " + n + ".\033[0m\nThe rat squeaks " + n + ".\n"},
+        {Ev::Text, echo},
+        {Ev::Frame, ""},
+        {Ev::Text, echo},  // arrives before the window has painted the frame
+        {Ev::Paint, ""},
+        {Ev::Frame, ""},
+        {Ev::Check, ""},
+        {Ev::Text, "> "},
+        {Ev::Expose, ""},
+        {Ev::Paint, ""},
+        {Ev::Frame, ""},
+        {Ev::Check, ""},
+        {Ev::Text, "You hit the rat " + n + " times.\n"},
+        {Ev::Expose, ""},
+        {Ev::Paint, ""},
+        {Ev::Frame, ""},
+        {Ev::Check, ""},
+        {Ev::Text, "HP 100/100 "},
+        {Ev::Frame, ""},
+        {Ev::Text, "MP 50/50 "},
+        {Ev::Paint, ""},
+        {Ev::Frame, ""},
+        {Ev::Check, ""},
+    };
+    script.insert(script.end(), round.begin(), round.end());
+  }
+  for (int i = 0; i < 30; ++i) view().AppendOutput("earlier line " + std::to_string(i), true, true);
+  view().flushFrame();
+  ASSERT_EQ(firstStaleRow(), -1);
+  QWidget* port = view().viewport();
+  for (std::size_t k = 0; k < script.size(); ++k) {
+    switch (script[k].ev) {
+      case Ev::Text: view().AppendOutput(script[k].text, false, true); break;
+      case Ev::Frame: view().flushFrame(); break;
+      case Ev::Expose: port->update(0, 0, port->width(), port->height() / 2); break;  // a menu closed over it
+      case Ev::Paint: onScreen(); break;
+      case Ev::Check: ASSERT_EQ(firstStaleRow(), -1) << "after step " << k; break;
+    }
+  }
 }
 
 TEST_F(MudViewTest, ResizingWhileScrolledBackReturnsToTheBottom) {
