@@ -80,14 +80,6 @@ void CMudView::FlushOutput() {
 }
 
 void CMudView::textArrived() {
-  const std::uint64_t completed = m_buffer.completedAtBottom();
-  if (completed != m_selectionCompleted) {
-    // The selection stays on its text while the lines move up under it.
-    const auto lines = static_cast<int>(std::min<std::uint64_t>(completed - m_selectionCompleted, 1u << 20));
-    m_selStart.y -= lines * m_scroll.unitsPerLine;
-    m_selEnd.y -= lines * m_scroll.unitsPerLine;
-    m_selectionCompleted = completed;
-  }
   if (m_buffer.changeCount() == m_paintedChanges || m_frameTimer.isActive()) return;
   const auto wait = std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed());
   m_frameTimer.start(static_cast<int>(wait));
@@ -96,6 +88,16 @@ void CMudView::textArrived() {
 void CMudView::flushFrame() {
   m_frameTimer.stop();
   runFrame();
+}
+
+void CMudView::showFromAnchor(int anchor) {
+  // The selection counts its lines from the anchor the rows are shown from:
+  // it goes up with its text, by the lines that came in since.
+  const int n = std::max(1, m_scroll.lineCount);
+  const int lines = ((anchor - m_scroll.anchor) % n + n) % n;
+  m_selStart.y -= lines * m_scroll.unitsPerLine;
+  m_selEnd.y -= lines * m_scroll.unitsPerLine;
+  m_scroll.anchor = anchor;
 }
 
 void CMudView::runFrame() {
@@ -109,7 +111,7 @@ void CMudView::runFrame() {
   // The rows move here and nowhere else: a paint between two frames (an
   // expose, a selection being dragged) draws the rows this frame shows, so
   // the pixels it leaves agree with those the next frame moves.
-  m_scroll.anchor = m_buffer.anchor();
+  showFromAnchor(m_buffer.anchor());
   const int rows = m_scroll.lastRow + 1;
   if (m_layoutDirty || !m_scroll.atBottom() || moved >= static_cast<std::uint64_t>(rows)) {
     viewport()->update();
@@ -147,7 +149,7 @@ void CMudView::layoutView() {
   m_scroll.unitsPerLine = m_buffer.unitsPerLine();
   m_scroll.lineHeight = m_lineHeight;
   m_scroll.lastRow = std::max(0, viewport()->height() / m_lineHeight - 1);
-  m_scroll.anchor = m_buffer.head();
+  showFromAnchor(m_buffer.head());
   m_buffer.setAnchor(m_buffer.head());
   m_scroll.pos = m_scroll.maxPosition();
   QScrollBar* bar = verticalScrollBar();
@@ -176,7 +178,7 @@ void CMudView::setPosition(int pos) {
     m_buffer.setAnchor(m_buffer.head());
     m_scrolledCompleted = m_buffer.completedAtBottom();
   }
-  m_scroll.anchor = m_buffer.anchor();
+  showFromAnchor(m_buffer.anchor());
   viewport()->update();
 }
 

@@ -227,6 +227,40 @@ TEST_F(MudViewTest, FramesLeaveThePixelsOfAFullRepaint) {
   }
 }
 
+TEST_F(MudViewTest, SelectionCopiesItsTextWhileLinesArrive) {
+  // Lines that arrive between selecting and copying, with or without a frame
+  // painted in between, and a selection made before the frame has shown them.
+  struct Case {
+    int linesBeforeSelecting;
+    int linesAfterSelecting;
+    bool frameBeforeCopy;
+  };
+  const Case cases[] = {{0, 1, false}, {0, 1, true}, {0, 3, true}, {2, 0, false}, {2, 2, true}};
+  for (int i = 0; i < 5; ++i) view().AppendOutput("filler " + std::to_string(i), true, true);
+  view().flushFrame();
+  int k = 0;
+  for (const Case& c : cases) {
+    const std::string target = "pick" + std::to_string(k++);
+    view().AppendOutput(target + " of this row", true, true);
+    view().flushFrame();
+    for (int i = 0; i < c.linesBeforeSelecting; ++i) view().AppendOutput("early line", true, true);
+    // The row the target is shown on now: the last frame's.
+    const int row = lastRow() - 1;
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, 0, row);
+    mouse(QEvent::MouseMove, Qt::NoButton, 5, row, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 5, row);
+    ASSERT_TRUE(view().selectionActive());
+    for (int i = 0; i < c.linesAfterSelecting; ++i) {
+      view().AppendOutput("delta line", true, true);
+      if (c.frameBeforeCopy) view().flushFrame();
+    }
+    view().copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), target)
+        << c.linesBeforeSelecting << " " << c.linesAfterSelecting << " " << c.frameBeforeCopy;
+    view().flushFrame();
+  }
+}
+
 TEST_F(MudViewTest, ResizingWhileScrolledBackReturnsToTheBottom) {
   for (int i = 0; i < 100; ++i) view().AppendOutput("x", true, true);
   QScrollBar* bar = view().verticalScrollBar();
