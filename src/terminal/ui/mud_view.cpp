@@ -241,15 +241,17 @@ void CMudView::paintRows(QPainter& painter, const QRect& clip) {
   for (int r = first; r <= last; ++r) {
     const int index = m_scroll.lineOfRow(r);
     const std::string& line = m_buffer.line(index);
+    // An icon line shows no text, but its row is painted empty all the same:
+    // its pixels may hold another row's text, moved there by a scroll.
+    m_renderer.begin(width);
     if (auto n = IconNumberOfLine(line)) {
       iconRow = r;
       iconNumber = *n;
-      continue;
+    } else {
+      int indent = 0;
+      if (r == iconRow + 1) indent = m_lineHeight >= 32 ? 3 : (m_cellWidth > 0 ? 32 / m_cellWidth + 1 : 6);
+      if (!line.empty()) m_buffer.PaintLine(index, indent, r, m_renderer);
     }
-    int indent = 0;
-    if (r == iconRow + 1) indent = m_lineHeight >= 32 ? 3 : (m_cellWidth > 0 ? 32 / m_cellWidth + 1 : 6);
-    m_renderer.begin(width);
-    if (!line.empty()) m_buffer.PaintLine(index, indent, r, m_renderer);
     painter.drawImage(0, r * m_lineHeight + yOffset, m_renderer.image());
   }
   if (iconRow >= 0) drawIcon(painter, iconNumber, iconRow);

@@ -408,5 +408,24 @@ TEST_F(MudViewTest, MissingIconIsAskedForOnceAndShownWhenPresent) {
   EXPECT_EQ(asked.size(), 1u);
 }
 
+TEST_F(MudViewTest, IconRowWithoutItsPictureShowsNoOlderText) {
+  for (int i = 0; i < 60; ++i) view().AppendOutput("MMMMMMMMMMMMMMMM " + std::to_string(i), true, true);
+  view().AppendOutput("``[00042] icon line", true, true);
+  for (int i = 0; i < 3; ++i) view().AppendOutput("MMMMMMMMMMMMMMMM below " + std::to_string(i), true, true);
+  view().flushFrame();
+  onScreen();
+  // Three lines back: every row had text on it before; the icon line now
+  // lies on one of them and its picture is still missing.
+  view().verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  int iconRow = -1;
+  for (int r = 0; r <= lastRow(); ++r) {
+    if (IconNumberOfLine(view().buffer().line(view().scrollState().lineOfRow(r)))) iconRow = r;
+  }
+  ASSERT_GE(iconRow, 0);
+  const QImage shown = onScreen();
+  EXPECT_EQ(colours(shown, 0, iconRow, 20), (std::set<QRgb>{rgb(0, 0, 0)}));
+  EXPECT_EQ(firstStaleRow(), -1);
+}
+
 }  // namespace
 }  // namespace velko
