@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
 #include "common/text_codec.h"
+#include "platform/qt/qt_user_interface.h"
 #include "shell/settings_store.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
@@ -372,18 +378,51 @@ std::string readFile(const std::filesystem::path& p) {
 
 TEST_F(MudViewTest, SavesPlainAndAnsiContents) {
   feed("\033[31mred\nplain");
-  ui.fileAnswers.push_back((dir.path() / "out").string());
+  // The dialog is given the suffix to add; the view writes the name it returns.
+  ui.fileAnswers.push_back((dir.path() / "out.txt").string());
   view().saveContents(ContentsFormat::PlainText);
   EXPECT_EQ(readFile(dir.path() / "out.txt"), "red\nplain");
-  ui.fileAnswers.push_back((dir.path() / "colours.Ansi").string());
+  ui.fileAnswers.push_back((dir.path() / "colours").string());
   view().saveContents(ContentsFormat::Ansi);
-  EXPECT_EQ(readFile(dir.path() / "colours.Ansi"), "\033[0m\033[31mred\n\033[0m\033[31mplain");
+  EXPECT_EQ(readFile(dir.path() / "colours"), "\033[0m\033[31mred\n\033[0m\033[31mplain");
+  ASSERT_EQ(ui.calls.size(), 2u);
+  EXPECT_EQ(ui.calls[0].text, "txt");
+  EXPECT_EQ(ui.calls[1].text, "Ansi");
   // Cancelled or impossible: nothing happens.
   ui.fileAnswers.push_back(std::nullopt);
   view().saveContents(ContentsFormat::Ansi);
   ui.fileAnswers.push_back((dir.path() / "no" / "such.txt").string());
   view().saveContents(ContentsFormat::PlainText);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
+}
+
+TEST_F(MudViewTest, SavingOverAFileByItsNameWithoutSuffixAsksFirst) {
+  // The real dialog: the player types "mylog" where mylog.txt exists.
+  const std::filesystem::path existing = dir.path() / "mylog.txt";
+  std::ofstream(existing) << "keep me";
+  QtUserInterface dialogs;
+  CMudView saver(*settings, dialogs);
+  saver.AppendOutput("some text", true, true);
+  QString question;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString((dir.path() / "mylog").string()));
+    // The question comes up inside accept(); "No" leaves the dialog open.
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        question = box->text();
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  saver.saveContents(ContentsFormat::PlainText);
+  EXPECT_TRUE(question.contains(QStringLiteral("mylog.txt"))) << question.toStdString();
+  EXPECT_EQ(readFile(existing), "keep me");
 }
 
 TEST_F(MudViewTest, MissingIconIsAskedForOnceAndShownWhenPresent) {
