@@ -1,5 +1,5 @@
 // The terminal view in the wired client: its context menu carries the
-// frame's entries.
+// frame's entries, and a typed command brings a scrolled-back view down.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -66,6 +66,20 @@ TEST_F(Terminal, ContextMenuHoldsItsTwelveEntries) {
       QStringLiteral("设置&Ansi表示的颜色"),
   };
   EXPECT_EQ(entries.join(QStringLiteral(" | ")).toStdString(), expected.join(QStringLiteral(" | ")).toStdString());
+}
+
+TEST_F(Terminal, ATypedCommandBringsTheScrolledBackViewToItsNewestLine) {
+  std::string lines;
+  for (int i = 0; i < 100; ++i) lines += "line " + std::to_string(i) + "\r\n";
+  server.send(lines);
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("line 99"); }));
+  view().flushFrame();
+  view().pageUp();
+  ASSERT_FALSE(view().scrollState().atBottom());
+  client->typeLine("look");
+  EXPECT_TRUE(view().scrollState().atBottom());
+  EXPECT_TRUE(view().buffer().viewAtBottom());
+  ASSERT_TRUE(waitUntil([&] { return server.received("look"); }));
 }
 
 }  // namespace

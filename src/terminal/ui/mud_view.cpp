@@ -194,6 +194,8 @@ void CMudView::pageDown() {
   viewport()->repaint();
 }
 
+void CMudView::scrollToBottom() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
+
 void CMudView::clearWindow() {
   m_buffer.Clear();
   clearSelection();

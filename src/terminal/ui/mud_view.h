@@ -80,6 +80,8 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   void copySelection();
   void pageUp();
   void pageDown();
+  // Shows the newest line on the bottom row.
+  void scrollToBottom();
   void saveContents(ContentsFormat format);
   void chooseFont();
   void chooseBackColour();
