@@ -406,9 +406,12 @@ TEST_F(MudViewTest, SavingOverAFileByItsNameWithoutSuffixAsksFirst) {
   QString question;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
+    auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name) {
+      ADD_FAILURE() << "no file dialog with a name box";
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      return;
+    }
     name->setText(QString::fromStdString((dir.path() / "mylog").string()));
     // The question comes up inside accept(); "No" leaves the dialog open.
     QTimer::singleShot(0, [&] {
