@@ -119,6 +119,7 @@ void Application::createFrame() {
   createAutomation();
   createScriptHost();
   createCharacterData();
+  wireTerminalMenu();
   routeServerMessages();
   m_frame->onRefresh = [this] { refreshCommandStates(); };
   m_log->Start();

@@ -115,6 +115,9 @@ class Application : public FrameOps {
   void refreshCommandStates();
   bool openSystemConfig();
   void createTerminal();
+  // The frame's entries of the terminal's context menu, once every
+  // subsystem has put its own actions into the frame.
+  void wireTerminalMenu();
   void applySkin();
   void routeServerMessages();
 

@@ -44,6 +44,9 @@ void Application::createCommands() {
   // The input bar's layout stretches the box; a width fixed to the frame's would
   // push the switch buttons out and grow the frame without end.
   m_interpreter->setInput(m_inputBox);
+  // A command typed while the terminal is scrolled back brings it to its
+  // newest line, where the answer will show.
+  m_interpreter->setBringTerminalToBottom([this] { m_view->scrollToBottom(); });
   m_inputBox->showHistory(m_interpreter->history());
 
   m_sender = std::make_unique<CommandSender>(*this, *m_uiThread, *m_ui);

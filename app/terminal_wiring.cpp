@@ -34,4 +34,14 @@ void Application::createTerminal() {
   f.onAction("clear", [this] { m_view->clearWindow(); });
 }
 
+void Application::wireTerminalMenu() {
+  // Between the save entries and the font entry, in the frame's order:
+  // timers, triggers, log in, log out, disconnect.
+  QList<QAction*> actions;
+  for (const char* key : {"timerDialog", "triggersOn", "login", "logout", "disconnect"}) {
+    if (QAction* a = m_frame->action(key)) actions.append(a);
+  }
+  m_view->setFrameMenuActions(std::move(actions));
+}
+
 }  // namespace velko

@@ -101,7 +101,8 @@ class NullUi : public UserInterface {
   std::optional<std::string> openFileDialog(const std::string&, const std::string&, const std::string&) override {
     return std::nullopt;
   }
-  std::optional<std::string> saveFileDialog(const std::string&, const std::string&, const std::string&) override {
+  std::optional<std::string> saveFileDialog(const std::string&, const std::string&, const std::string&,
+                                            const std::string&) override {
     return std::nullopt;
   }
   std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {

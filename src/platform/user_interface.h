@@ -26,8 +26,11 @@ class UserInterface {
   // File dialogs: filter in the "描述 (*.txt)" form; nullopt when cancelled.
   virtual std::optional<std::string> openFileDialog(const std::string& caption, const std::string& filter,
                                                     const std::string& startPath) = 0;
+  // defaultSuffix ("txt", no dot) is added by the dialog to a name typed
+  // without one, before it asks whether to replace an existing file.
   virtual std::optional<std::string> saveFileDialog(const std::string& caption, const std::string& filter,
-                                                    const std::string& startPath) = 0;
+                                                    const std::string& startPath,
+                                                    const std::string& defaultSuffix = {}) = 0;
   // A line of text from the player (the script InputBox); nullopt when cancelled.
   virtual std::optional<std::string> inputBox(const std::string& prompt, const std::string& caption,
                                               const std::string& initial) = 0;

@@ -20,6 +20,9 @@ constexpr bool kBasic[8][3] = {{false, false, false}, {true, false, false}, {fal
 int component(const Rgb& c, int i) { return i == 0 ? c.r : (i == 1 ? c.g : c.b); }
 void setComponent(Rgb& c, int i, int v) { (i == 0 ? c.r : (i == 1 ? c.g : c.b)) = v; }
 
+// Bright black ("ESC[1;30m"): a grey that shows on the default black background.
+constexpr Rgb kBrightBlack{128, 128, 128};
+
 // A parameter that may run outside 0 ... 255 in a hand-edited file paints as
 // its low 8 bits, as the colour registers take it.
 Rgb low8(const Rgb& c) { return {c.r & 0xFF, c.g & 0xFF, c.b & 0xFF}; }
@@ -47,6 +50,7 @@ AnsiColourTable AnsiColourTable::defaults() {
     t.palette[static_cast<std::size_t>(j)] = GeneratedColour(j, 192, 0);
     t.palette[static_cast<std::size_t>(8 + j)] = GeneratedColour(j, 255, 0);
   }
+  t.palette[8] = kBrightBlack;
   return t;
 }
 
@@ -55,6 +59,12 @@ Rgb AnsiColourTable::colourOf(int index) const {
   // interpreter, but a slot is plain data) must not index outside the table.
   index &= 15;
   if (index < 8 && prop0) return GeneratedColour(index, dim0, neg0);
+  if (index == 8 && prop1) {
+    // Made of off-levels alone it would be black on the black background,
+    // and servers draw with it: the grey halfway between the levels.
+    const int grey = ((dim1 & 0xFF) + (neg1 & 0xFF) + 1) / 2;
+    return {grey, grey, grey};
+  }
   if (index >= 8 && prop1) return GeneratedColour(index - 8, dim1, neg1);
   return low8(palette[static_cast<std::size_t>(index)]);
 }

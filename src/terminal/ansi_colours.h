@@ -35,7 +35,8 @@ struct AnsiColourTable {
 
   // The defaults of a fresh installation.
   static AnsiColourTable defaults();
-  // The colour of index i (0 ... 15) as the terminal paints it.
+  // The colour of index i (0 ... 15) as the terminal paints it. Bright
+  // black, generated, is the grey halfway between the bright levels.
   Rgb colourOf(int index) const;
   bool operator==(const AnsiColourTable&) const = default;
 };

@@ -27,8 +27,9 @@ std::optional<std::string> RecordingUserInterface::openFileDialog(const std::str
 }
 
 std::optional<std::string> RecordingUserInterface::saveFileDialog(const std::string& caption, const std::string&,
-                                                                  const std::string&) {
-  calls.push_back({"save", "", caption, 0});
+                                                                  const std::string&,
+                                                                  const std::string& defaultSuffix) {
+  calls.push_back({"save", defaultSuffix, caption, 0});
   if (fileAnswers.empty()) return std::nullopt;
   auto r = fileAnswers.front();
   fileAnswers.pop_front();

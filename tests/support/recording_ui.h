@@ -24,8 +24,9 @@ class RecordingUserInterface : public UserInterface {
   void notice(const std::string& text, const std::string& caption) override;
   std::optional<std::string> openFileDialog(const std::string& caption, const std::string& filter,
                                             const std::string& startPath) override;
+  // Records the default suffix as the call's text.
   std::optional<std::string> saveFileDialog(const std::string& caption, const std::string& filter,
-                                            const std::string& startPath) override;
+                                            const std::string& startPath, const std::string& defaultSuffix) override;
   std::optional<std::string> inputBox(const std::string& prompt, const std::string& caption,
                                       const std::string& initial) override;
   void setStatusText(int pane, const std::string& text) override;

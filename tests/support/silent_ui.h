@@ -15,7 +15,8 @@ class SilentUserInterface : public UserInterface {
   std::optional<std::string> openFileDialog(const std::string&, const std::string&, const std::string&) override {
     return std::nullopt;
   }
-  std::optional<std::string> saveFileDialog(const std::string&, const std::string&, const std::string&) override {
+  std::optional<std::string> saveFileDialog(const std::string&, const std::string&, const std::string&,
+                                            const std::string&) override {
     return std::nullopt;
   }
   std::optional<std::string> inputBox(const std::string&, const std::string&, const std::string&) override {

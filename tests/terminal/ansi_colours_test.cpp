@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, DefaultColours,
                                            ColourCase{"\033[40m", {10, 20, 30}, {1, 2, 3}},
                                            ColourCase{"\033[44m", {10, 20, 30}, {0, 0, 192}},
                                            ColourCase{"\033[1;44;32m", {0, 192, 0}, {0, 0, 255}},
-                                           ColourCase{"\033[30m", {0, 0, 0}, {1, 2, 3}}));
+                                           ColourCase{"\033[30m", {0, 0, 0}, {1, 2, 3}},
+                                           ColourCase{"\033[1;30m", {128, 128, 128}, {1, 2, 3}}));
 
 TEST(AnsiColours, AnsiOffUsesTheDefaults) {
   ColourSettings s;
@@ -69,6 +70,23 @@ TEST(AnsiColours, PaletteAndLevels) {
   EXPECT_EQ(SelectAttributeColours(after("\033[33m"), s).foreground, (Rgb{100, 100, 50}));
   // Levels outside a byte paint as their low 8 bits.
   EXPECT_EQ(GeneratedColour(1, 256 + 7, 0), (Rgb{7, 0, 0}));
+}
+
+TEST(AnsiColours, BrightBlackStaysVisibleOnBlack) {
+  AnsiColourTable t = AnsiColourTable::defaults();
+  EXPECT_EQ(t.colourOf(8), (Rgb{128, 128, 128}));
+  t.dim1 = 200;
+  t.neg1 = 100;
+  EXPECT_EQ(t.colourOf(8), (Rgb{150, 150, 150}));  // halfway between the levels
+  EXPECT_EQ(t.colourOf(9), (Rgb{200, 100, 100}));
+  t.prop1 = false;
+  EXPECT_EQ(t.colourOf(8), (Rgb{128, 128, 128}));  // the palette's default
+  // A palette entry the player stored stays what it is, black included.
+  test::TempDir dir;
+  IniFile profile(dir.path() / "Velko.ini");
+  profile.writeInt("AnsiColors", "prop1", 0);
+  for (int c = 0; c < 3; ++c) profile.writeInt("AnsiColors", PaletteKey(1, 0, c), 0);
+  EXPECT_EQ(LoadAnsiColours(profile).colourOf(8), (Rgb{0, 0, 0}));
 }
 
 TEST(AnsiColours, DefaultsAndKeys) {

@@ -61,10 +61,18 @@ std::optional<std::string> QtUserInterface::openFileDialog(const std::string& ca
 }
 
 std::optional<std::string> QtUserInterface::saveFileDialog(const std::string& caption, const std::string& filter,
-                                                           const std::string& startPath) {
-  QString f = QFileDialog::getSaveFileName(m_parent, toQString(caption), pathFromCore(startPath), toQString(filter));
-  if (f.isEmpty()) return std::nullopt;
-  return pathToCore(f);
+                                                           const std::string& startPath,
+                                                           const std::string& defaultSuffix) {
+  QFileDialog dialog(m_parent, toQString(caption), pathFromCore(startPath), toQString(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // The dialog adds the suffix itself, so the name it asks about before
+  // replacing a file is the name that will be written.
+  dialog.setDefaultSuffix(QString::fromStdString(defaultSuffix));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
+  return pathToCore(files.first());
 }
 
 std::optional<std::string> QtUserInterface::inputBox(const std::string& prompt, const std::string& caption,

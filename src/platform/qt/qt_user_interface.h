@@ -22,7 +22,7 @@ class QtUserInterface : public UserInterface {
   std::optional<std::string> openFileDialog(const std::string& caption, const std::string& filter,
                                             const std::string& startPath) override;
   std::optional<std::string> saveFileDialog(const std::string& caption, const std::string& filter,
-                                            const std::string& startPath) override;
+                                            const std::string& startPath, const std::string& defaultSuffix) override;
   std::optional<std::string> inputBox(const std::string& prompt, const std::string& caption,
                                       const std::string& initial) override;
   void setStatusText(int pane, const std::string& text) override;

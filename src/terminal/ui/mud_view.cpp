@@ -80,14 +80,6 @@ void CMudView::FlushOutput() {
 }
 
 void CMudView::textArrived() {
-  const std::uint64_t completed = m_buffer.completedAtBottom();
-  if (completed != m_selectionCompleted) {
-    // The selection stays on its text while the lines move up under it.
-    const auto lines = static_cast<int>(std::min<std::uint64_t>(completed - m_selectionCompleted, 1u << 20));
-    m_selStart.y -= lines * m_scroll.unitsPerLine;
-    m_selEnd.y -= lines * m_scroll.unitsPerLine;
-    m_selectionCompleted = completed;
-  }
   if (m_buffer.changeCount() == m_paintedChanges || m_frameTimer.isActive()) return;
   const auto wait = std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed());
   m_frameTimer.start(static_cast<int>(wait));
@@ -98,6 +90,16 @@ void CMudView::flushFrame() {
   runFrame();
 }
 
+void CMudView::showFromAnchor(int anchor) {
+  // The selection counts its lines from the anchor the rows are shown from:
+  // it goes up with its text, by the lines that came in since.
+  const int n = std::max(1, m_scroll.lineCount);
+  const int lines = ((anchor - m_scroll.anchor) % n + n) % n;
+  m_selStart.y -= lines * m_scroll.unitsPerLine;
+  m_selEnd.y -= lines * m_scroll.unitsPerLine;
+  m_scroll.anchor = anchor;
+}
+
 void CMudView::runFrame() {
   const std::uint64_t completed = m_buffer.completedAtBottom();
   const std::uint64_t moved = completed - m_scrolledCompleted;
@@ -106,13 +108,12 @@ void CMudView::runFrame() {
   m_paintedChanges = m_buffer.changeCount();
   m_sinceFrame.restart();
   ++m_framesPainted;
-  if (m_layoutDirty || !m_scroll.atBottom()) {
-    viewport()->update();
-    return;
-  }
-  m_scroll.anchor = m_buffer.anchor();
+  // The rows move here and nowhere else: a paint between two frames (an
+  // expose, a selection being dragged) draws the rows this frame shows, so
+  // the pixels it leaves agree with those the next frame moves.
+  showFromAnchor(m_buffer.anchor());
   const int rows = m_scroll.lastRow + 1;
-  if (moved >= static_cast<std::uint64_t>(rows)) {
+  if (m_layoutDirty || !m_scroll.atBottom() || moved >= static_cast<std::uint64_t>(rows)) {
     viewport()->update();
     return;
   }
@@ -148,7 +149,7 @@ void CMudView::layoutView() {
   m_scroll.unitsPerLine = m_buffer.unitsPerLine();
   m_scroll.lineHeight = m_lineHeight;
   m_scroll.lastRow = std::max(0, viewport()->height() / m_lineHeight - 1);
-  m_scroll.anchor = m_buffer.head();
+  showFromAnchor(m_buffer.head());
   m_buffer.setAnchor(m_buffer.head());
   m_scroll.pos = m_scroll.maxPosition();
   QScrollBar* bar = verticalScrollBar();
@@ -177,7 +178,7 @@ void CMudView::setPosition(int pos) {
     m_buffer.setAnchor(m_buffer.head());
     m_scrolledCompleted = m_buffer.completedAtBottom();
   }
-  m_scroll.anchor = m_buffer.anchor();
+  showFromAnchor(m_buffer.anchor());
   viewport()->update();
 }
 
@@ -192,6 +193,8 @@ void CMudView::pageDown() {
   verticalScrollBar()->setValue(m_scroll.pos + m_scroll.page());
   viewport()->repaint();
 }
+
+void CMudView::scrollToBottom() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
 
 void CMudView::clearWindow() {
   m_buffer.Clear();
@@ -214,9 +217,6 @@ void CMudView::paintEvent(QPaintEvent* event) {
   if (clip.bottom() >= rowsBottom) {
     painter.fillRect(QRect(clip.left(), rowsBottom, clip.width(), clip.bottom() + 1 - rowsBottom), back);
   }
-  if (m_scroll.rowsFromBottom() <= 0) m_buffer.setAnchor(m_buffer.head());
-  m_scroll.anchor = m_buffer.anchor();
-  m_paintedChanges = m_buffer.changeCount();
   paintRows(painter, clip);
   if (m_selectionActive) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -243,15 +243,17 @@ void CMudView::paintRows(QPainter& painter, const QRect& clip) {
   for (int r = first; r <= last; ++r) {
     const int index = m_scroll.lineOfRow(r);
     const std::string& line = m_buffer.line(index);
+    // An icon line shows no text, but its row is painted empty all the same:
+    // its pixels may hold another row's text, moved there by a scroll.
+    m_renderer.begin(width);
     if (auto n = IconNumberOfLine(line)) {
       iconRow = r;
       iconNumber = *n;
-      continue;
+    } else {
+      int indent = 0;
+      if (r == iconRow + 1) indent = m_lineHeight >= 32 ? 3 : (m_cellWidth > 0 ? 32 / m_cellWidth + 1 : 6);
+      if (!line.empty()) m_buffer.PaintLine(index, indent, r, m_renderer);
     }
-    int indent = 0;
-    if (r == iconRow + 1) indent = m_lineHeight >= 32 ? 3 : (m_cellWidth > 0 ? 32 / m_cellWidth + 1 : 6);
-    m_renderer.begin(width);
-    if (!line.empty()) m_buffer.PaintLine(index, indent, r, m_renderer);
     painter.drawImage(0, r * m_lineHeight + yOffset, m_renderer.image());
   }
   if (iconRow >= 0) drawIcon(painter, iconNumber, iconRow);

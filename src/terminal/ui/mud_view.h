@@ -80,6 +80,8 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   void copySelection();
   void pageUp();
   void pageDown();
+  // Shows the newest line on the bottom row.
+  void scrollToBottom();
   void saveContents(ContentsFormat format);
   void chooseFont();
   void chooseBackColour();
@@ -126,6 +128,8 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   void ensureLayout();
   void setPosition(int pos);
   void textArrived();
+  // The rows show the ring up to `anchor` from now on.
+  void showFromAnchor(int anchor);
   void runFrame();
   void paintRows(QPainter& painter, const QRect& clip);
   void drawIcon(QPainter& painter, int n, int row);
@@ -158,7 +162,6 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   QTimer m_frameTimer;
   QElapsedTimer m_sinceFrame;
   std::uint64_t m_scrolledCompleted = 0;  // lines of the ring already moved on screen
-  std::uint64_t m_selectionCompleted = 0;  // lines the selection has been lowered for
   std::uint64_t m_paintedChanges = 0;
   std::uint64_t m_framesPainted = 0;
 

@@ -65,14 +65,14 @@ void CMudView::copySelection() {
 }
 
 void CMudView::saveContents(ContentsFormat format) {
-  const char* ext = format == ContentsFormat::Ansi ? ".Ansi" : ".txt";
-  const std::string filter = gbk(u8"窗口内容的文件") + " (*" + ext + ");;All Files (*.*)";
-  std::optional<std::string> path = m_ui.saveFileDialog(gbk(u8"另存为"), filter, "");
+  const std::string suffix = format == ContentsFormat::Ansi ? "Ansi" : "txt";
+  const std::string filter = gbk(u8"窗口内容的文件") + " (*." + suffix + ");;All Files (*.*)";
+  // The dialog adds the suffix to a bare name, and asks before it replaces
+  // the file of that name.
+  std::optional<std::string> path = m_ui.saveFileDialog(gbk(u8"另存为"), filter, "", suffix);
   if (!path || path->empty()) return;
-  std::filesystem::path file(*path);
-  if (!file.has_extension()) file += ext;
   // A file that cannot be created is skipped without a word.
-  SaveContents(m_buffer, file, format);
+  SaveContents(m_buffer, std::filesystem::path(*path), format);
 }
 
 void CMudView::chooseFont() {

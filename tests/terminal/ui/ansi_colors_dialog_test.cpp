@@ -15,7 +15,7 @@ TEST(AnsiColorsDialogTest, SwatchEditsItsEntryAndUnticksItsRow) {
   test::TempDir dir;
   IniFile profile(dir.path() / "Velko.ini");
   AnsiColorsDialog dialog(profile);
-  EXPECT_EQ(dialog.swatchColour(8), QColor(0, 0, 0));
+  EXPECT_EQ(dialog.swatchColour(8), QColor(128, 128, 128));
   dialog.chooseColour = [](const QColor&) { return QColor(10, 20, 30); };
   dialog.editSwatch(8);
   EXPECT_FALSE(dialog.brightBox()->isChecked());

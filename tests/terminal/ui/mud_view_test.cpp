@@ -2,15 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <fstream>
 #include <sstream>
 
 #include "common/text_codec.h"
+#include "platform/qt/qt_user_interface.h"
 #include "shell/settings_store.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
@@ -39,7 +46,32 @@ class MudViewTest : public ::testing::Test {
     view().AppendOutput(text, false, true);
     view().flushFrame();
   }
+  // A full repaint of the view's present state.
   QImage shot() { return view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // What the window shows: the pixels that the frames (moved pixels and
+  // partial paints) left in the window's backing store once the pending
+  // paints are done. Only the paints run: the frame clock stays the test's.
+  QImage onScreen() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QWidget* port = view().viewport();
+    const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+    return port->screen()
+        ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+  // The first row whose shown pixels differ from a full repaint; -1 when none.
+  int firstStaleRow() {
+    const QImage shown = onScreen();
+    const QImage full = shot();
+    if (shown.size() != full.size()) return -2;
+    for (int y = 0; y < full.height(); ++y) {
+      for (int x = 0; x < full.width(); ++x) {
+        if (shown.pixel(x, y) != full.pixel(x, y)) return y / view().lineHeight();
+      }
+    }
+    return -1;
+  }
   // The pixels of cell (col, row) that are not the cell's background.
   std::set<QRgb> colours(const QImage& img, int col, int row, int cells = 1) {
     std::set<QRgb> out;
@@ -142,6 +174,97 @@ TEST_F(MudViewTest, RepaintsOncePerFrameWhateverTheReads) {
   // The newest complete line sits just above the empty current row.
   EXPECT_TRUE(colours(img, 0, lastRow() - 1).count(rgb(192, 192, 192)));
   EXPECT_EQ(colours(img, 0, lastRow()), (std::set<QRgb>{rgb(0, 0, 0)}));
+}
+
+TEST_F(MudViewTest, FramesLeaveThePixelsOfAFullRepaint) {
+  // A session's reads: two server lines in one read, each answered by the
+  // echo of a trigger's command, a prompt left open and growing. The window
+  // system paints between the frames, a frame's rows or a partial repaint
+  // (an expose) after more text has arrived; after every painted frame the
+  // window must show what a full repaint of the same state shows.
+  enum class Ev { Text, Frame, Expose, Paint, Check };
+  struct Step {
+    Ev ev;
+    std::string text;
+  };
+  const std::string echo = "\033[1;31m>kill rat\033[0m\n";
+  std::vector<Step> script;
+  for (int i = 0; i < 12; ++i) {
+    const std::string n = std::to_string(i);
+    const std::vector<Step> round = {
+        {Ev::Text, "\033[33mA rat bites you " + n + ".\033[0m\nThe rat squeaks " + n + ".\n"},
+        {Ev::Text, echo},
+        {Ev::Frame, ""},
+        {Ev::Text, echo},  // arrives before the window has painted the frame
+        {Ev::Paint, ""},
+        {Ev::Frame, ""},
+        {Ev::Check, ""},
+        {Ev::Text, "> "},
+        {Ev::Expose, ""},
+        {Ev::Paint, ""},
+        {Ev::Frame, ""},
+        {Ev::Check, ""},
+        {Ev::Text, "You hit the rat " + n + " times.\n"},
+        {Ev::Expose, ""},
+        {Ev::Paint, ""},
+        {Ev::Frame, ""},
+        {Ev::Check, ""},
+        {Ev::Text, "HP 100/100 "},
+        {Ev::Frame, ""},
+        {Ev::Text, "MP 50/50 "},
+        {Ev::Paint, ""},
+        {Ev::Frame, ""},
+        {Ev::Check, ""},
+    };
+    script.insert(script.end(), round.begin(), round.end());
+  }
+  for (int i = 0; i < 30; ++i) view().AppendOutput("earlier line " + std::to_string(i), true, true);
+  view().flushFrame();
+  ASSERT_EQ(firstStaleRow(), -1);
+  QWidget* port = view().viewport();
+  for (std::size_t k = 0; k < script.size(); ++k) {
+    switch (script[k].ev) {
+      case Ev::Text: view().AppendOutput(script[k].text, false, true); break;
+      case Ev::Frame: view().flushFrame(); break;
+      case Ev::Expose: port->update(0, 0, port->width(), port->height() / 2); break;  // a menu closed over it
+      case Ev::Paint: onScreen(); break;
+      case Ev::Check: ASSERT_EQ(firstStaleRow(), -1) << "after step " << k; break;
+    }
+  }
+}
+
+TEST_F(MudViewTest, SelectionCopiesItsTextWhileLinesArrive) {
+  // Lines that arrive between selecting and copying, with or without a frame
+  // painted in between, and a selection made before the frame has shown them.
+  struct Case {
+    int linesBeforeSelecting;
+    int linesAfterSelecting;
+    bool frameBeforeCopy;
+  };
+  const Case cases[] = {{0, 1, false}, {0, 1, true}, {0, 3, true}, {2, 0, false}, {2, 2, true}};
+  for (int i = 0; i < 5; ++i) view().AppendOutput("filler " + std::to_string(i), true, true);
+  view().flushFrame();
+  int k = 0;
+  for (const Case& c : cases) {
+    const std::string target = "pick" + std::to_string(k++);
+    view().AppendOutput(target + " of this row", true, true);
+    view().flushFrame();
+    for (int i = 0; i < c.linesBeforeSelecting; ++i) view().AppendOutput("early line", true, true);
+    // The row the target is shown on now: the last frame's.
+    const int row = lastRow() - 1;
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, 0, row);
+    mouse(QEvent::MouseMove, Qt::NoButton, 5, row, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 5, row);
+    ASSERT_TRUE(view().selectionActive());
+    for (int i = 0; i < c.linesAfterSelecting; ++i) {
+      view().AppendOutput("delta line", true, true);
+      if (c.frameBeforeCopy) view().flushFrame();
+    }
+    view().copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), target)
+        << c.linesBeforeSelecting << " " << c.linesAfterSelecting << " " << c.frameBeforeCopy;
+    view().flushFrame();
+  }
 }
 
 TEST_F(MudViewTest, ResizingWhileScrolledBackReturnsToTheBottom) {
@@ -255,18 +378,54 @@ std::string readFile(const std::filesystem::path& p) {
 
 TEST_F(MudViewTest, SavesPlainAndAnsiContents) {
   feed("\033[31mred\nplain");
-  ui.fileAnswers.push_back((dir.path() / "out").string());
+  // The dialog is given the suffix to add; the view writes the name it returns.
+  ui.fileAnswers.push_back((dir.path() / "out.txt").string());
   view().saveContents(ContentsFormat::PlainText);
   EXPECT_EQ(readFile(dir.path() / "out.txt"), "red\nplain");
-  ui.fileAnswers.push_back((dir.path() / "colours.Ansi").string());
+  ui.fileAnswers.push_back((dir.path() / "colours").string());
   view().saveContents(ContentsFormat::Ansi);
-  EXPECT_EQ(readFile(dir.path() / "colours.Ansi"), "\033[0m\033[31mred\n\033[0m\033[31mplain");
+  EXPECT_EQ(readFile(dir.path() / "colours"), "\033[0m\033[31mred\n\033[0m\033[31mplain");
+  ASSERT_EQ(ui.calls.size(), 2u);
+  EXPECT_EQ(ui.calls[0].text, "txt");
+  EXPECT_EQ(ui.calls[1].text, "Ansi");
   // Cancelled or impossible: nothing happens.
   ui.fileAnswers.push_back(std::nullopt);
   view().saveContents(ContentsFormat::Ansi);
   ui.fileAnswers.push_back((dir.path() / "no" / "such.txt").string());
   view().saveContents(ContentsFormat::PlainText);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no"));
+}
+
+TEST_F(MudViewTest, SavingOverAFileByItsNameWithoutSuffixAsksFirst) {
+  // The real dialog: the player types "mylog" where mylog.txt exists.
+  const std::filesystem::path existing = dir.path() / "mylog.txt";
+  std::ofstream(existing) << "keep me";
+  QtUserInterface dialogs;
+  CMudView saver(*settings, dialogs);
+  saver.AppendOutput("some text", true, true);
+  QString question;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!name) {
+      ADD_FAILURE() << "no file dialog with a name box";
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      return;
+    }
+    name->setText(QString::fromStdString((dir.path() / "mylog").string()));
+    // The question comes up inside accept(); "No" leaves the dialog open.
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        question = box->text();
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  saver.saveContents(ContentsFormat::PlainText);
+  EXPECT_TRUE(question.contains(QStringLiteral("mylog.txt"))) << question.toStdString();
+  EXPECT_EQ(readFile(existing), "keep me");
 }
 
 TEST_F(MudViewTest, MissingIconIsAskedForOnceAndShownWhenPresent) {
@@ -289,6 +448,25 @@ TEST_F(MudViewTest, MissingIconIsAskedForOnceAndShownWhenPresent) {
   const int y = row * view().lineHeight() + view().lineHeight() / 2;
   EXPECT_EQ(img.pixel(view().cellWidth() + 2, y) & 0xFFFFFF, rgb(10, 200, 30));
   EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(MudViewTest, IconRowWithoutItsPictureShowsNoOlderText) {
+  for (int i = 0; i < 60; ++i) view().AppendOutput("MMMMMMMMMMMMMMMM " + std::to_string(i), true, true);
+  view().AppendOutput("``[00042] icon line", true, true);
+  for (int i = 0; i < 3; ++i) view().AppendOutput("MMMMMMMMMMMMMMMM below " + std::to_string(i), true, true);
+  view().flushFrame();
+  onScreen();
+  // Three lines back: every row had text on it before; the icon line now
+  // lies on one of them and its picture is still missing.
+  view().verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  int iconRow = -1;
+  for (int r = 0; r <= lastRow(); ++r) {
+    if (IconNumberOfLine(view().buffer().line(view().scrollState().lineOfRow(r)))) iconRow = r;
+  }
+  ASSERT_GE(iconRow, 0);
+  const QImage shown = onScreen();
+  EXPECT_EQ(colours(shown, 0, iconRow, 20), (std::set<QRgb>{rgb(0, 0, 0)}));
+  EXPECT_EQ(firstStaleRow(), -1);
 }
 
 }  // namespace
