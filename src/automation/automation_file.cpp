@@ -11,12 +11,13 @@ namespace velko {
 std::optional<std::filesystem::path> ChooseFile(UserInterface& ui, const std::filesystem::path& path, bool save,
                                                 const FileDialogOptions& dialogOptions) {
   if (!path.empty()) return path;
-  std::optional<std::string> chosen = save ? ui.saveFileDialog(gbk(u8"另存为"), dialogOptions.filter, "")
+  // The save dialog adds the extension to a name typed without one, so it is
+  // also the one that asks before an existing file of that name is replaced.
+  const std::string suffix = dialogOptions.extension.substr(dialogOptions.extension.rfind('.') + 1);
+  std::optional<std::string> chosen = save ? ui.saveFileDialog(gbk(u8"另存为"), dialogOptions.filter, "", suffix)
                                            : ui.openFileDialog(gbk(u8"打开"), dialogOptions.filter, "");
   if (!chosen || chosen->empty()) return std::nullopt;
-  std::filesystem::path result(*chosen);
-  if (save && !result.has_extension()) result += dialogOptions.extension;
-  return result;
+  return std::filesystem::path(*chosen);
 }
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes) {

@@ -20,7 +20,7 @@ enum class FileResult {
 
 struct FileDialogOptions {
   std::string filter;     // GBK, in the "描述 (*.ext)" form of the port, ";;" between entries
-  std::string extension;  // ".trg", ".cmd", ".tm": added to a saved name that has none
+  std::string extension;  // ".trg", ".cmd", ".tm": the save dialog adds it to a name that has none
 };
 
 // `path` when it is not empty, else the answer of an open or save dialog.

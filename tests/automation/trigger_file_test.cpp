@@ -214,8 +214,12 @@ TEST_F(TriggerFileTest, MoreThan9999TriggersAreRefusedAndTheFileKept) {
 TEST_F(TriggerFileTest, FileDialogAsksWhenNoPathIsGiven) {
   addOne("x");
   EXPECT_EQ(SaveTriggerFile(table, ui, {}), FileResult::Cancelled);
-  ui.fileAnswers.push_back((dir.path() / "chosen").string());
+  // The dialog itself adds ".trg" (and so asks before replacing chosen.trg);
+  // the path it gives back is written as it is.
+  ui.fileAnswers.push_back((dir.path() / "chosen.trg").string());
   ASSERT_EQ(SaveTriggerFile(table, ui, {}), FileResult::Ok);
+  ASSERT_EQ(ui.calls.back().kind, "save");
+  EXPECT_EQ(ui.calls.back().text, "trg");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "chosen.trg"));
   ui.fileAnswers.push_back((dir.path() / "chosen.trg").string());
   table.Clear();
