@@ -130,6 +130,8 @@ void Session::flushOutput() { m_terminal.FlushOutput(); }
 
 void Session::serverEcho(bool serverEchoes) { setServerEchoes(serverEchoes); }
 
+void Session::telnetReply(std::string_view bytes) { m_transport.send(bytes); }
+
 void Session::setServerEchoes(bool on) {
   // Servers repeat WILL ECHO before each retry of a password; only a change is news.
   if (m_serverEchoes == on) return;

@@ -113,6 +113,7 @@ class Session : private SessionReceiver::Sink {
   void processLine(const std::string& line, bool newline, bool flush) override;
   void flushOutput() override;
   void serverEcho(bool serverEchoes) override;
+  void telnetReply(std::string_view bytes) override;
 
   void setServerEchoes(bool on);
 

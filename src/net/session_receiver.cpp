@@ -13,6 +13,7 @@ using sessiontext::removeAll;
 
 SessionReceiver::SessionReceiver(const SiteRecord& site, Sink& sink) : m_site(site), m_sink(sink) {
   m_telnet.setEchoReport([this](bool serverEchoes) { m_sink.serverEcho(serverEchoes); });
+  m_telnet.setReply([this](std::string_view bytes) { m_sink.telnetReply(bytes); });
 }
 
 void SessionReceiver::reset() {

@@ -30,6 +30,8 @@ class SessionReceiver {
     // IAC WILL ECHO (true) or IAC WONT ECHO (false), before the text of the
     // same read goes on.
     virtual void serverEcho(bool /*serverEchoes*/) {}
+    // A telnet answer to send to the server at once.
+    virtual void telnetReply(std::string_view /*bytes*/) {}
   };
 
   // A frame that grows past this without its end byte is abandoned, so a

@@ -372,6 +372,24 @@ TEST_F(SessionTest, PasswordModeFollowsTheServersEchoAndTellsOnlyChanges) {
   EXPECT_TRUE(shown(u8"guest登录成功!")) << "WONT ECHO still marks the login";
 }
 
+// The server holds its WONT ECHO back until the client has said DO ECHO, so
+// the answers decide whether the secret ever ends; a new connection answers
+// afresh whatever the last one agreed.
+TEST_F(SessionTest, TheServersEchoIsAnsweredOnceAChangeOnEveryConnection) {
+  for (int connection = 0; connection < 2; ++connection) {
+    connectThroughDialog();
+    transport.sent.clear();
+    transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+    EXPECT_EQ(transport.sent, "\xFF\xFD\x01"s) << "connection " << connection;
+    transport.raise(0, 0, "\xFF\xFB\x01pass:"s);
+    EXPECT_EQ(transport.sent, "\xFF\xFD\x01"s) << "a repeated WILL ECHO is not answered again";
+    transport.raise(0, 0, "\xFF\xFC\x01\r\n"s);
+    EXPECT_EQ(transport.sent, "\xFF\xFD\x01\xFF\xFE\x01"s) << "connection " << connection;
+    transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+    EXPECT_EQ(transport.sent, "\xFF\xFD\x01\xFF\xFE\x01\xFF\xFD\x01"s) << "connection " << connection;
+  }
+}
+
 // A password prompt that dies with its connection must not mask the next one.
 struct EchoResetCase {
   const char* name;
