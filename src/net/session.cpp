@@ -85,8 +85,9 @@ void Session::SendCommand(const std::string& text, bool echo) {
     if (c != '\r' && c != '\n') shown += c;
   }
   shown += "\033[0m";
-  const bool newline = !(m_seams.sendingCommandString && m_seams.sendingCommandString());
-  ShowText(shown, newline, true);
+  // Every echo ends its row, also each command of a ";" line: the server's
+  // answer must not run on behind it.
+  ShowText(shown, true, true);
 }
 
 // ---- the receive road ----

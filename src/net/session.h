@@ -33,7 +33,6 @@ class Session : private SessionReceiver::Sink {
     std::function<void(const std::string& userName)> loadCharacterData;  // data file, then .cmd, .trg, .tm
     std::function<void()> exitProcedure;                            // asks whether to leave
     std::function<void(bool busy)> waitCursor;
-    std::function<bool()> sendingCommandString;                     // the sender is working through a line
     std::function<void(bool on)> passwordModeChanged;               // the input box masks its text
   };
 

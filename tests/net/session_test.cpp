@@ -36,7 +36,6 @@ class SessionTest : public ::testing::Test {
     seams.loadCharacterData = [this](const std::string& user) { loaded.push_back(user); };
     seams.exitProcedure = [this] { ++exitQuestions; };
     seams.waitCursor = [this](bool busy) { cursor.push_back(busy); };
-    seams.sendingCommandString = [this] { return sending; };
     auto& lines = session.lineConsumers();
     lines.triggersEnabled = [this] { return triggersOn; };
     lines.matchTriggers = [this](const std::string& t, int) { triggers.push_back(t); };
@@ -64,7 +63,6 @@ class SessionTest : public ::testing::Test {
   std::vector<std::string> messages, hints, loaded, triggers;
   std::vector<bool> cursor;
   int exitQuestions = 0;
-  bool sending = false;
   bool triggersOn = true;
 };
 
@@ -211,12 +209,15 @@ TEST_F(SessionTest, SendCommandKeepsAnExistingCrLfAndEchoesWithoutLineBreaks) {
   EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"\033[1;31m>ab\033[0m\n"}));
 }
 
-TEST_F(SessionTest, EchoWhileTheSenderWorksGetsNoLineBreak) {
+// The commands of one ";" line each end their row, so what the server
+// answers starts a row of its own.
+TEST_F(SessionTest, EachEchoOfACommandLineEndsItsRow) {
   connectThroughDialog();
   terminal.interpreted.clear();
-  sending = true;
-  session.SendCommand("n", true);
-  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"\033[1;31m>n\033[0m"}));
+  session.SendCommand("s", true);
+  session.SendCommand("say hi", true);
+  transport.raise(0, 0, "Yard\r\n");
+  EXPECT_EQ(screen(), "\033[1;31m>s\033[0m\n\033[1;31m>say hi\033[0m\nYard\n");
 }
 
 TEST_F(SessionTest, SendWithoutEchoShowsNothingAndWithoutConnectionIsLost) {
