@@ -168,7 +168,8 @@ TEST_F(SessionTest, DataEventRunsTheReceiveRoad) {
   transport.raise(0, 0, "a\x19statu 1\x1A" "b\r\nname: ");
   EXPECT_TRUE(session.dataSeen());
   EXPECT_EQ(messages, (std::vector<std::string>{"\x19statu 1"}));
-  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"ab\n", "name: \n"}));
+  // The prompt's row stays open for the rest of its line.
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"ab\n", "name: "}));
   transport.raise(0, 0, "bnway\x1b[1;33mYard\x1b[2;37;0m\x19" "exits\x1A\r\n");
   EXPECT_EQ(hints, (std::vector<std::string>{"Yard"}));
 }
@@ -371,6 +372,87 @@ TEST_F(SessionTest, PasswordModeFollowsTheServersEchoAndTellsOnlyChanges) {
   EXPECT_FALSE(session.passwordMode());
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   EXPECT_TRUE(shown(u8"guest登录成功!")) << "WONT ECHO still marks the login";
+}
+
+// What the terminal, the log and the triggers get of the unfinished end of a
+// read, step by step: "<bytes" is a read, ">cmd" a command sent with its
+// echo, "|" the server hanging up.
+struct PartialCase {
+  const char* name;
+  std::vector<std::string> steps;
+  std::string screen;                    // after the connection's own messages
+  std::vector<std::string> triggers;     // without the disconnect message
+  std::vector<std::string> logged;       // log lines that must be there
+  std::vector<std::string> neverLogged;  // and pieces of lines that must not
+};
+
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialLines : public SessionTest, public ::testing::WithParamInterface<PartialCase> {};
+
+TEST_P(PartialLines, ReachEveryoneOnceAndWhole) {
+  const PartialCase& c = GetParam();
+  log.ToggleLogging();
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  triggers.clear();
+  const std::string logPath = (dir.path() / "VelkoLog.txt").string();
+  for (const std::string& step : c.steps) {
+    if (step[0] == '<') transport.raise(0, 0, step.substr(1));
+    if (step[0] == '>') session.SendCommand(step.substr(1), true);
+    if (step[0] == '|') transport.raise(2);
+  }
+  std::string shown = screen();
+  const std::string bye = gbk(u8"与服务器的连接已经断开!");
+  if (shown.size() >= bye.size() + 1 && shown.compare(shown.size() - bye.size() - 1, bye.size(), bye) == 0) {
+    shown.resize(shown.size() - bye.size() - 1);
+    ASSERT_FALSE(triggers.empty());
+    triggers.pop_back();
+  }
+  EXPECT_EQ(shown, c.screen);
+  EXPECT_EQ(triggers, c.triggers);
+  std::ifstream in(logPath, std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& line : c.logged) EXPECT_NE(all.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+  for (const std::string& piece : c.neverLogged) EXPECT_EQ(all.find(piece), std::string::npos) << piece;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, PartialLines,
+    ::testing::Values(
+        // A line cut by a read: shown at once, then its row becomes the whole line.
+        PartialCase{"CutByARead", {"<one\r\ntwo thr", "<ee\r\nfour\r\n"}, "one\ntwo three\nfour\n",
+                    {"one", "two thr", "two three", "four"}, {"two three"}, {"two thr\r\n"}},
+        PartialCase{"CutTwice", {"<a", "<b", "<c\r\n"}, "abc\n", {"a", "ab", "abc"}, {"abc"}, {"a\r\n", "ab\r\n"}},
+        // A prompt that really ends where the read did stays as it was.
+        PartialCase{"PromptThenItsLineEnd", {"<hp> ", "<\r\nnext\r\n"}, "hp> \nnext\n", {"hp> ", "next"},
+                    {"hp> ", "next"}, {}},
+        PartialCase{"PromptAnswered", {"<name: ", ">bob", "<pass: "}, "name: \n\033[1;31m>bob\033[0m\npass: ",
+                    {"name: ", "pass: "}, {"name: ", "\033[1;31m>bob\033[0m"}, {"name: pass"}},
+        // A read ending in a line end and a colour reset makes no empty row.
+        PartialCase{"ColourAloneAtTheEnd", {"<tell\r\n\x1b[2;37;0m", "<say\r\n"}, "tell\n\x1b[2;37;0msay\n",
+                    {"tell", "\x1b[2;37;0msay"}, {"tell", "\x1b[2;37;0msay"}, {}},
+        // At a hang-up nothing held is lost, and a prompt is logged once.
+        PartialCase{"HeldAtTheHangUp", {"<Goodbye \xd6", "|"}, "Goodbye \xd6\n", {"Goodbye \xd6"}, {"Goodbye \xd6"}, {}},
+        PartialCase{"PromptAtTheHangUp", {"<> ", "|"}, "> \n", {"> "}, {"> "}, {}},
+        PartialCase{"ColourAtTheHangUp", {"<bye\r\n\x1b[0m", "|"}, "bye\n", {"bye"}, {"bye"}, {}}),
+    [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
+
+// A trigger or the auto-login answering a prompt or the whole of a cut line:
+// the line is on the screen before the answer's echo, and the answered
+// prompt's row is not continued by the next read.
+TEST_F(SessionTest, AnAnswerToAPartialOrCompletedLineComesAfterIt) {
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  session.lineConsumers().matchTriggers = [this](const std::string& line, int) {
+    if (line == "two three") session.SendCommand("duck", true);
+    if (line == "name: ") session.SendCommand("bob", true);
+  };
+  transport.raise(0, 0, "two thr");
+  transport.raise(0, 0, "ee\r\n");
+  transport.raise(0, 0, "name: ");
+  transport.raise(0, 0, "pass: ");
+  EXPECT_EQ(screen(), "two three\n\033[1;31m>duck\033[0m\nname: \n\033[1;31m>bob\033[0m\npass: ");
 }
 
 // The server holds its WONT ECHO back until the client has said DO ECHO, so
