@@ -151,6 +151,8 @@ void Session::OnSocketEvent(int code, int /*value*/, std::string_view data) {
       Disconnect();
       break;
     case eventReceiveError:
+      // What came before the error is shown before the error is.
+      m_receiver.finish();
       ProcessLine(gbk(u8"接收错误!\n"), true, false);
       Disconnect();
       break;

@@ -376,7 +376,7 @@ TEST_F(SessionTest, PasswordModeFollowsTheServersEchoAndTellsOnlyChanges) {
 
 // What the terminal, the log and the triggers get of the unfinished end of a
 // read, step by step: "<bytes" is a read, ">cmd" a command sent with its
-// echo, "|" the server hanging up.
+// echo, "|" the server hanging up, "!" a receive error.
 struct PartialCase {
   const char* name;
   std::vector<std::string> steps;
@@ -401,6 +401,7 @@ TEST_P(PartialLines, ReachEveryoneOnceAndWhole) {
     if (step[0] == '<') transport.raise(0, 0, step.substr(1));
     if (step[0] == '>') session.SendCommand(step.substr(1), true);
     if (step[0] == '|') transport.raise(2);
+    if (step[0] == '!') transport.raise(4);
   }
   std::string shown = screen();
   const std::string bye = gbk(u8"与服务器的连接已经断开!");
@@ -435,6 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
         // At a hang-up nothing held is lost, and a prompt is logged once.
         PartialCase{"HeldAtTheHangUp", {"<Goodbye \xd6", "|"}, "Goodbye \xd6\n", {"Goodbye \xd6"}, {"Goodbye \xd6"}, {}},
         PartialCase{"PromptAtTheHangUp", {"<> ", "|"}, "> \n", {"> "}, {"> "}, {}},
+        PartialCase{"HeldAtAReceiveError", {"<Goodbye \xd6", "!"}, "Goodbye \xd6\n\xbd\xd3\xca\xd5\xb4\xed\xce\xf3!\n\n",
+                    {"Goodbye \xd6", "\xbd\xd3\xca\xd5\xb4\xed\xce\xf3!\n"}, {"Goodbye \xd6"}, {}},
         PartialCase{"ColourAtTheHangUp", {"<bye\r\n\x1b[0m", "|"}, "bye\n", {"bye"}, {"bye"}, {}}),
     [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
 
