@@ -35,7 +35,21 @@ ROOM = b"".join([
     colour("32", "  一只小黄狗(Dog)") + b"\r\n",
 ])
 
+def map_reply():
+    """Rows of forest and a map line that the client's 4,096-byte read cuts
+    in the middle, between two whole characters."""
+    row = colour("32", "一片茂密的树林，林间小路弯弯曲曲。") + b"\r\n"
+    rows = b""
+    while len(rows) + len(row) <= 4096 - 40:
+        rows += row
+    line = gbk("【地图】北边是城中大街，南边是乌尔马伦城门，东边是一片树林。")
+    head = len(gbk("【地图】北边是城中"))
+    dots = b"." * (4096 - len(rows) - head)
+    return rows + dots + line + b"\r\n"
+
+
 REPLIES = {
+    "map": map_reply(),
     "look": ROOM,
     "n": colour("32", "你向北走去。") + b"\r\n" + colour("1;36", "城中大街") + b"\r\n",
     "s": colour("32", "你向南走去。") + b"\r\n" + colour("1;31", "【谣言】某人：听说城西的老井里藏着宝物！") + b"\r\n",
