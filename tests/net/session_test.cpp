@@ -182,6 +182,15 @@ TEST_F(SessionTest, LinesOfOneReadReachTheTerminalTogetherWhenAsked) {
   EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"one\ntwo\n"}));
 }
 
+TEST_F(SessionTest, TheRestOfACutLineJoinsTheLinesOfItsReadWhenTheyGoTogether) {
+  site.displayOption = 1;
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  transport.raise(0, 0, "on");
+  transport.raise(0, 0, "e\r\ntwo\r\n");
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"on", "e\ntwo\n"}));
+}
+
 TEST_F(SessionTest, ANewConnectionDoesNotContinueADeadFrame) {
   connectThroughDialog();
   transport.raise(0, 0, "\x19statu half");
