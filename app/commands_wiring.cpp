@@ -52,7 +52,6 @@ void Application::createCommands() {
   m_sender = std::make_unique<CommandSender>(*this, *m_uiThread, *m_ui);
   m_sender->setClientCommandHandler([this](const std::string& t) { return m_interpreter->RunClientCommand(t); });
   m_sender->setStopPump(PumpingSleep::StopPumpFor(&f));
-  m_session->seams().sendingCommandString = [this] { return m_interpreter->IsSendingCommandString(); };
   // While the server echoes (a password is asked for) the box masks its text
   // and a typed line is sent unechoed and kept nowhere.
   m_interpreter->setPasswordMode([this] { return m_session->passwordMode(); });

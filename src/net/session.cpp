@@ -47,8 +47,9 @@ Session::Session(SessionTransport& transport, TerminalOutput& terminal, Schedule
       m_site(site),
       m_log(log),
       m_login(login),
+      m_row(terminal, log),
       m_lines(site, m_userName, [this](const std::string& text, bool newline, bool flush) {
-        ShowText(text, newline, flush);
+        showLine(text, newline, flush);
       }),
       m_receiver(site, *this) {
   m_transport.setEventSink(
@@ -65,14 +66,55 @@ Session::~Session() {
 // ---- showing and sending ----
 
 void Session::ShowText(const std::string& text, bool newline, bool flush) {
+  settleOpenRow();
   if (m_lines.consumers().dataArrived) m_lines.consumers().dataArrived(text);
   m_terminal.AppendOutput(text, newline, flush);
   m_log.Show(text);
 }
 
-void Session::ProcessLine(const std::string& text, bool newline, bool flush) { m_lines.ProcessLine(text, newline, flush); }
+void Session::ProcessLine(const std::string& text, bool newline, bool flush) {
+  ++m_lineDepth;
+  m_lines.ProcessLine(text, newline, flush);
+  --m_lineDepth;
+}
+
+bool Session::receivedLineInPipeline() const {
+  return m_received != Received::Line && m_lineDepth == m_receivedDepth;
+}
+
+void Session::showReceived(const std::string& text, bool flush) {
+  m_receivedShown = true;
+  if (m_received == Received::Partial) {
+    m_row.showPartial(text);
+  } else {
+    m_row.showWhole(text, flush);
+  }
+}
+
+void Session::showLine(const std::string& text, bool newline, bool flush) {
+  if (!receivedLineInPipeline()) {
+    ShowText(text, newline, flush);
+    return;
+  }
+  if (m_receivedShown) return;  // a consumer's own text put it on the screen already
+  if (m_lines.consumers().dataArrived) m_lines.consumers().dataArrived(text);
+  showReceived(text, flush);
+}
+
+void Session::settleOpenRow() {
+  // The piece of this line is on the screen already, so the line itself goes
+  // there before what its consumers show or send, not after it.
+  if (receivedLineInPipeline() && !m_receivedShown && !m_lines.currentLine().empty()) {
+    showReceived(m_lines.currentLine(), true);
+  }
+  // Other text or a command ends a shown partial line where it stands: it
+  // was a prompt, and what the server sends next starts a new line.
+  m_receiver.endPartialLine();
+  m_row.end();
+}
 
 void Session::SendCommand(const std::string& text, bool echo) {
+  settleOpenRow();
   std::string output = text;
   if (output.find("\r\n") == std::string::npos) output += "\r\n";
   // Nothing is queued or retried: without a connection the command is lost.
@@ -85,8 +127,9 @@ void Session::SendCommand(const std::string& text, bool echo) {
     if (c != '\r' && c != '\n') shown += c;
   }
   shown += "\033[0m";
-  const bool newline = !(m_seams.sendingCommandString && m_seams.sendingCommandString());
-  ShowText(shown, newline, true);
+  // Every echo ends its row, also each command of a ";" line: the server's
+  // answer must not run on behind it.
+  ShowText(shown, true, true);
 }
 
 // ---- the receive road ----
@@ -108,6 +151,8 @@ void Session::OnSocketEvent(int code, int /*value*/, std::string_view data) {
       Disconnect();
       break;
     case eventReceiveError:
+      // What came before the error is shown before the error is.
+      m_receiver.finish();
       ProcessLine(gbk(u8"接收错误!\n"), true, false);
       Disconnect();
       break;
@@ -126,9 +171,37 @@ void Session::locationHint(const std::string& hint) {
 
 void Session::processLine(const std::string& line, bool newline, bool flush) { ProcessLine(line, newline, flush); }
 
+void Session::processReceived(const std::string& text, Received kind) {
+  // Saved and restored: a consumer's nested event loop may receive a read.
+  const Received outerKind = m_received;
+  const int outerDepth = m_receivedDepth;
+  const bool outerShown = m_receivedShown;
+  m_received = kind;
+  m_receivedDepth = m_lineDepth + 1;
+  m_receivedShown = false;
+  ProcessLine(text, true, kind == Received::Partial);
+  m_received = outerKind;
+  m_receivedDepth = outerDepth;
+  m_receivedShown = outerShown;
+}
+
+void Session::partialLine(const std::string& text, bool continues) {
+  if (!continues) m_row.end();
+  processReceived(text, Received::Partial);
+}
+
+void Session::partialLineEnded(const std::string& line, const std::string& rest, bool addsText) {
+  // A line the consumers already had as a prompt is not offered again.
+  if (addsText) processReceived(line, Received::Whole);
+  // Whatever the pipeline did not show in its place ends as it stands.
+  m_row.end(addsText ? std::string() : rest);
+}
+
 void Session::flushOutput() { m_terminal.FlushOutput(); }
 
 void Session::serverEcho(bool serverEchoes) { setServerEchoes(serverEchoes); }
+
+void Session::telnetReply(std::string_view bytes) { m_transport.send(bytes); }
 
 void Session::setServerEchoes(bool on) {
   // Servers repeat WILL ECHO before each retry of a password; only a change is news.
@@ -222,6 +295,8 @@ bool Session::triggersOn() const {
 }
 
 void Session::Disconnect() {
+  // What the server sent last is shown, even a line it never ended.
+  m_receiver.finish();
   if (m_sessionOpen) m_transport.close();
   m_sessionOpen = false;
   // Nothing is left to time out: a stale time-out would report, and

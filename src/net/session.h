@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "net/line_pipeline.h"
+#include "net/open_row.h"
 #include "net/session_login.h"
 #include "net/session_receiver.h"
 
@@ -33,7 +34,6 @@ class Session : private SessionReceiver::Sink {
     std::function<void(const std::string& userName)> loadCharacterData;  // data file, then .cmd, .trg, .tm
     std::function<void()> exitProcedure;                            // asks whether to leave
     std::function<void(bool busy)> waitCursor;
-    std::function<bool()> sendingCommandString;                     // the sender is working through a line
     std::function<void(bool on)> passwordModeChanged;               // the input box masks its text
   };
 
@@ -111,10 +111,21 @@ class Session : private SessionReceiver::Sink {
   void dispatchServerMessage(const std::string& message) override;
   void locationHint(const std::string& hint) override;
   void processLine(const std::string& line, bool newline, bool flush) override;
+  void partialLine(const std::string& text, bool continues) override;
+  void partialLineEnded(const std::string& line, const std::string& rest, bool addsText) override;
   void flushOutput() override;
   void serverEcho(bool serverEchoes) override;
+  void telnetReply(std::string_view bytes) override;
 
   void setServerEchoes(bool on);
+
+  // What the line in the pipeline is to the terminal's open row.
+  enum class Received { Line, Partial, Whole };
+  void processReceived(const std::string& text, Received kind);
+  bool receivedLineInPipeline() const;
+  void showReceived(const std::string& text, bool flush);
+  void showLine(const std::string& text, bool newline, bool flush);
+  void settleOpenRow();
 
   enum class Attempt { Started, NoHandle, Failed };
   Attempt startConnection(const std::string& host, unsigned port);
@@ -147,6 +158,14 @@ class Session : private SessionReceiver::Sink {
   bool m_firstConnect = true;
   bool m_serverEchoes = false;
 
+  // The line the receiver is running through the pipeline, and the depth of
+  // ProcessLine it runs at: a consumer may process lines of its own inside it.
+  Received m_received = Received::Line;
+  int m_receivedDepth = 0;
+  bool m_receivedShown = false;
+  int m_lineDepth = 0;
+
+  OpenRow m_row;
   LinePipeline m_lines;
   SessionReceiver m_receiver;
 };

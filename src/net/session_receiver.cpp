@@ -13,6 +13,7 @@ using sessiontext::removeAll;
 
 SessionReceiver::SessionReceiver(const SiteRecord& site, Sink& sink) : m_site(site), m_sink(sink) {
   m_telnet.setEchoReport([this](bool serverEchoes) { m_sink.serverEcho(serverEchoes); });
+  m_telnet.setReply([this](std::string_view bytes) { m_sink.telnetReply(bytes); });
 }
 
 void SessionReceiver::reset() {
@@ -20,6 +21,7 @@ void SessionReceiver::reset() {
   m_insideFrame = false;
   m_frame.clear();
   m_carry.clear();
+  m_shown.clear();
 }
 
 bool SessionReceiver::endsInsideCharacterOrSequence(std::string_view text) {
@@ -39,6 +41,23 @@ bool SessionReceiver::endsInsideCharacterOrSequence(std::string_view text) {
   for (std::size_t k = esc + 2; k < text.size(); ++k) {
     const unsigned char c = static_cast<unsigned char>(text[k]);
     if (c >= 0x40 && c <= 0x7E) return false;
+  }
+  return true;
+}
+
+bool SessionReceiver::onlyEscapeSequences(std::string_view text) {
+  if (text.empty()) return false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '\x1b') return false;
+    if (++i == text.size()) return true;  // cut after its ESC
+    if (text[i] != '[') return false;
+    for (++i; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c >= 0x40 && c <= 0x7E) break;
+    }
+    if (i == text.size()) return true;  // cut before its final byte
+    ++i;
   }
   return true;
 }
@@ -96,26 +115,75 @@ SessionReceiver::Step SessionReceiver::extractFrame(std::string& buffer, char st
   return Step::Done;
 }
 
+std::size_t SessionReceiver::continueShownLine(std::string& buffer) {
+  if (m_shown.empty()) return 0;
+  const std::size_t lf = buffer.find('\n');
+  if (lf == std::string::npos) {
+    if (buffer.size() <= maxCarry && (endsInsideCharacterOrSequence(buffer) || onlyEscapeSequences(buffer))) {
+      m_carry = buffer;
+      return std::string::npos;
+    }
+    m_shown += buffer;
+    std::string text = m_shown;
+    if (text.size() > maxPartialLine) {
+      m_shown.clear();
+      m_sink.partialLineEnded(text, buffer, true);
+      m_sink.flushOutput();
+    } else {
+      m_sink.partialLine(text, true);
+    }
+    return std::string::npos;
+  }
+  const std::string rest = buffer.substr(0, lf);
+  std::string line = m_shown + rest;
+  m_shown.clear();
+  m_sink.partialLineEnded(line, rest, !rest.empty() && !onlyEscapeSequences(rest));
+  return lf + 1;
+}
+
+void SessionReceiver::emitPartial(std::string_view rest, bool linesBefore) {
+  if (rest.size() <= maxCarry && (endsInsideCharacterOrSequence(rest) || onlyEscapeSequences(rest))) {
+    // Cut inside a character or a colour sequence by the end of the read:
+    // shown now it would be two broken halves, so it waits for the rest. A
+    // colour alone is no line either: it waits for the text it colours.
+    m_carry.assign(rest);
+    if (linesBefore) m_sink.flushOutput();
+    return;
+  }
+  // A prompt, or a line cut by the end of the read: shown now.
+  m_shown.assign(rest);
+  const std::string text = m_shown;
+  m_sink.partialLine(text, false);
+}
+
 void SessionReceiver::emitLines(std::string& buffer) {
-  std::size_t from = 0;
-  for (std::size_t lf = buffer.find('\n'); lf != std::string::npos; lf = buffer.find('\n', from)) {
+  std::size_t from = continueShownLine(buffer);
+  if (from == std::string::npos) return;
+  bool linesBefore = from > 0;
+  for (std::size_t lf = buffer.find('\n', from); lf != std::string::npos; lf = buffer.find('\n', from)) {
     m_sink.processLine(buffer.substr(from, lf - from), true, false);
     from = lf + 1;
+    linesBefore = true;
   }
   if (from < buffer.size()) {
-    std::string_view rest = std::string_view(buffer).substr(from);
-    if (rest.size() <= maxCarry && endsInsideCharacterOrSequence(rest)) {
-      // Cut inside a character or a colour sequence by the end of the read:
-      // shown now it would be two broken halves, so it waits for the rest.
-      m_carry.assign(rest);
-      if (from > 0) m_sink.flushOutput();
-      return;
-    }
-    // A prompt, or half a line cut by the end of the read: shown as a line now.
-    m_sink.processLine(std::string(rest), true, true);
+    emitPartial(std::string_view(buffer).substr(from), linesBefore);
   } else {
     m_sink.flushOutput();
   }
+}
+
+void SessionReceiver::finish() {
+  std::string held;
+  held.swap(m_carry);
+  const bool heldText = !held.empty() && !onlyEscapeSequences(held);
+  if (!m_shown.empty()) {
+    std::string line = m_shown + held;
+    m_shown.clear();
+    m_sink.partialLineEnded(line, held, heldText);
+  } else if (heldText) {
+    m_sink.processLine(held, true, false);
+  }
+  m_sink.flushOutput();
 }
 
 void SessionReceiver::receive(std::string_view block) {

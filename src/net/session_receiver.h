@@ -1,9 +1,16 @@
 #pragma once
 // The receive road of the session: one read of the socket becomes telnet-free
 // text, the framed server messages are cut out of it (start and end byte of
-// the current site), CR goes, and the rest is handed on line by line, a
-// trailing prompt included. The echo negotiation found on the way is passed
-// on as it is read.
+// the current site), CR goes, and the rest is handed on line by line. The echo
+// negotiation found on the way is passed on as it is read.
+//
+// A read may end anywhere in a line. The unfinished line at its end is shown
+// at once, since it may be a prompt that waits for the player, and the next
+// read decides what it was: one that begins with the line end leaves it as
+// it was, one that begins with more text completes it, so the whole line goes
+// on once more, whole. A command sent in between (the player's answer) or
+// other text shown ends it as a prompt. A line end always ends the line,
+// whatever sequence it cuts.
 
 #include <cstddef>
 #include <string>
@@ -25,11 +32,23 @@ class SessionReceiver {
     virtual void dispatchServerMessage(const std::string& message) = 0;
     // The heading of the location list found next to a framed message.
     virtual void locationHint(const std::string& hint) = 0;
+    // A complete line.
     virtual void processLine(const std::string& line, bool newline, bool flush) = 0;
+    // The unfinished line at the end of a read (a prompt, or a line cut by
+    // the read), to be shown at once: `text` is all of it so far, and
+    // `continues` says that it grows the partial line shown last.
+    virtual void partialLine(const std::string& text, bool continues) = 0;
+    // The line end of the partial line shown last has come: `line` is the
+    // whole line, `rest` what came before the line end. `addsText` is false
+    // when the rest holds no text (nothing, or only escape sequences): the
+    // line is then the one already offered.
+    virtual void partialLineEnded(const std::string& line, const std::string& rest, bool addsText) = 0;
     virtual void flushOutput() = 0;
     // IAC WILL ECHO (true) or IAC WONT ECHO (false), before the text of the
     // same read goes on.
     virtual void serverEcho(bool /*serverEchoes*/) {}
+    // A telnet answer to send to the server at once.
+    virtual void telnetReply(std::string_view /*bytes*/) {}
   };
 
   // A frame that grows past this without its end byte is abandoned, so a
@@ -39,6 +58,9 @@ class SessionReceiver {
   // A trailing partial line cut inside a character or an escape sequence
   // waits for the next read, up to this size.
   static constexpr std::size_t maxCarry = 8192;
+  // A shown partial line that grows past this without a line end is ended
+  // there, so a server that never sends one cannot grow it without bound.
+  static constexpr std::size_t maxPartialLine = 65536;
 
   SessionReceiver(const SiteRecord& site, Sink& sink);
   // The telnet filter reports back to this object.
@@ -49,6 +71,13 @@ class SessionReceiver {
   void receive(std::string_view block);
   // A new connection starts outside any frame and any telnet command.
   void reset();
+  // The connection has ended: what is held back is shown and the shown
+  // partial line ends as it is (a partial line of nothing but escape
+  // sequences is no line).
+  void finish();
+  // A command went to the server, or other text was shown: the partial line
+  // shown last was a prompt, and the next read starts a new line.
+  void endPartialLine() { m_shown.clear(); }
 
   bool insideFrame() const { return m_insideFrame; }
   const std::string& frameSoFar() const { return m_frame; }
@@ -61,14 +90,18 @@ class SessionReceiver {
   Step extractFrame(std::string& buffer, char start, char end);
   void finishFrame();
   void emitLines(std::string& buffer);
+  std::size_t continueShownLine(std::string& buffer);
+  void emitPartial(std::string_view rest, bool linesBefore);
   static bool endsInsideCharacterOrSequence(std::string_view text);
+  static bool onlyEscapeSequences(std::string_view text);
 
   const SiteRecord& m_site;
   Sink& m_sink;
   TelnetFilter m_telnet;
   bool m_insideFrame = false;
   std::string m_frame;
-  std::string m_carry;  // the partial line held back from the last read
+  std::string m_carry;  // the partial line held back, unshown, from the last read
+  std::string m_shown;  // the partial line shown last, while its line end may still come
 };
 
 }  // namespace velko

@@ -13,6 +13,7 @@ constexpr unsigned char SB = 0xFA;
 constexpr unsigned char SE = 0xF0;
 constexpr unsigned char WILL = 0xFB;
 constexpr unsigned char WONT = 0xFC;
+constexpr unsigned char DO = 0xFD;
 constexpr unsigned char DONT = 0xFE;
 constexpr unsigned char ECHO_OPTION = 0x01;
 // EOF, SUSP, ABORT, EOR, SE, NOP, DM, BRK, IP, AO, AYT, EC, EL, GA.
@@ -25,6 +26,17 @@ void TelnetFilter::reset() {
   m_state = State::Data;
   m_verb = 0;
   m_subnegotiationLength = 0;
+  m_serverEchoes = false;
+}
+
+void TelnetFilter::echoCommand(bool serverEchoes) {
+  if (serverEchoes != m_serverEchoes) {
+    m_serverEchoes = serverEchoes;
+    const char answer[3] = {static_cast<char>(IAC), static_cast<char>(serverEchoes ? DO : DONT),
+                            static_cast<char>(ECHO_OPTION)};
+    if (m_reply) m_reply(std::string_view(answer, 3));
+  }
+  if (m_echoReport) m_echoReport(serverEchoes);
 }
 
 void TelnetFilter::filter(std::string_view block, std::string& out) {
@@ -83,7 +95,7 @@ void TelnetFilter::filterStream(std::string_view block, std::string& out) {
         m_state = State::Data;
         if (option != ECHO_OPTION || (m_verb != WILL && m_verb != WONT)) break;
         if (m_verb == WONT) out.append("\xFF\xFC\x01", 3);
-        if (m_echoReport) m_echoReport(m_verb == WILL);
+        echoCommand(m_verb == WILL);
         break;
       }
       case State::Subnegotiation: {

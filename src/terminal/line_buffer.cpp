@@ -101,8 +101,11 @@ int LineBuffer::AddText(int startColumn, std::string text) {
     const char b = text[i];
     const auto u = static_cast<unsigned char>(b);
     if (m_escape == EscapeState::Sequence) {
-      if (!((b >= '0' && b <= '9') || b == ';')) m_escape = EscapeState::None;
-      continue;
+      const bool parameter = (b >= '0' && b <= '9') || b == ';';
+      if (!parameter) m_escape = EscapeState::None;
+      // A line end cuts the sequence short but is still the line end: the
+      // sequence may go on in the next text, never past the end of its line.
+      if (b != '\n') continue;
     }
     if (m_escape == EscapeState::Esc) {
       m_escape = EscapeState::None;

@@ -87,6 +87,18 @@ TEST_F(Commands, ATypedLineSendsItsPiecesInOrderWithTheWaitAndKeepsPainting) {
   EXPECT_TRUE(client->ringContains("\033[1;31m>s\033[0m"));
 }
 
+// Each command of a typed line is echoed on a row of its own, and the
+// server's answer starts its own row after them.
+TEST_F(Commands, TheEchoesOfATypedLineEachEndTheirRow) {
+  client->typeLine("s;say hi");
+  ASSERT_TRUE(waitUntil([&] { return server.lines().size() >= 2; }));
+  server.send(gbk(u8"城中大街") + "\r\n");
+  ASSERT_TRUE(waitUntil([&] { return client->ringContains(gbk(u8"城中大街")); }));
+  EXPECT_TRUE(client->ringHasLine(">s"));
+  EXPECT_TRUE(client->ringHasLine(">say hi"));
+  EXPECT_TRUE(client->ringHasLine(gbk(u8"城中大街")));
+}
+
 TEST_F(Commands, AQueuedAliasWaitsOnTheWorkerWhileTheWindowPaintsAndReads) {
   const fs::path file = dir.path() / "walk.cmd";
   {

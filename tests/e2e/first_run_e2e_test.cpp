@@ -34,11 +34,14 @@ const std::string& passwordPrompt() { return gbk(u8"这个角色已经存在，�
 
 // The game's side of a login: greeting and name prompt, the name, the
 // password prompt, the password, a welcome. Prompts end without a line end.
+// As telnet servers do, the game gives the echo back (WONT ECHO) only once
+// the client has taken it (DO ECHO).
 void playLogin(ScriptedServer& server, const std::string& name, const std::string& password) {
   server.send("\033[1;32m" + gbk(u8"欢迎来到乌尔马伦！") + "\033[0m\r\n" + namePrompt());
   ASSERT_TRUE(waitUntil([&] { return server.received(name); }));
   server.send(passwordPrompt() + "\xff\xfb\x01");
   ASSERT_TRUE(waitUntil([&] { return server.received(password); }));
+  ASSERT_NE(server.rawReceived().find("\xff\xfd\x01"), std::string::npos) << "the client never took the echo";
   server.send("\xff\xfc\x01\r\n" + gbk(u8"你连线进入了乌尔马伦。") + "\r\n");
 }
 

@@ -151,8 +151,38 @@ void ScriptedServer::serve() {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_connected = false;
       m_partial.clear();
+      m_telnet = Telnet::Data;
     }
     if (stop) return;
+  }
+}
+
+// A server's line reader takes the telnet commands out of what the client
+// typed (an answer to the echo may come just before a password), also when a
+// read cuts one.
+void ScriptedServer::appendText(std::string_view bytes) {
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (m_telnet) {
+      case Telnet::Data:
+        if (b == 0xFF) {
+          m_telnet = Telnet::Command;
+        } else {
+          m_partial += c;
+        }
+        break;
+      case Telnet::Command:
+        if (b == 0xFF) {
+          m_partial += c;
+          m_telnet = Telnet::Data;
+        } else {
+          m_telnet = b >= 0xFB && b <= 0xFE ? Telnet::Option : Telnet::Data;
+        }
+        break;
+      case Telnet::Option:
+        m_telnet = Telnet::Data;
+        break;
+    }
   }
 }
 
@@ -189,7 +219,7 @@ bool ScriptedServer::serveClient(int fd) {
       const Clock::time_point now = Clock::now();
       std::lock_guard<std::mutex> lock(m_mutex);
       m_raw.append(chunk, static_cast<std::size_t>(n));
-      m_partial.append(chunk, static_cast<std::size_t>(n));
+      appendText(std::string_view(chunk, static_cast<std::size_t>(n)));
       for (std::size_t end; (end = m_partial.find("\r\n")) != std::string::npos; m_partial.erase(0, end + 2))
         m_lines.push_back({m_partial.substr(0, end), now});
     }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -39,7 +40,7 @@ class ScriptedServer {
 
   int connections() const;
   bool clientConnected() const;
-  // Every line received so far, across connections.
+  // Every line received so far, across connections, telnet commands left out.
   std::vector<ReceivedLine> lines() const;
   std::vector<std::string> lineTexts() const;
   // Every byte received so far, exactly as it came.
@@ -51,6 +52,7 @@ class ScriptedServer {
   void serve();
   void wake();
   bool serveClient(int fd);
+  void appendText(std::string_view bytes);
 
   int m_listen = -1;
   int m_wakeRead = -1;
@@ -66,6 +68,8 @@ class ScriptedServer {
   std::vector<std::string> m_outgoing;
   std::string m_raw;
   std::string m_partial;
+  enum class Telnet { Data, Command, Option };
+  Telnet m_telnet = Telnet::Data;
   std::vector<ReceivedLine> m_lines;
 };
 

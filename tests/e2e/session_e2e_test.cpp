@@ -100,15 +100,14 @@ TEST_F(CommandLineClient, TelnetCommandsAndNulBytesNeverReachTheScreen) {
   EXPECT_TRUE(client->ringHasLine("abc"));
 
   // A command cut by the end of a read is completed by the next read. The
-  // text before the cut is shown at once as a line of its own, as a prompt is.
+  // text before the cut is shown at once, as a prompt is, and the text after
+  // the command completes its line.
   sendBlock("cut-one", "before\xff");
   server.send("\xfb\x01" "after\r\n");
-  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("after"); }));
-  EXPECT_TRUE(client->ringHasLine("before"));
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("beforeafter"); }));
   sendBlock("cut-two", "x\xff\xfa\x1f\x00\x50"s);
   server.send("\x00\x18\xff\xf0y\r\n"s);
-  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("y"); }));
-  EXPECT_TRUE(client->ringHasLine("x"));
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("xy"); }));
 
   for (const std::string& line : client->ringLines()) {
     EXPECT_EQ(line.find('\xff'), std::string::npos) << line;
@@ -125,8 +124,8 @@ TEST_F(CommandLineClient, FramedMessagesSplitAcrossReadsAreCutOutOfTheText) {
   };
   sendBlock("frame-one", gbk(u8"前面") + "\x19" + "alert hi");
   server.send("$$there\x1a" + gbk(u8"后面") + "\r\n");
-  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine(gbk(u8"后面")); }));
-  EXPECT_TRUE(client->ringHasLine(gbk(u8"前面")));
+  // The text around the message stays one line, in its place.
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine(gbk(u8"前面后面")); }));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "\x19" "alert hi$$there");
 

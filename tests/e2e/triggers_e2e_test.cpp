@@ -78,6 +78,34 @@ TEST_F(Triggers, ALoadedTriggerFiresOnAServerLineAndItsAliasReachesTheServerExpa
   EXPECT_EQ(server.lineTexts(), (std::vector<std::string>{"kill dog", "get all from corpse", "bow", "hide"}));
 }
 
+// A read of 4 KiB ends in the middle of a line, on a character boundary: the
+// trigger whose text spans the cut fires once, on the whole line, and the
+// line is one row on the screen.
+TEST_F(Triggers, ALineCutByTheEndOfAReadFiresOnceAndIsShownWhole) {
+  const std::string dog = gbk(u8"野狗向你扑了过来");
+  const fs::path triggers = dir.path() / "dog.trg";
+  WriteFile(triggers, TriggerFile({{.name = "dog", .command = "bark", .text = dog}}));
+  ASSERT_EQ(automation().LoadTriggerFile(triggers), FileResult::Ok);
+  client->typeLine("#chgtrigger");
+  ASSERT_TRUE(automation().switches().triggersEnabled());
+
+  const std::string row = "\033[36m" + gbk(u8"山坡上长满了青草和野花") + "\033[0m\r\n";
+  const std::string cutPiece = gbk(u8"一只野狗向你");
+  std::string block;
+  while (block.size() + row.size() + cutPiece.size() + 1 <= 4096) block += row;
+  const std::string dots(4096 - block.size() - cutPiece.size(), '.');
+  block += dots + cutPiece;
+  ASSERT_EQ(block.size(), 4096u);
+  server.send(block + gbk(u8"扑了过来！") + "\r\n");
+  ASSERT_TRUE(waitUntil([&] { return server.received("bark"); }));
+  server.send(std::string("end\r\n"));
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("end"); }));
+  EXPECT_FALSE(waitUntil([&] { return server.lines().size() > 1; }, 300));
+  EXPECT_EQ(server.lineTexts(), (std::vector<std::string>{"bark"}));
+  EXPECT_TRUE(client->ringHasLine(dots + gbk(u8"一只野狗向你扑了过来！")));
+  EXPECT_FALSE(client->ringHasLine(dots + cutPiece)) << "the piece shown first became the whole line";
+}
+
 TEST_F(Triggers, TheSwitchOffMeansNothingFires) {
   const fs::path triggers = dir.path() / "t.trg";
   WriteFile(triggers, TriggerFile({{.name = "x", .command = "wave", .text = "smiles"}}));

@@ -20,6 +20,12 @@ class RecordingSink : public SessionReceiver::Sink {
   void processLine(const std::string& line, bool newline, bool flush) override {
     events.push_back("line[" + line + "]" + (newline ? "n" : "") + (flush ? "f" : ""));
   }
+  void partialLine(const std::string& text, bool continues) override {
+    events.push_back((continues ? "more[" : "partial[") + text + "]");
+  }
+  void partialLineEnded(const std::string& line, const std::string& rest, bool addsText) override {
+    events.push_back((addsText ? "whole[" : "ended[") + line + "|" + rest + "]");
+  }
   void flushOutput() override { events.push_back("flush"); }
   void serverEcho(bool serverEchoes) override { events.push_back(serverEchoes ? "willEcho" : "wontEcho"); }
   std::vector<std::string> events;
@@ -46,8 +52,61 @@ TEST_F(SessionReceiverTest, CompleteLinesThenOneFlush) {
   EXPECT_EQ(run({"abc\r\ndef\r\n"}), (Events{"line[abc]n", "line[def]n", "flush"}));
 }
 
-TEST_F(SessionReceiverTest, PromptWithoutLineEndIsShownAtOnceAndNotKept) {
-  EXPECT_EQ(run({"name: ", "bob\r\n"}), (Events{"line[name: ]nf", "line[bob]n", "flush"}));
+// The unfinished end of a read is shown at once; the next read tells a
+// prompt (its line end comes next) from a line cut by the read (more text).
+TEST_F(SessionReceiverTest, APartialLineIsShownAtOnceAndTheNextReadSaysWhatItWas) {
+  struct Case {
+    std::vector<std::string> reads;
+    Events expect;
+  } cases[] = {
+      {{"name: ", "\r\nbob\r\n"}, {"partial[name: ]", "ended[name: |]", "line[bob]n", "flush"}},
+      {{"hp> ", "\x1b[0m\r\n"}, {"partial[hp> ]", "ended[hp> \x1b[0m|\x1b[0m]", "flush"}},
+      {{"a long li", "ne\r\nnext\r\n"}, {"partial[a long li]", "whole[a long line|ne]", "line[next]n", "flush"}},
+      {{"ab", "cd", "ef\n"}, {"partial[ab]", "more[abcd]", "whole[abcdef|ef]", "flush"}},
+      {{"ab", "\x1b[3", "1mcd\n"}, {"partial[ab]", "whole[ab\x1b[31mcd|\x1b[31mcd]", "flush"}},
+  };
+  for (const Case& c : cases) {
+    SessionReceiver fresh(site, sink);
+    sink.events.clear();
+    for (const std::string& r : c.reads) fresh.receive(r);
+    EXPECT_EQ(sink.events, c.expect) << c.reads[0];
+  }
+}
+
+TEST_F(SessionReceiverTest, AnAnsweredPromptEndsWhereItStands) {
+  receiver.receive("name: ");
+  receiver.endPartialLine();
+  EXPECT_EQ(run({"bob\r\n"}), (Events{"partial[name: ]", "line[bob]n", "flush"}));
+}
+
+// A read that ends in a line end and a colour reset holds no row: the colour
+// waits for the text it colours.
+TEST_F(SessionReceiverTest, APartialLineOfOnlyEscapeSequencesWaitsForItsText) {
+  EXPECT_EQ(run({"tell\r\n\x1b[2;37;0m", "say\r\n"}),
+            (Events{"line[tell]n", "flush", "line[\x1b[2;37;0msay]n", "flush"}));
+  sink.events.clear();
+  EXPECT_EQ(run({"> ", "\x1b[0m", "\r\n"}), (Events{"partial[> ]", "ended[> \x1b[0m|\x1b[0m]", "flush"}));
+}
+
+// At the end of the connection nothing held back is lost, and a held colour
+// alone makes no row.
+TEST_F(SessionReceiverTest, WhatIsHeldAtTheEndOfTheConnectionIsShown) {
+  struct Case {
+    std::vector<std::string> reads;
+    Events expect;
+  } cases[] = {
+      {{"Goodbye \xd6"}, {"line[Goodbye \xd6]n", "flush"}},
+      {{"bye\r\n\x1b[0m"}, {"line[bye]n", "flush", "flush"}},
+      {{"> "}, {"partial[> ]", "ended[> |]", "flush"}},
+      {{"> ", "x\x1b[3"}, {"partial[> ]", "whole[> x\x1b[3|x\x1b[3]", "flush"}},
+  };
+  for (const Case& c : cases) {
+    SessionReceiver fresh(site, sink);
+    sink.events.clear();
+    for (const std::string& r : c.reads) fresh.receive(r);
+    fresh.finish();
+    EXPECT_EQ(sink.events, c.expect) << c.reads[0];
+  }
 }
 
 TEST_F(SessionReceiverTest, ALineCutInsideACharacterOrSequenceWaitsForTheRest) {
@@ -59,9 +118,9 @@ TEST_F(SessionReceiverTest, ALineCutInsideACharacterOrSequenceWaitsForTheRest) {
   } cases[] = {
       {{"one\r\nab\xd6", "\xd0" "cd\r\n"}, {"line[one]n", "flush", "line[ab\xd6\xd0" "cd]n", "flush"}},
       {{"x\x1b[3", "1mred\r\n"}, {"line[x\x1b[31mred]n", "flush"}},
-      {{"x\x1b", "[0m> "}, {"line[x\x1b[0m> ]nf"}},
-      // Cut on a character boundary: a prompt, shown at once as before.
-      {{"ab\xd6\xd0", "cd\r\n"}, {"line[ab\xd6\xd0]nf", "line[cd]n", "flush"}},
+      {{"x\x1b", "[0m> "}, {"partial[x\x1b[0m> ]"}},
+      // Cut on a character boundary: shown at once, then completed.
+      {{"ab\xd6\xd0", "cd\r\n"}, {"partial[ab\xd6\xd0]", "whole[ab\xd6\xd0" "cd|cd]", "flush"}},
   };
   for (const Case& c : cases) {
     SessionReceiver fresh(site, sink);
@@ -78,7 +137,7 @@ TEST_F(SessionReceiverTest, AHeldPartialLineDoesNotOutliveItsConnection) {
 }
 
 TEST_F(SessionReceiverTest, LinesThenPrompt) {
-  EXPECT_EQ(run({"one\ntwo\n> "}), (Events{"line[one]n", "line[two]n", "line[> ]nf"}));
+  EXPECT_EQ(run({"one\ntwo\n> "}), (Events{"line[one]n", "line[two]n", "partial[> ]"}));
 }
 
 TEST_F(SessionReceiverTest, EmptyLinesReachThePipeline) {
@@ -99,7 +158,8 @@ TEST_F(SessionReceiverTest, SeveralMessagesInOneRead) {
 
 TEST_F(SessionReceiverTest, MessageSplitOverThreeReads) {
   EXPECT_EQ(run({"before\nhead\x19ptext ab", "cd", "ef\x1Atail\n"}),
-            (Events{"line[before]n", "line[head]nf", "flush", "msg[\x19ptext abcdef]", "line[tail]n", "flush"}));
+            (Events{"line[before]n", "partial[head]", "flush", "msg[\x19ptext abcdef]", "whole[headtail|tail]",
+                    "flush"}));
 }
 
 TEST_F(SessionReceiverTest, FrameBytesComeFromTheSite) {
@@ -116,8 +176,10 @@ TEST_F(SessionReceiverTest, CursorSequencesAndTelnetRemoved) {
 // The session must know a password is asked for before the prompt's line
 // reaches the auto-login, which answers it at once.
 TEST_F(SessionReceiverTest, EchoNegotiationComesBeforeTheLinesOfItsRead) {
-  EXPECT_EQ(run({"ok\r\npass:\xFF\xFB\x01"s, "\xFF\xFC\x01\r\nin\r\n"s}),
-            (Events{"willEcho", "line[ok]n", "line[pass:]nf", "wontEcho", "line[\xFF\xFC\x01]n", "line[in]n", "flush"}));
+  receiver.receive("ok\r\npass:\xFF\xFB\x01"s);
+  receiver.endPartialLine();  // the password went out
+  EXPECT_EQ(run({"\xFF\xFC\x01\r\nin\r\n"s}),
+            (Events{"willEcho", "line[ok]n", "partial[pass:]", "wontEcho", "line[\xFF\xFC\x01]n", "line[in]n", "flush"}));
 }
 
 TEST_F(SessionReceiverTest, NulDropsOnlyItself) {
@@ -143,12 +205,13 @@ TEST_F(SessionReceiverTest, RunawayFrameIsAbandoned) {
   for (std::size_t n = 0; n <= SessionReceiver::maxFrame / chunk.size(); ++n) receiver.receive(chunk);
   EXPECT_FALSE(receiver.insideFrame());
   sink.events.clear();
-  EXPECT_EQ(run({"back\n"}), (Events{"line[back]n", "flush"}));
+  // The reads after the abandoned frame are text of one line.
+  EXPECT_EQ(run({"back\n"}), (Events{"whole[" + chunk + "back|back]", "flush"}));
 }
 
 TEST_F(SessionReceiverTest, HintOfALocationGoesOutWithTheMessage) {
   EXPECT_EQ(run({"bnway\x1b[1;33m" "Yard\x1b[2;37;0m\x19" "exits\x1A"}),
-            (Events{"hint[Yard]", "msg[\x19" "exits]", "line[bnway\x1b[1;33mYard\x1b[2;37;0m]nf"}));
+            (Events{"hint[Yard]", "msg[\x19" "exits]", "partial[bnway\x1b[1;33mYard\x1b[2;37;0m]"}));
 }
 
 struct HintCase {

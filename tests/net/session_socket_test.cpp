@@ -85,11 +85,12 @@ TEST_F(SessionSocketTest, ScriptedConversation) {
   const std::string welcome = "\x1b[1;32m" + gbk(u8"欢迎光临") + "\x1b[2;37;0m";
   const std::string namePrompt = gbk(u8"您的英文名字(新玩家可以选择一喜欢的名字)：");
   serve(lpmudOpening + welcome + "\r\n" + namePrompt, namePrompt);
-  EXPECT_NE(screen().find(welcome + "\n" + namePrompt + "\n"), std::string::npos);
+  EXPECT_NE(screen().find(welcome + "\n" + namePrompt), std::string::npos);
 
+  // The prompt's row stays open until the answer ends it.
   session.SendCommand("guest", true);
   ASSERT_TRUE(waitForServer("guest\r\n"));
-  EXPECT_NE(screen().find("\033[1;31m>guest\033[0m\n"), std::string::npos);
+  EXPECT_NE(screen().find(namePrompt + "\n\033[1;31m>guest\033[0m\n"), std::string::npos);
 
   const std::string passwordPrompt = gbk(u8"这个角色已经存在，请输入该角色的密码：");
   serve(passwordPrompt + "\xFF\xFB\x01", passwordPrompt);
@@ -98,22 +99,23 @@ TEST_F(SessionSocketTest, ScriptedConversation) {
   serve("\xFF\xFC\x01\r\n", "guest" + gbk(u8"登录成功!") + "\n");
 
   // A framed message split over two reads is dispatched once, whole.
-  serve("text\x19ptext hel", "text\n");
+  // The text around it stays one line, in its place.
+  serve("text\x19ptext hel", "text");
   EXPECT_TRUE(messages.empty());
-  serve("lo\x1A" "after\r\n", "after\n");
+  serve("lo\x1A" "after\r\n", "textafter\n");
   EXPECT_EQ(messages, (std::vector<std::string>{"\x19ptext hello"}));
 
   serve("a\0b\0\r\n"s, "ab\n");
 
   // Reads are 4,096 bytes: the read boundary cuts a character, an escape
   // sequence and a telnet command. No byte is lost and none is reordered, and
-  // a line cut inside a character or a sequence is shown whole.
+  // a line cut anywhere is shown whole.
   serve(std::string(4095, 'x') + gbk(u8"你") + "\r\n", "\xE3\n");
   EXPECT_NE(screen().find(std::string(4095, 'x') + gbk(u8"你") + "\n"), std::string::npos);
   serve(std::string(4094, 'y') + "\x1b[31mred\x1b[0m\r\n", "red\x1b[0m\n");
   EXPECT_NE(screen().find(std::string(4094, 'y') + "\x1b[31mred\x1b[0m\n"), std::string::npos);
   serve(std::string(4095, 'z') + "\xFF\xFB\x01" + "ok\r\n", "ok\n");
-  EXPECT_NE(screen().find(std::string(4095, 'z') + "\nok\n"), std::string::npos);
+  EXPECT_NE(screen().find(std::string(4095, 'z') + "ok\n"), std::string::npos);
 
   EXPECT_EQ(screen().find('\xFF'), std::string::npos) << "no telnet byte reached the terminal";
   EXPECT_EQ(count(screen(), gbk(u8"与服务器建立连接成功!")), 1u);

@@ -36,7 +36,6 @@ class SessionTest : public ::testing::Test {
     seams.loadCharacterData = [this](const std::string& user) { loaded.push_back(user); };
     seams.exitProcedure = [this] { ++exitQuestions; };
     seams.waitCursor = [this](bool busy) { cursor.push_back(busy); };
-    seams.sendingCommandString = [this] { return sending; };
     auto& lines = session.lineConsumers();
     lines.triggersEnabled = [this] { return triggersOn; };
     lines.matchTriggers = [this](const std::string& t, int) { triggers.push_back(t); };
@@ -64,7 +63,6 @@ class SessionTest : public ::testing::Test {
   std::vector<std::string> messages, hints, loaded, triggers;
   std::vector<bool> cursor;
   int exitQuestions = 0;
-  bool sending = false;
   bool triggersOn = true;
 };
 
@@ -170,7 +168,8 @@ TEST_F(SessionTest, DataEventRunsTheReceiveRoad) {
   transport.raise(0, 0, "a\x19statu 1\x1A" "b\r\nname: ");
   EXPECT_TRUE(session.dataSeen());
   EXPECT_EQ(messages, (std::vector<std::string>{"\x19statu 1"}));
-  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"ab\n", "name: \n"}));
+  // The prompt's row stays open for the rest of its line.
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"ab\n", "name: "}));
   transport.raise(0, 0, "bnway\x1b[1;33mYard\x1b[2;37;0m\x19" "exits\x1A\r\n");
   EXPECT_EQ(hints, (std::vector<std::string>{"Yard"}));
 }
@@ -181,6 +180,15 @@ TEST_F(SessionTest, LinesOfOneReadReachTheTerminalTogetherWhenAsked) {
   terminal.interpreted.clear();
   transport.raise(0, 0, "one\r\ntwo\r\n");
   EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"one\ntwo\n"}));
+}
+
+TEST_F(SessionTest, TheRestOfACutLineJoinsTheLinesOfItsReadWhenTheyGoTogether) {
+  site.displayOption = 1;
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  transport.raise(0, 0, "on");
+  transport.raise(0, 0, "e\r\ntwo\r\n");
+  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"on", "e\ntwo\n"}));
 }
 
 TEST_F(SessionTest, ANewConnectionDoesNotContinueADeadFrame) {
@@ -211,12 +219,15 @@ TEST_F(SessionTest, SendCommandKeepsAnExistingCrLfAndEchoesWithoutLineBreaks) {
   EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"\033[1;31m>ab\033[0m\n"}));
 }
 
-TEST_F(SessionTest, EchoWhileTheSenderWorksGetsNoLineBreak) {
+// The commands of one ";" line each end their row, so what the server
+// answers starts a row of its own.
+TEST_F(SessionTest, EachEchoOfACommandLineEndsItsRow) {
   connectThroughDialog();
   terminal.interpreted.clear();
-  sending = true;
-  session.SendCommand("n", true);
-  EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"\033[1;31m>n\033[0m"}));
+  session.SendCommand("s", true);
+  session.SendCommand("say hi", true);
+  transport.raise(0, 0, "Yard\r\n");
+  EXPECT_EQ(screen(), "\033[1;31m>s\033[0m\n\033[1;31m>say hi\033[0m\nYard\n");
 }
 
 TEST_F(SessionTest, SendWithoutEchoShowsNothingAndWithoutConnectionIsLost) {
@@ -370,6 +381,108 @@ TEST_F(SessionTest, PasswordModeFollowsTheServersEchoAndTellsOnlyChanges) {
   EXPECT_FALSE(session.passwordMode());
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   EXPECT_TRUE(shown(u8"guest登录成功!")) << "WONT ECHO still marks the login";
+}
+
+// What the terminal, the log and the triggers get of the unfinished end of a
+// read, step by step: "<bytes" is a read, ">cmd" a command sent with its
+// echo, "|" the server hanging up, "!" a receive error.
+struct PartialCase {
+  const char* name;
+  std::vector<std::string> steps;
+  std::string screen;                    // after the connection's own messages
+  std::vector<std::string> triggers;     // without the disconnect message
+  std::vector<std::string> logged;       // log lines that must be there
+  std::vector<std::string> neverLogged;  // and pieces of lines that must not
+};
+
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialLines : public SessionTest, public ::testing::WithParamInterface<PartialCase> {};
+
+TEST_P(PartialLines, ReachEveryoneOnceAndWhole) {
+  const PartialCase& c = GetParam();
+  log.ToggleLogging();
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  triggers.clear();
+  const std::string logPath = (dir.path() / "VelkoLog.txt").string();
+  for (const std::string& step : c.steps) {
+    if (step[0] == '<') transport.raise(0, 0, step.substr(1));
+    if (step[0] == '>') session.SendCommand(step.substr(1), true);
+    if (step[0] == '|') transport.raise(2);
+    if (step[0] == '!') transport.raise(4);
+  }
+  std::string shown = screen();
+  const std::string bye = gbk(u8"与服务器的连接已经断开!");
+  if (shown.size() >= bye.size() + 1 && shown.compare(shown.size() - bye.size() - 1, bye.size(), bye) == 0) {
+    shown.resize(shown.size() - bye.size() - 1);
+    ASSERT_FALSE(triggers.empty());
+    triggers.pop_back();
+  }
+  EXPECT_EQ(shown, c.screen);
+  EXPECT_EQ(triggers, c.triggers);
+  std::ifstream in(logPath, std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& line : c.logged) EXPECT_NE(all.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+  for (const std::string& piece : c.neverLogged) EXPECT_EQ(all.find(piece), std::string::npos) << piece;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, PartialLines,
+    ::testing::Values(
+        // A line cut by a read: shown at once, then its row becomes the whole line.
+        PartialCase{"CutByARead", {"<one\r\ntwo thr", "<ee\r\nfour\r\n"}, "one\ntwo three\nfour\n",
+                    {"one", "two thr", "two three", "four"}, {"two three"}, {"two thr\r\n"}},
+        PartialCase{"CutTwice", {"<a", "<b", "<c\r\n"}, "abc\n", {"a", "ab", "abc"}, {"abc"}, {"a\r\n", "ab\r\n"}},
+        // A prompt that really ends where the read did stays as it was.
+        PartialCase{"PromptThenItsLineEnd", {"<hp> ", "<\r\nnext\r\n"}, "hp> \nnext\n", {"hp> ", "next"},
+                    {"hp> ", "next"}, {}},
+        PartialCase{"PromptAnswered", {"<name: ", ">bob", "<pass: "}, "name: \n\033[1;31m>bob\033[0m\npass: ",
+                    {"name: ", "pass: "}, {"name: ", "\033[1;31m>bob\033[0m"}, {"name: pass"}},
+        // A read ending in a line end and a colour reset makes no empty row.
+        PartialCase{"ColourAloneAtTheEnd", {"<tell\r\n\x1b[2;37;0m", "<say\r\n"}, "tell\n\x1b[2;37;0msay\n",
+                    {"tell", "\x1b[2;37;0msay"}, {"tell", "\x1b[2;37;0msay"}, {}},
+        // At a hang-up nothing held is lost, and a prompt is logged once.
+        PartialCase{"HeldAtTheHangUp", {"<Goodbye \xd6", "|"}, "Goodbye \xd6\n", {"Goodbye \xd6"}, {"Goodbye \xd6"}, {}},
+        PartialCase{"PromptAtTheHangUp", {"<> ", "|"}, "> \n", {"> "}, {"> "}, {}},
+        PartialCase{"HeldAtAReceiveError", {"<Goodbye \xd6", "!"}, "Goodbye \xd6\n\xbd\xd3\xca\xd5\xb4\xed\xce\xf3!\n\n",
+                    {"Goodbye \xd6", "\xbd\xd3\xca\xd5\xb4\xed\xce\xf3!\n"}, {"Goodbye \xd6"}, {}},
+        PartialCase{"ColourAtTheHangUp", {"<bye\r\n\x1b[0m", "|"}, "bye\n", {"bye"}, {"bye"}, {}}),
+    [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
+
+// A trigger or the auto-login answering a prompt or the whole of a cut line:
+// the line is on the screen before the answer's echo, and the answered
+// prompt's row is not continued by the next read.
+TEST_F(SessionTest, AnAnswerToAPartialOrCompletedLineComesAfterIt) {
+  connectThroughDialog();
+  terminal.interpreted.clear();
+  session.lineConsumers().matchTriggers = [this](const std::string& line, int) {
+    if (line == "two three") session.SendCommand("duck", true);
+    if (line == "name: ") session.SendCommand("bob", true);
+  };
+  transport.raise(0, 0, "two thr");
+  transport.raise(0, 0, "ee\r\n");
+  transport.raise(0, 0, "name: ");
+  transport.raise(0, 0, "pass: ");
+  EXPECT_EQ(screen(), "two three\n\033[1;31m>duck\033[0m\nname: \n\033[1;31m>bob\033[0m\npass: ");
+}
+
+// The server holds its WONT ECHO back until the client has said DO ECHO, so
+// the answers decide whether the secret ever ends; a new connection answers
+// afresh whatever the last one agreed.
+TEST_F(SessionTest, TheServersEchoIsAnsweredOnceAChangeOnEveryConnection) {
+  for (int connection = 0; connection < 2; ++connection) {
+    connectThroughDialog();
+    transport.sent.clear();
+    transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+    EXPECT_EQ(transport.sent, "\xFF\xFD\x01"s) << "connection " << connection;
+    transport.raise(0, 0, "\xFF\xFB\x01pass:"s);
+    EXPECT_EQ(transport.sent, "\xFF\xFD\x01"s) << "a repeated WILL ECHO is not answered again";
+    transport.raise(0, 0, "\xFF\xFC\x01\r\n"s);
+    EXPECT_EQ(transport.sent, "\xFF\xFD\x01\xFF\xFE\x01"s) << "connection " << connection;
+    transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+    EXPECT_EQ(transport.sent, "\xFF\xFD\x01\xFF\xFE\x01\xFF\xFD\x01"s) << "connection " << connection;
+  }
 }
 
 // A password prompt that dies with its connection must not mask the next one.

@@ -64,16 +64,27 @@ TEST(TelnetFilter, EverySplitOfTheOpeningGivesTheSameText) {
 }
 
 // What a filter reports of the echo negotiation: "W" for WILL ECHO, "w" for
-// WONT ECHO, in order; and the text it leaves.
+// WONT ECHO, in order; what it answers: "D" for DO ECHO, "d" for DONT ECHO;
+// and the text it leaves.
 struct EchoRun {
   std::string reports;
   std::string text;
+  std::string answers;
 };
 
 EchoRun runWithReports(const std::vector<std::string>& reads) {
   TelnetFilter filter;
   EchoRun run;
   filter.setEchoReport([&run](bool serverEchoes) { run.reports += serverEchoes ? 'W' : 'w'; });
+  filter.setReply([&run](std::string_view bytes) {
+    if (bytes == "\xFF\xFD\x01"s) {
+      run.answers += 'D';
+    } else if (bytes == "\xFF\xFE\x01"s) {
+      run.answers += 'd';
+    } else {
+      run.answers += '?';
+    }
+  });
   for (const std::string& r : reads) filter.filter(r, run.text);
   return run;
 }
@@ -83,6 +94,7 @@ struct EchoCase {
   std::string stream;
   std::string reports;
   std::string text;
+  std::string answers;
 };
 
 class TelnetEchoReports : public ::testing::TestWithParam<EchoCase> {};
@@ -95,6 +107,7 @@ TEST_P(TelnetEchoReports, SameAtEverySplitOfTheRead) {
     EchoRun run = runWithReports({c.stream.substr(0, cut), c.stream.substr(cut)});
     EXPECT_EQ(run.reports, c.reports) << "cut at " << cut;
     EXPECT_EQ(run.text, c.text) << "cut at " << cut;
+    EXPECT_EQ(run.answers, c.answers) << "cut at " << cut;
   }
 }
 
@@ -103,16 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EchoCase{"PasswordPromptThenLogin",
                  "\xC3\xDC\xC2\xEB\xA3\xBA\xFF\xFB\x01" "abc\r\n\xFF\xFC\x01\r\nhi"s,  // 密码：
-                 "Ww", "\xC3\xDC\xC2\xEB\xA3\xBA" "abc\r\n\xFF\xFC\x01\r\nhi"s},
-        EchoCase{"WillEchoBeforeEachRetry", "p:\xFF\xFB\x01" "bad\r\n\xFF\xFB\x01p:"s, "WW", "p:bad\r\np:"},
-        EchoCase{"AfterTheMeasuredOpening", lpmudOpening + "\xFF\xFB\x01" + gbkWelcome, "W", gbkWelcome},
+                 "Ww", "\xC3\xDC\xC2\xEB\xA3\xBA" "abc\r\n\xFF\xFC\x01\r\nhi"s, "Dd"},
+        // A repeated WILL changes nothing: answering it again could start a loop.
+        EchoCase{"WillEchoBeforeEachRetry", "p:\xFF\xFB\x01" "bad\r\n\xFF\xFB\x01p:"s, "WW", "p:bad\r\np:", "D"},
+        EchoCase{"TakenAgainAfterALaterPrompt", "\xFF\xFB\x01" "a\xFF\xFC\x01" "b\xFF\xFB\x01"s, "WwW",
+                 "a\xFF\xFC\x01" "b"s, "DdD"},
+        // The echo is off from the start: a WONT ECHO confirms it and needs no answer.
+        EchoCase{"WontEchoWhileOffIsNotAnswered", "a\xFF\xFC\x01" "b"s, "w", "a\xFF\xFC\x01" "b"s, ""},
+        EchoCase{"AfterTheMeasuredOpening", lpmudOpening + "\xFF\xFB\x01" + gbkWelcome, "W", gbkWelcome, "D"},
         // Only the server's WILL / WONT of option 1 is about who echoes.
-        EchoCase{"DoAndDontEchoAreNotReported", "a\xFF\xFD\x01" "b\xFF\xFE\x01" "c"s, "", "abc"},
-        EchoCase{"OtherOptionsAreNotReported", "a\xFF\xFB\x03" "b\xFF\xFC\x03" "c\xFF\xFB\x02"s, "", "abc"},
+        EchoCase{"DoAndDontEchoAreNotReported", "a\xFF\xFD\x01" "b\xFF\xFE\x01" "c"s, "", "abc", ""},
+        EchoCase{"OtherOptionsAreNotReported", "a\xFF\xFB\x03" "b\xFF\xFC\x03" "c\xFF\xFB\x02"s, "", "abc", ""},
         // IAC IAC is a data byte 0xFF, so the FB 01 after it is text, not a command.
-        EchoCase{"EscapedIacBeforeFb01IsText", "a\xFF\xFF\xFB\x01z"s, "", "a\xFF\xFB\x01z"s},
-        EchoCase{"InsideASubnegotiationIsData", "a\xFF\xFA\x18\xFB\x01\xFF\xFC\x01\xFF\xF0z"s, "", "az"},
-        EchoCase{"AfterASubnegotiationCounts", "\xFF\xFA\x18\x01\xFF\xF0\xFF\xFB\x01z"s, "W", "z"}),
+        EchoCase{"EscapedIacBeforeFb01IsText", "a\xFF\xFF\xFB\x01z"s, "", "a\xFF\xFB\x01z"s, ""},
+        EchoCase{"InsideASubnegotiationIsData", "a\xFF\xFA\x18\xFB\x01\xFF\xFC\x01\xFF\xF0z"s, "", "az", ""},
+        EchoCase{"AfterASubnegotiationCounts", "\xFF\xFA\x18\x01\xFF\xF0\xFF\xFB\x01z"s, "W", "z", "D"}),
     [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 TEST(TelnetFilter, EchoCommandCutOverThreeReadsIsReportedOnceWhenComplete) {

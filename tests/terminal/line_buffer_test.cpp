@@ -188,6 +188,26 @@ TEST_F(LineBufferTest, EscapeCutBetweenCallsIsStoredWhole) {
   EXPECT_EQ(p.runs.back().slot.fg, 31);
 }
 
+// A sequence that a line end cuts short is over: the line end still ends the
+// line, in the same text or in the next one.
+TEST_F(LineBufferTest, ALineEndEndsAnUnfinishedSequence) {
+  const std::vector<std::vector<std::string>> splits = {
+      {"first line\033[1;3\nsecond line\n"},
+      {"first line\033[1;3", "\nsecond line\n"},
+      {"first line\033[", "\nsecond line\n"},
+      {"first line\033", "\nsecond line\n"},
+  };
+  for (const auto& texts : splits) {
+    LineBuffer b = make();
+    int column = 0;
+    for (const std::string& t : texts) column = b.AddText(column, t);
+    EXPECT_EQ(column, 0) << texts[0];
+    EXPECT_EQ(stored(b, 2).rfind("\033[0mfirst line\033", 0), 0u) << texts[0];
+    EXPECT_EQ(stored(b, 2).back(), '\n') << texts[0];
+    EXPECT_EQ(stored(b, 1), "\033[0msecond line\n") << texts[0];
+  }
+}
+
 TEST_F(LineBufferTest, EscapeAloneAtTheEndOfACall) {
   LineBuffer b = make();
   EXPECT_EQ(b.AddText(0, "ab\033"), 2);

@@ -39,7 +39,7 @@ Game::Game(GameSettings settings, PlayerStore& store, World& world, Outbox& outb
 void Game::connected(int connection) {
   Session& session = m_sessions[connection];
   session.connection = connection;
-  session.login = std::make_unique<LoginFlow>(m_store, m_world, m_settings.hashIterations);
+  session.login = std::make_unique<LoginFlow>(m_store, m_world, session.echo, m_settings.hashIterations);
   m_outbox.send(connection, LoginFlow::greeting());
 }
 
@@ -71,6 +71,12 @@ void Game::overlongLine(int connection) {
   auto it = m_sessions.find(connection);
   if (it == m_sessions.end()) return;
   m_outbox.send(connection, gbk(u8"你输入的命令太长了，已经丢弃。") + "\r\n");
+}
+
+void Game::echoAnswered(int connection, bool clientAgrees) {
+  auto it = m_sessions.find(connection);
+  if (it == m_sessions.end()) return;
+  if (std::string reply = it->second.echo.answer(clientAgrees); !reply.empty()) m_outbox.send(connection, reply);
 }
 
 void Game::disconnected(int connection) {

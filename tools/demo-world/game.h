@@ -30,6 +30,7 @@ struct GameSettings {
 
 struct Session {
   int connection = 0;
+  EchoOption echo;
   std::unique_ptr<LoginFlow> login;  // set until the player is in the world
   PlayerRecord* player = nullptr;
   std::string challenge;  // of the handshake still waiting for its answer
@@ -45,6 +46,8 @@ class Game {
   void connected(int connection);
   void lineReceived(int connection, std::string_view line);
   void overlongLine(int connection);
+  // The client's DO ECHO (true) or DONT ECHO (false).
+  void echoAnswered(int connection, bool clientAgrees);
   // The connection is gone, whoever closed it; the character leaves the world.
   void disconnected(int connection);
 

@@ -7,6 +7,9 @@ namespace {
 constexpr unsigned char kIac = 0xFF;
 constexpr unsigned char kSubBegin = 0xFA;
 constexpr unsigned char kSubEnd = 0xF0;
+constexpr unsigned char kDo = 0xFD;
+constexpr unsigned char kDont = 0xFE;
+constexpr unsigned char kEchoOption = 0x01;
 
 bool isGbkTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
@@ -28,8 +31,10 @@ std::vector<InputEvent> LineReader::feed(std::string_view bytes) {
       case Telnet::Iac:
         // WILL/WONT/DO/DONT carry one option byte; a subnegotiation runs to IAC SE;
         // every other command is two bytes long.
-        if (b >= 0xFB && b <= 0xFE)
+        if (b >= 0xFB && b <= 0xFE) {
+          m_verb = b;
           m_telnet = Telnet::Option;
+        }
         else if (b == kSubBegin)
           m_telnet = Telnet::Sub;
         else
@@ -37,6 +42,8 @@ std::vector<InputEvent> LineReader::feed(std::string_view bytes) {
         break;
       case Telnet::Option:
         m_telnet = Telnet::None;
+        if (b == kEchoOption && (m_verb == kDo || m_verb == kDont))
+          out.push_back({m_verb == kDo ? InputEvent::Kind::EchoAgreed : InputEvent::Kind::EchoRefused, {}});
         break;
       case Telnet::Sub:
         if (b == kIac) m_telnet = Telnet::SubIac;

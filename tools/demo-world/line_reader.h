@@ -1,6 +1,8 @@
 #pragma once
 // Turns the bytes a player sends into command lines. Telnet negotiation
 // (IAC sequences, also split across reads) and control bytes are dropped,
+// except the client's answers about the echo (DO / DONT ECHO), which are
+// events of their own,
 // broken GBK becomes '?', and no line grows past its bound: the rest of an
 // overlong line is thrown away up to its line end.
 
@@ -12,7 +14,7 @@
 namespace velko::demo {
 
 struct InputEvent {
-  enum class Kind { Line, Overlong };
+  enum class Kind { Line, Overlong, EchoAgreed, EchoRefused };
   Kind kind;
   std::string text;
 };
@@ -31,6 +33,7 @@ class LineReader {
   std::string m_line;
   bool m_discarding = false;
   Telnet m_telnet = Telnet::None;
+  unsigned char m_verb = 0;
 };
 
 // Replaces every byte that does not belong to a well-formed GBK character by '?'.

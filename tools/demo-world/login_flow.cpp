@@ -12,16 +12,6 @@ namespace {
 constexpr int kMaxWrongPasswords = 3;
 constexpr int kMaxBadAnswers = 10;
 
-// IAC WILL ECHO: "I echo, you do not" - the client keeps what is typed next
-// out of sight. It opens every reply that asks for a password; announcing it
-// again while it holds is harmless, and a client that connected in the middle
-// of a retry still learns it. Only an accepted password gives the echo back
-// (IAC WONT ECHO), because clients take that as the moment of login; a
-// connection dropped after wrong passwords ends the mode by its closing.
-constexpr std::string_view kTelnetWillEcho = "\xFF\xFB\x01";
-
-std::string askingForPassword(std::string reply) { return std::string(kTelnetWillEcho) + reply; }
-
 std::string lowerTrimmed(std::string_view line) {
   std::size_t a = line.find_first_not_of(' ');
   if (a == std::string_view::npos) return {};
@@ -54,8 +44,14 @@ std::string LoginFlow::greeting() {
          gbk(u8"    这里可以试到 Velko 客户端的每一项功能。") + "\r\n\r\n" + namePrompt();
 }
 
-LoginFlow::LoginFlow(PlayerStore& store, const World& world, unsigned hashIterations)
-    : m_store(store), m_world(world), m_hashIterations(hashIterations) {}
+LoginFlow::LoginFlow(PlayerStore& store, const World& world, EchoOption& echo, unsigned hashIterations)
+    : m_store(store), m_world(world), m_echo(echo), m_hashIterations(hashIterations) {}
+
+// The echo is taken before every prompt for a password, so the client keeps
+// the answer out of sight. Only an accepted password gives it back, because
+// clients take that as the moment of login; a connection dropped after wrong
+// passwords ends the mode by its closing.
+std::string LoginFlow::askingForPassword(std::string reply) { return m_echo.offer() + reply; }
 
 LoginFlow::Result LoginFlow::handle(std::string_view line) {
   switch (m_step) {
@@ -93,7 +89,7 @@ LoginFlow::Result LoginFlow::onName(std::string_view line) {
 LoginFlow::Result LoginFlow::onPassword(std::string_view line) {
   PlayerRecord* record = m_store.find(m_id);
   if (record && PasswordHash::verify(line, record->passwordRecord)) {
-    return {std::string(protocol::kTelnetWontEcho) + "\r\n", Outcome::Entered, m_id, false};
+    return {m_echo.withdraw() + "\r\n", Outcome::Entered, m_id, false};
   }
   if (++m_wrongPasswords >= kMaxWrongPasswords)
     return {gbk(u8"密码错误，再见。") + "\r\n", Outcome::Drop, {}, false};
@@ -115,7 +111,7 @@ LoginFlow::Result LoginFlow::onConfirmPassword(std::string_view line) {
     return refuse(askingForPassword(gbk(u8"两次输入的密码不一样，请重新设定这个新角色的密码：")));
   }
   m_step = Step::ChineseName;
-  return {std::string(protocol::kTelnetWontEcho) + "\r\n" + gbk(u8"请输入您的中文名字："),
+  return {m_echo.withdraw() + "\r\n" + gbk(u8"请输入您的中文名字："),
           Outcome::Continue, {}, false};
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "echo_option.h"
 #include "player_store.h"
 #include "world.h"
 
@@ -27,7 +28,8 @@ class LoginFlow {
   static const std::string& namePrompt();
   static const std::string& passwordPrompt();
 
-  LoginFlow(PlayerStore& store, const World& world, unsigned hashIterations);
+  // echo: the connection's echo option, which outlives the login.
+  LoginFlow(PlayerStore& store, const World& world, EchoOption& echo, unsigned hashIterations);
   Result handle(std::string_view line);
 
  private:
@@ -40,9 +42,11 @@ class LoginFlow {
   Result onChineseName(std::string_view line);
   Result onGender(std::string_view line);
   Result refuse(std::string reply);
+  std::string askingForPassword(std::string reply);
 
   PlayerStore& m_store;
   const World& m_world;
+  EchoOption& m_echo;
   unsigned m_hashIterations;
   Step m_step = Step::Name;
   std::string m_id;

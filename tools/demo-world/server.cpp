@@ -153,10 +153,12 @@ void Server::readGame(int id, Peer& peer) {
   }
   for (const auto& event : events) {
     if (peer.dead || peer.closing) break;
-    if (event.kind == InputEvent::Kind::Line)
-      m_game.lineReceived(id, event.text);
-    else
-      m_game.overlongLine(id);
+    switch (event.kind) {
+      case InputEvent::Kind::Line: m_game.lineReceived(id, event.text); break;
+      case InputEvent::Kind::Overlong: m_game.overlongLine(id); break;
+      case InputEvent::Kind::EchoAgreed: m_game.echoAnswered(id, true); break;
+      case InputEvent::Kind::EchoRefused: m_game.echoAnswered(id, false); break;
+    }
   }
 }
 

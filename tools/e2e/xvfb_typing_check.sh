@@ -90,7 +90,7 @@ xdotool key Return
 wait_for 15 received s || fail "the typed line did not reach the server"
 
 # The five lines after the password, in order, with the wait before "s".
-mapfile -t lines < <(grep -v ' #replied ' "$out/server.log" | sed -n '3,7p')
+mapfile -t lines < <(grep -v ' #replied \| #telnet ' "$out/server.log" | sed -n '3,7p')
 order=$(printf '%s\n' "${lines[@]}" | awk '{print $2}' | paste -sd' ')
 [ "$order" = "look n n n s" ] || fail "order was '$order'"
 gap=$(printf '%s\n' "${lines[@]}" | awk 'NR==4{n=$1} NR==5{printf "%d", ($1-n)*1000}')

@@ -94,10 +94,30 @@ bool TestClient::readSome() {
     ssize_t n = ::recv(m_fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n > 0) {
       m_received.append(buf, static_cast<std::size_t>(n));
+      answerEcho(std::string_view(buf, static_cast<std::size_t>(n)));
       continue;
     }
     if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) m_closed = true;
     return !m_closed;
+  }
+}
+
+void TestClient::answerEcho(std::string_view bytes) {
+  if (!m_answersEcho) return;
+  std::string stream = m_telnetTail + std::string(bytes);
+  m_telnetTail.clear();
+  for (std::size_t i = 0; i < stream.size(); ++i) {
+    if (static_cast<unsigned char>(stream[i]) != 0xFF) continue;
+    if (stream.size() - i < 3) {
+      m_telnetTail = stream.substr(i);
+      break;
+    }
+    const auto verb = static_cast<unsigned char>(stream[i + 1]);
+    if (stream[i + 2] != '\x01' || (verb != 0xFB && verb != 0xFC)) continue;
+    const bool on = verb == 0xFB;
+    if (on != m_worldEchoes) sendRaw(on ? "\xFF\xFD\x01" : "\xFF\xFE\x01");
+    m_worldEchoes = on;
+    i += 2;
   }
 }
 

@@ -62,6 +62,10 @@ class TestClient {
   explicit TestClient(Harness& harness) : TestClient(harness, harness.server().gamePort()) {}
   ~TestClient();
 
+  // Like a telnet client, answers each change of the world's echo (WILL /
+  // WONT ECHO) with DO / DONT ECHO; off, it answers nothing.
+  void setAnswersEcho(bool on) { m_answersEcho = on; }
+
   void sendRaw(std::string_view bytes);
   void sendLine(std::string_view text) { sendRaw(std::string(text) + "\r\n"); }
   // Serves until everything received since the last take() holds the needle.
@@ -75,11 +79,15 @@ class TestClient {
 
  private:
   bool readSome();  // false once the peer has closed
+  void answerEcho(std::string_view bytes);
 
   Harness& m_harness;
   int m_fd = -1;
   bool m_closed = false;
   std::string m_received;
+  bool m_answersEcho = true;
+  bool m_worldEchoes = false;
+  std::string m_telnetTail;  // an echo command cut by the end of a read
 };
 
 // Connects a new character through the whole creation dialogue and waits for

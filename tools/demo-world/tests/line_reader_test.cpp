@@ -11,7 +11,14 @@ namespace {
 
 std::vector<std::string> linesOf(const std::vector<InputEvent>& events) {
   std::vector<std::string> out;
-  for (const auto& e : events) out.push_back(e.kind == InputEvent::Kind::Line ? e.text : "<overlong>");
+  for (const auto& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::Line: out.push_back(e.text); break;
+      case InputEvent::Kind::Overlong: out.push_back("<overlong>"); break;
+      case InputEvent::Kind::EchoAgreed: out.push_back("<do echo>"); break;
+      case InputEvent::Kind::EchoRefused: out.push_back("<dont echo>"); break;
+    }
+  }
   return out;
 }
 
@@ -29,6 +36,14 @@ TEST(LineReader, DropsTelnetNegotiationEvenWhenSplitAcrossReads) {
   EXPECT_TRUE(reader.feed("\x18ok\xFF\xFA\x1F\x00\x50"s).empty());
   EXPECT_TRUE(reader.feed("\x00\x18\xFF"s).empty());
   EXPECT_EQ(linesOf(reader.feed("\xF0\xFF\xF1 x\n")), (std::vector<std::string>{"look x"}));
+}
+
+TEST(LineReader, TheClientsEchoAnswersAreEventsInTheirPlace) {
+  LineReader reader(100);
+  EXPECT_TRUE(reader.feed("pw\xFF").empty());
+  EXPECT_EQ(linesOf(reader.feed("\xFD\x01" "d\r\n\xFF\xFE\x01\xFF\xFD\x03\xFF\xFB\x01"s)),
+            (std::vector<std::string>{"<do echo>", "pwd", "<dont echo>"}))
+      << "only DO and DONT of the echo option are answers about it";
 }
 
 TEST(LineReader, KeepsControlAndFrameBytesOutOfCommands) {

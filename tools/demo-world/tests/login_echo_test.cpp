@@ -1,7 +1,9 @@
 // The echo negotiation around the passwords of the login: the world takes the
 // echo (IAC WILL ECHO) before every prompt for a password, so the client hides
 // what is typed, and gives it back (IAC WONT ECHO) only once a password is
-// accepted, the moment clients take for the login.
+// accepted, the moment clients take for the login, and only when the client
+// has taken it (IAC DO ECHO). The test clients answer the echo as telnet
+// clients do unless a test says otherwise.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,38 @@ TEST(WorldLoginEcho, TakenBeforeThePasswordOfAKnownCharacterAndItsRetries) {
               {"wrong password", "wrong", LoginFlow::passwordPrompt(), G(u8"密码错误！"), false},
               {"right password", "right", "> ", "", true},
           });
+}
+
+const std::string doEcho = "\xFF\xFD\x01";
+const std::string dontEcho = "\xFF\xFE\x01";
+
+// A client that never answered the offer has nothing to be given back: the
+// WONT ECHO waits for its DO ECHO, and a refused offer gets none at all.
+TEST(WorldLoginEcho, GivenBackOnlyOnceTheClientHasTakenIt) {
+  struct Case {
+    const char* note;
+    std::string answerToOffer;  // sent between the prompt and the password
+    std::string answerLater;    // sent once the player is in
+    bool givenBackLater;
+  };
+  for (const Case& k : {Case{"late DO ECHO", "", doEcho, true}, Case{"refused", dontEcho, doEcho, true},
+                        Case{"no answer ever", "", "", false}}) {
+    Harness h;
+    ASSERT_NE(test::createCharacter(h, "zhao", u8"赵六", "right"), nullptr);
+    TestClient c(h);
+    c.setAnswersEcho(false);
+    ASSERT_TRUE(c.waitFor(LoginFlow::namePrompt()));
+    c.sendLine("zhao");
+    ASSERT_TRUE(c.waitFor(willEcho + LoginFlow::passwordPrompt())) << k.note;
+    c.sendRaw(k.answerToOffer);
+    c.sendLine("right");
+    ASSERT_TRUE(c.waitFor("> ")) << k.note;
+    EXPECT_EQ(c.take().find(wontEcho), std::string::npos) << k.note << ": the echo was never on";
+    c.sendRaw(k.answerLater);
+    const std::string later = c.drain();
+    // A DO ECHO after the password is answered with WONT ECHO: the world echoes no more.
+    EXPECT_EQ(later, k.givenBackLater ? wontEcho : "") << k.note;
+  }
 }
 
 }  // namespace
