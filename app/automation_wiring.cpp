@@ -47,7 +47,9 @@ void Application::createAutomation() {
 
   LineConsumers& lines = m_session->lineConsumers();
   lines.triggersEnabled = [this] { return m_automation->switches().triggersEnabled(); };
-  lines.matchTriggers = [this](const std::string& line, int source) { m_automation->OfferLine(line, source); };
+  lines.matchTriggers = [this](const std::string& line, int source, std::string_view offered) {
+    m_automation->OfferLine(line, source, offered);
+  };
 
   AliasBarLook look;
   look.useDefaultColours = m_site.defaultListColours != 0;

@@ -119,7 +119,7 @@ struct Rig {
       c.dataArrived = [this](const std::string& t) { lastData = t; };
       c.addRelatedText = [this](const std::string& t) { related += t.size(); };
       c.triggersEnabled = [] { return true; };
-      c.matchTriggers = [this](const std::string& t, int) { matched += t.size(); };
+      c.matchTriggers = [this](const std::string& t, int, std::string_view) { matched += t.size(); };
       c.answerLoginPrompt = [](const std::string&) {};
       c.parseHpLine = [this](const std::string& t) { hp += t.size() >= 80; };
       c.lastLine = [this](const std::string& t) { lastLine = t; };

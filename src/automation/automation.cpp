@@ -18,8 +18,8 @@ Automation::Automation(FrameOps& frame, UserInterface& ui, AutomationSettings& s
   m_timers.setRunStateListener([this](bool running) { m_switches.SetTimersRunning(running); });
 }
 
-void Automation::OfferLine(std::string_view line, int source) {
-  if (m_switches.triggersEnabled()) m_matcher.MatchTriggers(line, source);
+void Automation::OfferLine(std::string_view line, int source, std::string_view offered) {
+  if (m_switches.triggersEnabled()) m_matcher.MatchTriggers(line, source, offered);
 }
 
 bool Automation::RunAlias(std::string_view name) { return velko::RunAlias(m_aliases, m_frame, name); }

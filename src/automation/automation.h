@@ -44,7 +44,8 @@ class Automation {
 
   // A received text for the triggers, when the trigger switch is on
   // (source: TriggerSource).
-  void OfferLine(std::string_view line, int source);
+  // `offered`: the part of the line the triggers already had as a prompt.
+  void OfferLine(std::string_view line, int source, std::string_view offered = {});
   std::string TestTriggers(std::string_view text, int source) { return m_matcher.TestTriggers(text, source); }
   void SetTriggersEnabled(bool on) { m_switches.SetTriggersEnabled(on); }
   bool RunAlias(std::string_view name);

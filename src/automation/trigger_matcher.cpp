@@ -172,13 +172,31 @@ std::string TriggerMatcher::ResolveCommand(std::string_view command) const {
   return std::string(command);
 }
 
-void TriggerMatcher::MatchTriggers(std::string_view line, int source) {
+void TriggerMatcher::markFiredOn(std::string_view offered, int source) {
+  m_firedBefore.assign(m_compiled.size(), 0);
+  StripAnsi(offered, m_plainText);
+  if (m_plainText.empty()) return;
+  prepare(m_plain, m_plainText);
+  for (std::size_t i = nextFiring(0, offered, source); i < m_compiled.size(); i = nextFiring(i + 1, offered, source)) {
+    m_firedBefore[i] = 1;
+  }
+  release(m_plain);
+  release(m_raw);
+}
+
+void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::string_view offered) {
+  if (m_generation != m_table.generation()) rebuild();
+  if (offered.empty()) {
+    m_firedBefore.clear();
+  } else {
+    markFiredOn(offered, source);
+  }
   StripAnsi(line, m_plainText);
   if (m_plainText.empty()) return;
-  if (m_generation != m_table.generation()) rebuild();
   prepare(m_plain, m_plainText);
   const std::uint64_t generation = m_table.generation();
   for (std::size_t i = nextFiring(0, line, source); i < m_compiled.size(); i = nextFiring(i + 1, line, source)) {
+    if (i < m_firedBefore.size() && m_firedBefore[i]) continue;
     std::string_view command = m_table.at(i).command();
     if (command.empty()) continue;
     m_frame.QueueCommandString(ResolveCommand(command));

@@ -32,7 +32,10 @@ class TriggerMatcher {
 
   // Every trigger that fires queues its command (an alias name becomes the
   // alias's command string) with QueueCommandString, in table order.
-  void MatchTriggers(std::string_view line, int source);
+  // `offered` is the start of this line that the triggers already had as a
+  // prompt (a line cut by the end of a read): a trigger that fired on it does
+  // not fire again on the whole line.
+  void MatchTriggers(std::string_view line, int source, std::string_view offered = {});
   // The command of the first trigger that fires with a non-empty command,
   // after alias resolution; empty when none fires. Runs nothing.
   std::string TestTriggers(std::string_view text, int source);
@@ -70,7 +73,11 @@ class TriggerMatcher {
   std::vector<Compiled> m_compiled;
   std::vector<std::uint16_t> m_keys;
   std::uint64_t m_generation = ~std::uint64_t{0};
+  // Which triggers fire on `offered`, one flag per compiled row.
+  void markFiredOn(std::string_view offered, int source);
+
   std::string m_plainText;
+  std::vector<std::uint8_t> m_firedBefore;
   Subject m_plain;
   Subject m_raw;
 };

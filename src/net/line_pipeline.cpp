@@ -35,15 +35,18 @@ bool LinePipeline::concernsPlayer(const std::string& line) const {
   return !m_userName.empty() && sessiontext::containsChars(line, m_userName);
 }
 
-void LinePipeline::ProcessLine(const std::string& text, bool newline, bool flush) {
+bool LinePipeline::prepareLine(std::string& line) const {
+  // Servers send WONT ECHO after the password: that is the moment of login.
+  if (line.find(wontEcho) != std::string::npos) {
+    sessiontext::replaceAll(line, wontEcho, m_userName + m_loginSuccess);
+  }
+  return stripEchoMarkers(line) && !line.empty();
+}
+
+void LinePipeline::ProcessLine(const std::string& text, bool newline, bool flush, std::string_view offered) {
   m_current = text;
   if (m_consumers.dataArrived) m_consumers.dataArrived(text);
-
-  // Servers send WONT ECHO after the password: that is the moment of login.
-  if (m_current.find(wontEcho) != std::string::npos) {
-    sessiontext::replaceAll(m_current, wontEcho, m_userName + m_loginSuccess);
-  }
-  if (!stripEchoMarkers(m_current) || m_current.empty()) {
+  if (!prepareLine(m_current)) {
     m_current.clear();
     return;
   }
@@ -51,7 +54,10 @@ void LinePipeline::ProcessLine(const std::string& text, bool newline, bool flush
   const std::string line = m_current;
   if (m_consumers.addRelatedText && concernsPlayer(line)) m_consumers.addRelatedText(line);
   if (m_consumers.matchTriggers && m_consumers.triggersEnabled && m_consumers.triggersEnabled()) {
-    m_consumers.matchTriggers(line, 1);
+    // What the triggers had of this line went through the same steps.
+    std::string had(offered);
+    if (!had.empty() && !prepareLine(had)) had.clear();
+    m_consumers.matchTriggers(line, 1, had);
   }
   if (m_consumers.answerLoginPrompt) m_consumers.answerLoginPrompt(line);
   if (m_consumers.parseHpLine) m_consumers.parseHpLine(line);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace velko {
 
@@ -18,7 +19,9 @@ struct LineConsumers {
   std::function<void(const std::string&)> dataArrived;        // script host: DataArrived (ShowText sets it too)
   std::function<void(const std::string&)> addRelatedText;     // the "与我有关" side window
   std::function<bool()> triggersEnabled;                      // trigger matching switched on
-  std::function<void(const std::string&, int)> matchTriggers; // MatchTriggers(line, 1)
+  // MatchTriggers(line, 1, offered): `offered` is the part of this line that
+  // the triggers already had as a prompt (empty for a line new to them).
+  std::function<void(const std::string&, int, std::string_view)> matchTriggers;
   std::function<void(const std::string&)> answerLoginPrompt;  // AnswerLoginPrompt(line)
   std::function<void(const std::string&)> parseHpLine;        // the status panel's HP line
   std::function<void(const std::string&)> lastLine;           // script host: GetLastLine
@@ -31,7 +34,9 @@ class LinePipeline {
   // userName is the session's character name, read at every line.
   LinePipeline(const SiteRecord& site, const std::string& userName, Show show);
 
-  void ProcessLine(const std::string& text, bool newline, bool flush);
+  // `offered`: what the consumers already had of this line as a prompt, when
+  // the line is the rest of one shown at the end of an earlier read.
+  void ProcessLine(const std::string& text, bool newline, bool flush, std::string_view offered = {});
 
   LineConsumers& consumers() { return m_consumers; }
   const LineConsumers& consumers() const { return m_consumers; }
@@ -43,6 +48,9 @@ class LinePipeline {
 
  private:
   bool stripEchoMarkers(std::string& line) const;
+  // The WONT ECHO substitution and the echo-marker stripping; false when
+  // nothing of the line is left to offer.
+  bool prepareLine(std::string& line) const;
   bool concernsPlayer(const std::string& line) const;
 
   const SiteRecord& m_site;

@@ -1,6 +1,7 @@
 #include "net/session.h"
 
 #include <string_view>
+#include <utility>
 
 #include "common/text_codec.h"
 #include "net/session_log.h"
@@ -61,6 +62,7 @@ Session::~Session() {
   m_scheduler.stopTimer(loginTimer);
   m_scheduler.stopTimer(reconnectTimer);
   m_scheduler.stopTimer(connectTimeoutTimer);
+  m_scheduler.stopTimer(heldTailTimer);
 }
 
 // ---- showing and sending ----
@@ -111,6 +113,7 @@ void Session::settleOpenRow() {
   // was a prompt, and what the server sends next starts a new line.
   m_receiver.endPartialLine();
   m_row.end();
+  m_offeredPartial.clear();
 }
 
 void Session::SendCommand(const std::string& text, bool echo) {
@@ -138,6 +141,7 @@ void Session::OnSocketEvent(int code, int /*value*/, std::string_view data) {
   switch (code) {
     case eventData:
       m_dataSeen = true;
+      m_scheduler.stopTimer(heldTailTimer);
       m_receiver.receive(data);
       break;
     case eventConnected:
@@ -171,7 +175,7 @@ void Session::locationHint(const std::string& hint) {
 
 void Session::processLine(const std::string& line, bool newline, bool flush) { ProcessLine(line, newline, flush); }
 
-void Session::processReceived(const std::string& text, Received kind) {
+void Session::processReceived(const std::string& text, Received kind, std::string_view offered) {
   // Saved and restored: a consumer's nested event loop may receive a read.
   const Received outerKind = m_received;
   const int outerDepth = m_receivedDepth;
@@ -179,25 +183,39 @@ void Session::processReceived(const std::string& text, Received kind) {
   m_received = kind;
   m_receivedDepth = m_lineDepth + 1;
   m_receivedShown = false;
-  ProcessLine(text, true, kind == Received::Partial);
+  ++m_lineDepth;
+  m_lines.ProcessLine(text, true, kind == Received::Partial, offered);
+  --m_lineDepth;
   m_received = outerKind;
   m_receivedDepth = outerDepth;
   m_receivedShown = outerShown;
 }
 
 void Session::partialLine(const std::string& text, bool continues) {
-  if (!continues) m_row.end();
-  processReceived(text, Received::Partial);
+  if (!continues) {
+    m_row.end();
+    m_offeredPartial.clear();
+  }
+  const std::string offered = std::exchange(m_offeredPartial, text);
+  processReceived(text, Received::Partial, offered);
 }
 
 void Session::partialLineEnded(const std::string& line, const std::string& rest, bool addsText) {
   // A line the consumers already had as a prompt is not offered again.
-  if (addsText) processReceived(line, Received::Whole);
+  const std::string offered = std::exchange(m_offeredPartial, std::string());
+  if (addsText) processReceived(line, Received::Whole, offered);
   // Whatever the pipeline did not show in its place ends as it stands.
   m_row.end(addsText ? std::string() : rest);
 }
 
 void Session::flushOutput() { m_terminal.FlushOutput(); }
+
+void Session::tailHeld() {
+  m_scheduler.startTimer(heldTailTimer, heldTailDelayMs, false, [this] {
+    m_scheduler.stopTimer(heldTailTimer);
+    m_receiver.releaseHeldTail();
+  });
+}
 
 void Session::serverEcho(bool serverEchoes) { setServerEchoes(serverEchoes); }
 
@@ -216,6 +234,7 @@ Session::Attempt Session::startConnection(const std::string& host, unsigned port
   // Whatever a dead connection left half-received belongs to no one now,
   // and the new server has asked for no secret yet.
   m_receiver.reset();
+  m_offeredPartial.clear();
   setServerEchoes(false);
   m_timeoutTicks = 0;
   switch (m_transport.start(host, static_cast<int>(port))) {
@@ -296,6 +315,7 @@ bool Session::triggersOn() const {
 
 void Session::Disconnect() {
   // What the server sent last is shown, even a line it never ended.
+  m_scheduler.stopTimer(heldTailTimer);
   m_receiver.finish();
   if (m_sessionOpen) m_transport.close();
   m_sessionOpen = false;
@@ -306,7 +326,7 @@ void Session::Disconnect() {
   // A password prompt that the connection took with it asks for nothing any more.
   setServerEchoes(false);
   ShowText(disconnectMessage(), true, true);
-  if (triggersOn() && m_matchDisconnectMessage) m_lines.consumers().matchTriggers(disconnectMessage(), 1);
+  if (triggersOn() && m_matchDisconnectMessage) m_lines.consumers().matchTriggers(disconnectMessage(), 1, {});
 }
 
 void Session::ScheduleReconnect() {

@@ -47,6 +47,9 @@ class Session : private SessionReceiver::Sink {
   static constexpr int loginTimer = 50;
   static constexpr int reconnectTimer = 51;
   static constexpr int connectTimeoutTimer = 56;
+  // How long the unfinished end of a full read waits for the read after it.
+  static constexpr int heldTailTimer = 57;
+  static constexpr int heldTailDelayMs = 50;
   static constexpr int loginDelayMs = 200;
   static constexpr int reconnectIntervalMs = 30000;
   static constexpr int connectTimeoutIntervalMs = 10000;
@@ -113,6 +116,7 @@ class Session : private SessionReceiver::Sink {
   void processLine(const std::string& line, bool newline, bool flush) override;
   void partialLine(const std::string& text, bool continues) override;
   void partialLineEnded(const std::string& line, const std::string& rest, bool addsText) override;
+  void tailHeld() override;
   void flushOutput() override;
   void serverEcho(bool serverEchoes) override;
   void telnetReply(std::string_view bytes) override;
@@ -121,7 +125,7 @@ class Session : private SessionReceiver::Sink {
 
   // What the line in the pipeline is to the terminal's open row.
   enum class Received { Line, Partial, Whole };
-  void processReceived(const std::string& text, Received kind);
+  void processReceived(const std::string& text, Received kind, std::string_view offered = {});
   bool receivedLineInPipeline() const;
   void showReceived(const std::string& text, bool flush);
   void showLine(const std::string& text, bool newline, bool flush);
@@ -161,6 +165,9 @@ class Session : private SessionReceiver::Sink {
   // The line the receiver is running through the pipeline, and the depth of
   // ProcessLine it runs at: a consumer may process lines of its own inside it.
   Received m_received = Received::Line;
+  // What the consumers were last offered of the line the open row shows: a
+  // trigger that fired on it does not fire again when the line grows.
+  std::string m_offeredPartial;
   int m_receivedDepth = 0;
   bool m_receivedShown = false;
   int m_lineDepth = 0;

@@ -115,10 +115,26 @@ SessionReceiver::Step SessionReceiver::extractFrame(std::string& buffer, char st
   return Step::Done;
 }
 
+bool SessionReceiver::holdTail(std::string_view rest) {
+  if (!m_fullRead || m_shown.size() + rest.size() > maxPartialLine) return false;
+  m_carry.assign(rest);
+  m_sink.tailHeld();
+  return true;
+}
+
+void SessionReceiver::releaseHeldTail() {
+  if (m_carry.empty()) return;
+  std::string held;
+  held.swap(m_carry);
+  m_fullRead = false;
+  emitLines(held);
+}
+
 std::size_t SessionReceiver::continueShownLine(std::string& buffer) {
   if (m_shown.empty()) return 0;
   const std::size_t lf = buffer.find('\n');
   if (lf == std::string::npos) {
+    if (holdTail(buffer)) return std::string::npos;
     if (buffer.size() <= maxCarry && (endsInsideCharacterOrSequence(buffer) || onlyEscapeSequences(buffer))) {
       m_carry = buffer;
       return std::string::npos;
@@ -142,6 +158,10 @@ std::size_t SessionReceiver::continueShownLine(std::string& buffer) {
 }
 
 void SessionReceiver::emitPartial(std::string_view rest, bool linesBefore) {
+  if (holdTail(rest)) {
+    if (linesBefore) m_sink.flushOutput();
+    return;
+  }
   if (rest.size() <= maxCarry && (endsInsideCharacterOrSequence(rest) || onlyEscapeSequences(rest))) {
     // Cut inside a character or a colour sequence by the end of the read:
     // shown now it would be two broken halves, so it waits for the rest. A
@@ -187,6 +207,7 @@ void SessionReceiver::finish() {
 }
 
 void SessionReceiver::receive(std::string_view block) {
+  m_fullRead = block.size() >= fullRead;
   // Local, so that a consumer running a nested event loop cannot disturb it.
   std::string buffer;
   buffer.reserve(block.size());

@@ -49,6 +49,9 @@ class SessionReceiver {
     virtual void serverEcho(bool /*serverEchoes*/) {}
     // A telnet answer to send to the server at once.
     virtual void telnetReply(std::string_view /*bytes*/) {}
+    // The unfinished end of a full read is held for the read that follows
+    // it: call releaseHeldTail() if none comes soon.
+    virtual void tailHeld() {}
   };
 
   // A frame that grows past this without its end byte is abandoned, so a
@@ -67,8 +70,15 @@ class SessionReceiver {
   SessionReceiver(const SessionReceiver&) = delete;
   SessionReceiver& operator=(const SessionReceiver&) = delete;
 
-  // Processes one read (at most 4,096 bytes from the socket).
+  // A read this long filled the socket's read buffer: more is most likely waiting.
+  static constexpr std::size_t fullRead = 4096;
+
+  // Processes one read (at most 4,096 bytes from the socket). The unfinished
+  // end of a full read is almost always a line the read cut, not a prompt:
+  // it waits for the next read, so the line is shown and offered whole once.
   void receive(std::string_view block);
+  // No read followed the held end of a full read: it was a prompt after all.
+  void releaseHeldTail();
   // A new connection starts outside any frame and any telnet command.
   void reset();
   // The connection has ended: what is held back is shown and the shown
@@ -92,12 +102,15 @@ class SessionReceiver {
   void emitLines(std::string& buffer);
   std::size_t continueShownLine(std::string& buffer);
   void emitPartial(std::string_view rest, bool linesBefore);
+  // Holds `rest` for the next read when the current one was full.
+  bool holdTail(std::string_view rest);
   static bool endsInsideCharacterOrSequence(std::string_view text);
   static bool onlyEscapeSequences(std::string_view text);
 
   const SiteRecord& m_site;
   Sink& m_sink;
   TelnetFilter m_telnet;
+  bool m_fullRead = false;  // the read being processed filled the read buffer
   bool m_insideFrame = false;
   std::string m_frame;
   std::string m_carry;  // the partial line held back, unshown, from the last read

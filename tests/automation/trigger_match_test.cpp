@@ -121,6 +121,25 @@ TEST_F(MatcherTest, EveryTriggerIsEvaluatedOnItsOwnInTableOrder) {
   EXPECT_EQ(frame.queued, (std::vector<std::string>{"first", "third"}));
 }
 
+// The rest of a line cut by the end of a read: the triggers had its start as
+// a prompt, so one that fired there does not fire again on the whole line,
+// while one the start did not hold (across the cut, or after it) fires now.
+TEST_F(MatcherTest, AGrownLineFiresOnlyWhatItsStartDidNot) {
+  table.Add(makeTrigger("", "wolf", "in the start"));
+  table.Add(makeTrigger("", "wolf leaps", "across the cut"));
+  table.Add(makeTrigger("", "at you", "after the cut"));
+  table.Add(makeTrigger("", "*w*f*", "wildcard in the start"));
+  table.Add(makeTrigger("C", "\x1b[31mwolf", "colour in the start"));
+  matcher.MatchTriggers("a \x1b[31mwolf", 1);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"in the start", "wildcard in the start", "colour in the start"}));
+  frame.queued.clear();
+  matcher.MatchTriggers("a \x1b[31mwolf leaps at you", 1, "a \x1b[31mwolf");
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"across the cut", "after the cut"}));
+  frame.queued.clear();
+  matcher.MatchTriggers("a \x1b[31mwolf leaps at you", 1);
+  EXPECT_EQ(frame.queued.size(), 5u) << "a line new to the triggers fires everything it holds";
+}
+
 TEST_F(MatcherTest, ColourAndPlainSubjectsOnOneLine) {
   table.Add(makeTrigger("C", "\x1b[31mHP", "colour"));
   table.Add(makeTrigger("L", "HP", "plain"));

@@ -4,6 +4,8 @@
 // command names an alias that reaches the server expanded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 
@@ -84,7 +86,9 @@ TEST_F(Triggers, ALoadedTriggerFiresOnAServerLineAndItsAliasReachesTheServerExpa
 TEST_F(Triggers, ALineCutByTheEndOfAReadFiresOnceAndIsShownWhole) {
   const std::string dog = gbk(u8"野狗向你扑了过来");
   const fs::path triggers = dir.path() / "dog.trg";
-  WriteFile(triggers, TriggerFile({{.name = "dog", .command = "bark", .text = dog}}));
+  // One trigger whose text spans the cut, one whose text the first piece holds.
+  WriteFile(triggers, TriggerFile({{.name = "dog", .command = "bark", .text = dog},
+                                   {.name = "seen", .command = "look", .text = gbk(u8"一只野狗")}}));
   ASSERT_EQ(automation().LoadTriggerFile(triggers), FileResult::Ok);
   client->typeLine("#chgtrigger");
   ASSERT_TRUE(automation().switches().triggersEnabled());
@@ -100,8 +104,10 @@ TEST_F(Triggers, ALineCutByTheEndOfAReadFiresOnceAndIsShownWhole) {
   ASSERT_TRUE(waitUntil([&] { return server.received("bark"); }));
   server.send(std::string("end\r\n"));
   ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("end"); }));
-  EXPECT_FALSE(waitUntil([&] { return server.lines().size() > 1; }, 300));
-  EXPECT_EQ(server.lineTexts(), (std::vector<std::string>{"bark"}));
+  EXPECT_FALSE(waitUntil([&] { return server.lines().size() > 2; }, 300));
+  std::vector<std::string> fired = server.lineTexts();
+  std::sort(fired.begin(), fired.end());
+  EXPECT_EQ(fired, (std::vector<std::string>{"bark", "look"})) << "each trigger fires once";
   EXPECT_TRUE(client->ringHasLine(dots + gbk(u8"一只野狗向你扑了过来！")));
   EXPECT_FALSE(client->ringHasLine(dots + cutPiece)) << "the piece shown first became the whole line";
 }
@@ -128,9 +134,9 @@ TEST_F(Triggers, SideWindowTextFiresOnlyTheTriggersMarkedForIt) {
   client->typeLine("#chgtrigger");
   ASSERT_TRUE(automation().switches().triggersEnabled());
   // The text goes through the seam the session hands its received text to.
-  client->app().session()->lineConsumers().matchTriggers("Ana smiles.", kSourceSideWindow);
+  client->app().session()->lineConsumers().matchTriggers("Ana smiles.", kSourceSideWindow, {});
   ASSERT_TRUE(waitUntil([&] { return server.received("nod"); }));
-  client->app().session()->lineConsumers().matchTriggers("Ana smiles.", kSourceMainLine);
+  client->app().session()->lineConsumers().matchTriggers("Ana smiles.", kSourceMainLine, {});
   ASSERT_TRUE(waitUntil([&] { return server.lines().size() >= 3; }));
   EXPECT_EQ(server.lineTexts(), (std::vector<std::string>{"nod", "wave", "nod"}));
 }

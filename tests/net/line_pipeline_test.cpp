@@ -23,7 +23,7 @@ class LinePipelineTest : public ::testing::Test {
     c.dataArrived = [this](const std::string& t) { log.push_back("data:" + t); };
     c.addRelatedText = [this](const std::string& t) { log.push_back("related:" + t); };
     c.triggersEnabled = [this] { return triggersOn; };
-    c.matchTriggers = [this](const std::string& t, int kind) { log.push_back("trigger" + std::to_string(kind) + ":" + t); };
+    c.matchTriggers = [this](const std::string& t, int kind, std::string_view) { log.push_back("trigger" + std::to_string(kind) + ":" + t); };
     c.answerLoginPrompt = [this](const std::string& t) { log.push_back("login:" + t); };
     c.parseHpLine = [this](const std::string& t) { log.push_back("hp:" + t); };
     c.lastLine = [this](const std::string& t) { log.push_back("last:" + t); };

@@ -28,6 +28,7 @@ class RecordingSink : public SessionReceiver::Sink {
   }
   void flushOutput() override { events.push_back("flush"); }
   void serverEcho(bool serverEchoes) override { events.push_back(serverEchoes ? "willEcho" : "wontEcho"); }
+  void tailHeld() override { events.push_back("held"); }
   std::vector<std::string> events;
 };
 
@@ -206,7 +207,42 @@ TEST_F(SessionReceiverTest, RunawayFrameIsAbandoned) {
   EXPECT_FALSE(receiver.insideFrame());
   sink.events.clear();
   // The reads after the abandoned frame are text of one line.
-  EXPECT_EQ(run({"back\n"}), (Events{"whole[" + chunk + "back|back]", "flush"}));
+  EXPECT_EQ(run({"back\n"}), (Events{"line[" + chunk + "back]n", "flush"}));
+}
+
+// The unfinished end of a read that filled the read buffer is a line the
+// read cut: it waits for the next read and reaches everyone whole, once.
+// When no read follows, it was a prompt after all and is shown then.
+TEST_F(SessionReceiverTest, TheEndOfAFullReadWaitsForTheRestOfItsLine) {
+  const std::string rows(SessionReceiver::fullRead - 10, 'r');
+  const std::string full = rows.substr(0, rows.size() - 1) + "\n" + "cut piece ";
+  ASSERT_EQ(full.size(), SessionReceiver::fullRead);
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;
+    bool release;
+    Events expect;
+  };
+  const std::string row = "line[" + rows.substr(0, rows.size() - 1) + "]n";
+  const Case cases[] = {
+      {"the rest comes", {full, "ends here\n"}, false, {row, "held", "flush", "line[cut piece ends here]n", "flush"}},
+      {"only its line end comes", {full, "\n"}, false, {row, "held", "flush", "line[cut piece ]n", "flush"}},
+      {"nothing comes", {full}, true, {row, "held", "flush", "partial[cut piece ]"}},
+      {"a shown prompt grows by a full read",
+       {"> ", std::string(SessionReceiver::fullRead, 'm'), "end\n"},
+       false,
+       {"partial[> ]", "held", "whole[> " + std::string(SessionReceiver::fullRead, 'm') + "end|" +
+                                  std::string(SessionReceiver::fullRead, 'm') + "end]",
+        "flush"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    receiver.reset();
+    sink.events.clear();
+    run(c.reads);
+    if (c.release) receiver.releaseHeldTail();
+    EXPECT_EQ(sink.events, c.expect);
+  }
 }
 
 TEST_F(SessionReceiverTest, HintOfALocationGoesOutWithTheMessage) {

@@ -38,7 +38,10 @@ class SessionTest : public ::testing::Test {
     seams.waitCursor = [this](bool busy) { cursor.push_back(busy); };
     auto& lines = session.lineConsumers();
     lines.triggersEnabled = [this] { return triggersOn; };
-    lines.matchTriggers = [this](const std::string& t, int) { triggers.push_back(t); };
+    lines.matchTriggers = [this](const std::string& t, int, std::string_view had) {
+      triggers.push_back(t);
+      offeredBefore.emplace_back(had);
+    };
   }
 
   // Everything the terminal got, as text.
@@ -61,6 +64,7 @@ class SessionTest : public ::testing::Test {
 
   LoginFields stored{"10.0.0.9", 5555, "ann", "pw", 1};
   std::vector<std::string> messages, hints, loaded, triggers;
+  std::vector<std::string> offeredBefore;  // what each line offered to the triggers had been offered of it before
   std::vector<bool> cursor;
   int exitQuestions = 0;
   bool triggersOn = true;
@@ -450,13 +454,48 @@ INSTANTIATE_TEST_SUITE_P(
         PartialCase{"ColourAtTheHangUp", {"<bye\r\n\x1b[0m", "|"}, "bye\n", {"bye"}, {"bye"}, {}}),
     [](const ::testing::TestParamInfo<PartialCase>& info) { return std::string(info.param.name); });
 
+// The triggers learn what they already had of a line that grows across
+// reads, and nothing for a line that starts afresh.
+TEST_F(SessionTest, TheTriggersKnowWhatTheyHadOfAGrowingLine) {
+  connectThroughDialog();
+  triggers.clear();
+  offeredBefore.clear();
+  for (const char* read : {"a", "b", "c\r\n", "hp> ", "\r\nnext\r\n", "name: "}) transport.raise(0, 0, read);
+  session.SendCommand("bob", true);
+  transport.raise(0, 0, "pass: ");
+  transport.raise(0, 0, "x\r\n");
+  EXPECT_EQ(triggers, (std::vector<std::string>{"a", "ab", "abc", "hp> ", "next", "name: ", "pass: ", "pass: x"}));
+  EXPECT_EQ(offeredBefore, (std::vector<std::string>{"", "a", "ab", "", "", "", "", "pass: "}));
+}
+
+// A prompt that happens to end a full read waits only briefly for a read
+// that never comes, then shows as any prompt does; a hang-up shows it at once.
+TEST_F(SessionTest, APromptAtTheEndOfAFullReadShowsSoonAfter) {
+  connectThroughDialog();
+  const std::string rows(SessionReceiver::fullRead - 8, 'r');
+  const std::string full = rows.substr(0, rows.size() - 1) + "\n" + "choose: ";
+  ASSERT_EQ(full.size(), SessionReceiver::fullRead);
+  triggers.clear();
+  transport.raise(0, 0, full);
+  EXPECT_EQ(triggers.size(), 1u) << "the prompt waits for the next read";
+  scheduler.advance(Session::heldTailDelayMs);
+  EXPECT_EQ(triggers.back(), "choose: ");
+  EXPECT_TRUE(shown(u8"choose: "));
+
+  transport.raise(0, 0, full);
+  triggers.clear();
+  transport.raise(2);
+  ASSERT_FALSE(triggers.empty());
+  EXPECT_EQ(triggers.front(), "choose: ");
+}
+
 // A trigger or the auto-login answering a prompt or the whole of a cut line:
 // the line is on the screen before the answer's echo, and the answered
 // prompt's row is not continued by the next read.
 TEST_F(SessionTest, AnAnswerToAPartialOrCompletedLineComesAfterIt) {
   connectThroughDialog();
   terminal.interpreted.clear();
-  session.lineConsumers().matchTriggers = [this](const std::string& line, int) {
+  session.lineConsumers().matchTriggers = [this](const std::string& line, int, std::string_view) {
     if (line == "two three") session.SendCommand("duck", true);
     if (line == "name: ") session.SendCommand("bob", true);
   };
