@@ -48,7 +48,7 @@ class Session : private SessionReceiver::Sink {
   static constexpr int reconnectTimer = 51;
   static constexpr int connectTimeoutTimer = 56;
   // How long the unfinished end of a full read waits for the read after it.
-  static constexpr int heldTailTimer = 57;
+  static constexpr int heldTailTimer = 58;
   static constexpr int heldTailDelayMs = 50;
   static constexpr int loginDelayMs = 200;
   static constexpr int reconnectIntervalMs = 30000;
