@@ -88,7 +88,7 @@ void Application::characterFileSeams(CharacterFileSeams& seams) {
   // they were read is written back first instead of being dropped.
   seams.loadAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadAliasFile(p)); };
   seams.loadTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadTriggerFile(p)); };
-  seams.loadTimers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->LoadTimerFile(p)); };
+  seams.loadTimers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadTimerFile(p)); };
   seams.saveAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveAliasFile(p)); };
   seams.saveTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveTriggerFile(p)); };
   seams.saveTimers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveTimerFile(p)); };

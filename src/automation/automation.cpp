@@ -1,6 +1,7 @@
 #include "automation/automation.h"
 
 #include "automation/alias_file.h"
+#include "automation/timer_file.h"
 #include "automation/trigger_file.h"
 
 namespace velko {
@@ -71,6 +72,34 @@ FileResult Automation::ReloadTriggerFile(const std::filesystem::path& path) {
   const FileResult result = LoadTriggerFile(path);
   if (result == FileResult::Ok)
     for (const TriggerRecord& r : entered) m_triggers.Add(r);
+  return result;
+}
+
+FileResult Automation::LoadTimerFile(const std::filesystem::path& path) {
+  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, false, TimerFileDialog());
+  if (!file) return FileResult::Cancelled;
+  const FileResult result = m_timers.LoadTimerFile(*file);
+  if (result == FileResult::Ok) m_timerFile = {*file, m_timers.generation()};
+  return result;
+}
+
+FileResult Automation::SaveTimerFile(const std::filesystem::path& path) {
+  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, true, TimerFileDialog());
+  if (!file) return FileResult::Cancelled;
+  const FileResult result = m_timers.SaveTimerFile(*file);
+  if (result == FileResult::Ok) m_timerFile = {*file, m_timers.generation()};
+  return result;
+}
+
+FileResult Automation::ReloadTimerFile(const std::filesystem::path& path) {
+  if (m_timers.generation() == m_timerFile.generation) return LoadTimerFile(path);
+  if (!m_timerFile.file.empty()) {
+    const FileResult saved = SaveTimerFile(m_timerFile.file);
+    return saved == FileResult::Ok ? LoadTimerFile(path) : saved;
+  }
+  const std::vector<TimerRow> entered = m_timers.table().rows;
+  const FileResult result = LoadTimerFile(path);
+  if (result == FileResult::Ok) m_timers.appendRows(entered);
   return result;
 }
 

@@ -67,8 +67,9 @@ class Automation {
   // loaded entries.
   FileResult ReloadTriggerFile(const std::filesystem::path& path);
   FileResult ReloadAliasFile(const std::filesystem::path& path);
-  FileResult LoadTimerFile(const std::filesystem::path& path = {}) { return m_timers.LoadTimerFile(path); }
-  FileResult SaveTimerFile(const std::filesystem::path& path = {}) { return m_timers.SaveTimerFile(path); }
+  FileResult ReloadTimerFile(const std::filesystem::path& path);
+  FileResult LoadTimerFile(const std::filesystem::path& path = {});
+  FileResult SaveTimerFile(const std::filesystem::path& path = {});
 
  private:
   // The file a table was last read from or written to, and its generation then.
@@ -88,6 +89,7 @@ class Automation {
   AliasBarModel m_aliasBar;
   Backing m_triggerFile;
   Backing m_aliasFile;
+  Backing m_timerFile;
 };
 
 }  // namespace velko

@@ -26,11 +26,22 @@ void TimerDialogModel::changed() {
   if (m_changed) m_changed();
 }
 
+void TimerDialogModel::edited() {
+  ++m_generation;
+  changed();
+}
+
+void TimerDialogModel::appendRows(const std::vector<TimerRow>& rows) {
+  m_table.rows.insert(m_table.rows.end(), rows.begin(), rows.end());
+  edited();
+}
+
 bool TimerDialogModel::setCycleLength(int units) {
   if (units < 1) {
     warn(m_ui, gbk(u8"执行周期至少为1个单位时间!"));
     return false;
   }
+  if (m_table.cycleLength != units) ++m_generation;
   m_table.cycleLength = units;
   return true;
 }
@@ -40,6 +51,7 @@ bool TimerDialogModel::setUnitLength(int ms) {
     warn(m_ui, gbk(u8"单位时间至少为1毫秒!"));
     return false;
   }
+  if (m_table.unitLengthMs != ms) ++m_generation;
   m_table.unitLengthMs = ms;
   return true;
 }
@@ -87,7 +99,7 @@ bool TimerDialogModel::addEntry() {
   row.entry.unit = m_formUnit;
   row.entry.setCommand(m_formCommand);
   m_table.rows.push_back(row);
-  changed();
+  edited();
   return true;
 }
 
@@ -100,7 +112,7 @@ bool TimerDialogModel::modifyEntry() {
   TimerEntry& e = m_table.rows[*m_selection].entry;
   e.unit = m_formUnit;
   e.setCommand(m_formCommand);
-  changed();
+  edited();
   return true;
 }
 
@@ -111,14 +123,14 @@ bool TimerDialogModel::deleteEntry() {
   }
   m_table.rows.erase(m_table.rows.begin() + static_cast<std::ptrdiff_t>(*m_selection));
   m_selection.reset();
-  changed();
+  edited();
   return true;
 }
 
 void TimerDialogModel::clearEntries() {
   m_table.rows.clear();
   m_selection.reset();
-  changed();
+  edited();
 }
 
 void TimerDialogModel::runNow() {
@@ -183,7 +195,7 @@ FileResult TimerDialogModel::LoadTimerFile(const std::filesystem::path& path) {
   FileResult r = velko::LoadTimerFile(m_table, m_ui, path);
   if (r != FileResult::Cancelled) {
     m_selection.reset();
-    changed();
+    edited();
   }
   return r;
 }

@@ -64,6 +64,10 @@ class TimerDialogModel {
 
   FileResult LoadTimerFile(const std::filesystem::path& path = {});
   FileResult SaveTimerFile(const std::filesystem::path& path = {});
+  // Rows kept across a load (entries the player made before any file).
+  void appendRows(const std::vector<TimerRow>& rows);
+  // Counts the edits of the table and its settings (a load counts too).
+  std::uint64_t generation() const { return m_generation; }
 
   // The view refreshes rows, form, title and status line.
   void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
@@ -74,7 +78,9 @@ class TimerDialogModel {
   void tick();
   bool commandFits(const std::string& command);
   void changed();
+  void edited();
 
+  std::uint64_t m_generation = 0;
   Scheduler& m_scheduler;
   FrameOps& m_frame;
   UserInterface& m_ui;

@@ -116,5 +116,37 @@ TEST_F(CharacterReload, AliasesEnteredDuringPlaySurviveTheNextLogin) {
   EXPECT_EQ(automation.aliases().storedLines(), (Names{"home_~!recall", "early_~!look", "walk_~!n;e"}));
 }
 
+std::vector<std::string> commands(Automation& a) {
+  std::vector<std::string> out;
+  for (const TimerRow& row : a.timers().table().rows) out.emplace_back(row.entry.command());
+  return out;
+}
+
+void addTimer(Automation& a, const char* command) {
+  a.timers().setFormCommand(command);
+  ASSERT_TRUE(a.timers().addEntry());
+}
+
+TEST_F(CharacterReload, TimersEnteredDuringPlaySurviveTheNextLogin) {
+  addTimer(automation, "early");
+  const fs::path mine = dir.path() / "mine.tm";
+  {
+    Automation writer(frame, ui, settings, site, clock);
+    addTimer(writer, "hp");
+    ASSERT_EQ(writer.SaveTimerFile(mine), FileResult::Ok);
+  }
+  // Entered before any file: kept after the loaded rows.
+  ASSERT_EQ(automation.ReloadTimerFile(mine), FileResult::Ok);
+  EXPECT_EQ(commands(automation), (Names{"hp", "early"}));
+  // Entered after the file was read: written to it first, then read back.
+  addTimer(automation, "eat");
+  ASSERT_EQ(automation.ReloadTimerFile(mine), FileResult::Ok);
+  EXPECT_EQ(commands(automation), (Names{"hp", "early", "eat"}));
+  // A changed cycle is an edit too.
+  ASSERT_TRUE(automation.timers().setCycleLength(7));
+  ASSERT_EQ(automation.ReloadTimerFile(mine), FileResult::Ok);
+  EXPECT_EQ(automation.timers().table().cycleLength, 7);
+}
+
 }  // namespace
 }  // namespace velko
