@@ -20,6 +20,7 @@
 #include "net/session_log.h"
 #include "net/session_socket.h"
 #include "platform/qt/qt_reactor.h"
+#include "protocol/server_message.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_secret_store.h"
 #include "platform/qt/qt_text.h"
@@ -84,14 +85,11 @@ bool Application::start() {
 }
 
 void Application::routeServerMessages() {
-  // Of the framed server messages only the room's exits have a reader yet;
-  // the others are dropped quietly until the protocol's own readers exist.
-  m_session->seams().dispatchServerMessage = [this](const std::string& message) {
-    std::string body = message;
-    if (!body.empty() && static_cast<unsigned char>(body[0]) == (m_site.frameStartByte & 0xFF)) body.erase(0, 1);
-    if (body.compare(0, 5, "bnway") != 0) return;
-    std::size_t from = body.find_first_not_of(" \t", 5);
-    m_pad->SetRoomExits(from == std::string::npos ? std::string() : body.substr(from));
+  // Of the framed server messages only the room's exits have a reader yet.
+  m_session->seams().dispatchServerMessage = [this](const std::string& frame) {
+    std::optional<ServerMessage> message = ParseServerMessage(frame, m_site.frameStartByte & 0xFF);
+    if (!message) return;
+    if (const auto* exits = std::get_if<RoomExits>(&*message)) m_pad->SetRoomExits(exits->exits);
   };
 }
 
