@@ -74,6 +74,7 @@ class Application : public FrameOps {
   CommandInterpreter* interpreter() const { return m_interpreter.get(); }
   CommandInputBox* inputBox() const { return m_inputBox; }
   Automation* automation() const { return m_automation.get(); }
+  DirectionPad* pad() const { return m_pad.get(); }
   CharacterData* characters() const { return m_characters.get(); }
   AutoLogin* autoLogin() const { return m_autoLogin.get(); }
   // Runs a script on the UI thread (MudHost is the frame's script host).

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "commands/direction_pad.h"
 #include "common/text_codec.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
@@ -142,6 +143,15 @@ TEST_F(CommandLineClient, FramedMessagesSplitAcrossReadsAreCutOutOfTheText) {
     EXPECT_EQ(line.find('\x19'), std::string::npos) << line;
     EXPECT_EQ(line.find("alert"), std::string::npos) << line;
   }
+}
+
+// The room's exits reach the direction pad from their framed message.
+TEST_F(CommandLineClient, TheRoomsExitsReachTheDirectionPad) {
+  server.send("\x19" "bnway north;south;\x1a" "here\r\n");
+  ASSERT_TRUE(waitUntil([&] { return client->ringHasLine("here"); }));
+  EXPECT_EQ(client->app().pad()->exitsText(), "north;south;");
+  EXPECT_TRUE(client->app().pad()->exitFlag(Compass::North));
+  EXPECT_FALSE(client->app().pad()->exitFlag(Compass::East));
 }
 
 // Reads are 4 KiB: blocks of exactly that size cut a GBK character, then an
