@@ -17,7 +17,7 @@
 #include "platform/roles/text_display.h"
 #include "shell/program_settings.h"
 #include "shell/server_address.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "sites/site_record.h"
 
 class QApplication;

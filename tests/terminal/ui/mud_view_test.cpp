@@ -19,7 +19,7 @@
 #include "common/text_codec.h"
 #include "platform/qt/qt_user_interface.h"
 #include "platform/roles/command_input_control.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
 #include "terminal/word_actions.h"
