@@ -6,9 +6,11 @@ A subsystem is a folder below src/ (common, platform, terminal, net, ...); its
 widgets (ui/) and the Qt adapters (platform/qt/) are nodes of their own, as is
 automation/script. Each node is one library: velko_<name> for a core folder,
 velko_<name>_ui for its ui/ (platform/qt is velko_platform_ui, automation/script
-is velko_script). Prints the graph with --graph; exits 1 on a cycle or on DEPS
-that say more or less than the includes. --root checks another tree (the
-check's own test).
+is velko_script). A cycle is looked for twice: between these libraries, and
+between whole subsystems, a folder's widgets counted with its core (terminal/ui
+including shell/ while shell/ includes terminal/ is a cycle of the subsystems).
+Prints the graph with --graph; exits 1 on a cycle or on DEPS that say more or
+less than the includes. --root checks another tree (the check's own test).
 """
 import argparse
 import re
@@ -78,6 +80,18 @@ def cycles(edges):
     return found
 
 
+def subsystems(edges):
+    """The graph with every node folded into its top folder below src/."""
+    folded = {}
+    for node, targets in edges.items():
+        top = node.split("/")[0]
+        folded.setdefault(top, {})
+        for target, why in targets.items():
+            if target.split("/")[0] != top:
+                folded[top].setdefault(target.split("/")[0], []).extend(why)
+    return folded
+
+
 def declared_deps(src):
     """node -> the velko_ targets its CMakeLists.txt names after DEPS."""
     deps = {}
@@ -120,11 +134,13 @@ def main():
     if args.graph:
         for n in sorted(edges):
             print(f"{n}: {' '.join(sorted(edges[n]))}")
-    bad = cycles(edges)
-    for cycle in bad:
-        print("cycle: " + " -> ".join(cycle))
-        for a, b in zip(cycle, cycle[1:]):
-            print("  " + edges[a][b][0])
+    bad = []
+    for graph_of, kind in ((edges, "cycle"), (subsystems(edges), "subsystem cycle")):
+        for cycle in cycles(graph_of):
+            bad.append(cycle)
+            print(f"{kind}: " + " -> ".join(cycle))
+            for a, b in zip(cycle, cycle[1:]):
+                print("  " + graph_of[a][b][0])
     problems = dep_mismatches(edges, declared_deps(src))
     for problem in problems:
         print(problem)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The include check on small source trees: a clean one passes; a cycle
-between subsystems and DEPS that say more or less than the includes fail."""
+between libraries or subsystems and DEPS that say more or less than the includes fail."""
 import subprocess
 import sys
 import tempfile
@@ -42,6 +42,10 @@ class CheckIncludesTest(unittest.TestCase):
              {"terminal/line_buffer.h": '#include "common/gbk.h"\n#include "net/session.h"\n',
               "terminal/CMakeLists.txt": "velko_core_module(terminal DEPS velko_common velko_net)\n"},
              1, "cycle: net -> terminal -> net"),
+            ("a lower subsystem's widgets include a higher one",
+             {"terminal/ui/CMakeLists.txt": "velko_ui_module(terminal DEPS velko_net)\n",
+              "terminal/ui/view.cpp": '#include "net/session.h"\n'},
+             1, "subsystem cycle: net -> terminal -> net"),
             ("an include the DEPS do not name",
              {"net/CMakeLists.txt": "velko_core_module(net DEPS velko_common)\n"}, 1, "net: DEPS lack velko_terminal"),
             ("a DEPS entry nothing includes",
