@@ -12,7 +12,7 @@ namespace {
 
 struct ClientCommandRow {
   std::string_view name;
-  void (*run)(ConnectionControl& frame, ClientCommandSeams& seams);
+  void (*run)(ConnectionControl& connection, ClientCommandSeams& seams);
 };
 
 void call(const std::function<void()>& f) {

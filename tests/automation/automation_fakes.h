@@ -1,6 +1,7 @@
 #pragma once
 // Fakes for the automation tests: a frame that records the command strings
-// it is asked to queue and the returns of the keyboard to the command input, and settings held in memory.
+// it is asked to queue and how often the keyboard went back to the command
+// input, and settings held in memory.
 
 #include <functional>
 #include <map>
