@@ -180,7 +180,7 @@ bool Application::openSystemConfig() {
     m_program.windowTitle = t;
     if (m_frame) m_frame->setWindowTitle(toQString(t));
   };
-  effects.focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
+  effects.focusCommandInput = [this] { focusInput(); };
   effects.setKeepLastLine = [this](bool) {
     if (m_interpreter) m_interpreter->setSettings(ReadCommandSettings(m_settings.profile()));
   };
@@ -255,8 +255,14 @@ void Application::RunClientCommand(const std::string& text) {
   if (m_interpreter) m_interpreter->RunClientCommand(text);
 }
 
-void Application::InsertIntoCommandInput(const std::string& text, int mode) {
-  if (m_interpreter) m_interpreter->InsertIntoCommandInput(text, mode);
+void Application::focusInput() {
+  if (m_interpreter) m_interpreter->SelectAndFocusInput();
+}
+void Application::append(const std::string& text) {
+  if (m_interpreter) m_interpreter->AppendToInput(text);
+}
+void Application::pasteAtCaret() {
+  if (m_interpreter) m_interpreter->PasteIntoInput();
 }
 
 void Application::SetStatusPaneText(const std::string& text) {

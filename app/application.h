@@ -8,10 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame_ops.h"
+#include "platform/roles/client_command_runner.h"
+#include "platform/roles/command_input_control.h"
+#include "platform/roles/command_queue.h"
+#include "platform/roles/command_sink.h"
+#include "platform/roles/connection_control.h"
+#include "platform/roles/status_pane.h"
+#include "platform/roles/text_display.h"
 #include "shell/program_settings.h"
 #include "shell/server_address.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "sites/site_record.h"
 
 class QApplication;
@@ -51,7 +57,13 @@ class QtUserInterface;
 class TerminalOutput;
 class X11HotKeys;
 
-class Application : public FrameOps {
+class Application : public CommandSink,
+                    public TextDisplay,
+                    public ConnectionControl,
+                    public CommandInputControl,
+                    public StatusPane,
+                    public ClientCommandRunner,
+                    public CommandQueue {
  public:
   Application(std::filesystem::path programFolder, std::string commandLine);
   ~Application() override;
@@ -85,7 +97,7 @@ class Application : public FrameOps {
   SettingsStore& settings() { return m_settings; }
   SiteRecord& site() { return m_site; }
 
-  // FrameOps
+  // The roles the subsystems call.
   void SendCommand(const std::string& text, bool echo) override;
   void ShowText(const std::string& text, bool newline, bool flush) override;
   void ProcessLine(const std::string& text, bool newline, bool flush) override;
@@ -94,7 +106,9 @@ class Application : public FrameOps {
   void ScheduleReconnect() override;
   bool IsConnected() const override;
   void RunClientCommand(const std::string& text) override;
-  void InsertIntoCommandInput(const std::string& text, int mode) override;
+  void focusInput() override;
+  void append(const std::string& text) override;
+  void pasteAtCaret() override;
   void SetStatusPaneText(const std::string& text) override;
   void QueueCommandString(const std::string& text) override;
 

@@ -61,7 +61,7 @@ void Application::createAutomation() {
   auto* triggers = new TriggerDialog(m_automation->triggerDialog(), m_automation->triggers(),
                                      [bar] { bar->addAlias(); }, &f);
   auto* timers = new TimerDialog(m_automation->timers(), &f);
-  timers->onHidden = [this] { InsertIntoCommandInput("", 0); };
+  timers->onHidden = [this] { focusInput(); };
 
   m_automationActions = std::make_unique<AutomationActions>(*m_automation, *bar, *triggers, *timers);
   AutomationActions& a = *m_automationActions;

@@ -47,7 +47,7 @@ void Application::createCharacterData() {
   loginSeams.focusCommandInput = [this] {
     if (m_interpreter) m_interpreter->FocusInput();
   };
-  m_autoLogin = std::make_unique<AutoLogin>(m_site, *m_loginProgress, *this, *m_scheduler, loginSeams);
+  m_autoLogin = std::make_unique<AutoLogin>(m_site, *m_loginProgress, *this, *this, *this, *m_scheduler, loginSeams);
   m_session->lineConsumers().answerLoginPrompt = [this](const std::string& line) {
     m_autoLogin->AnswerLoginPrompt(line);
   };

@@ -34,7 +34,7 @@ void Application::createCommands() {
   CMainFrame& f = *m_frame;
   m_pad = std::make_unique<DirectionPad>(*this, m_site);
   m_sleep = std::make_unique<PumpingSleep>();
-  m_interpreter = std::make_unique<CommandInterpreter>(*this, *m_ui, m_site, *m_pad,
+  m_interpreter = std::make_unique<CommandInterpreter>(*this, *this, *this, *this, *m_ui, m_site, *m_pad,
                                                        [this](std::int64_t ms) { m_sleep->sleep(ms); });
   m_interpreter->setSettings(ReadCommandSettings(m_settings.profile()));
   m_interpreter->setLineBreakSource([this] { return m_settings.GetProfileString("Options", "CR_LF", "\\t"); });
@@ -49,7 +49,7 @@ void Application::createCommands() {
   m_interpreter->setBringTerminalToBottom([this] { m_view->scrollToBottom(); });
   m_inputBox->showHistory(m_interpreter->history());
 
-  m_sender = std::make_unique<CommandSender>(*this, *m_uiThread, *m_ui);
+  m_sender = std::make_unique<CommandSender>(*this, *this, *m_uiThread, *m_ui);
   m_sender->setClientCommandHandler([this](const std::string& t) { return m_interpreter->RunClientCommand(t); });
   m_sender->setStopPump(PumpingSleep::StopPumpFor(&f));
   // While the server echoes (a password is asked for) the box masks its text
@@ -66,8 +66,8 @@ void Application::createCommands() {
   m_functionKeyDialog->setOnClosed([this] { m_interpreter->FocusInput(); });
   f.onAction("functionKeys", [this] { m_functionKeyDialog->openModal(); });
 
-  m_quick = std::make_unique<QuickCommands>(*this, *m_ui, *m_scheduler, *m_interpreter, *m_pad);
-  m_keys = std::make_unique<KeyPreprocessor>(*m_interpreter, *m_macros, *this);
+  m_quick = std::make_unique<QuickCommands>(*this, *this, *this, *m_ui, *m_scheduler, *m_interpreter, *m_pad);
+  m_keys = std::make_unique<KeyPreprocessor>(*m_interpreter, *m_macros, *this, *this);
   m_keys->setFormattedSend([this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
   m_keys->setPageTerminal([this](bool up) {
     if (m_view) m_view->action(up ? ViewCommand::PageUp : ViewCommand::PageDown)->trigger();

@@ -39,7 +39,7 @@ void Application::createConnection() {
                                        m_settings.GetProfileInt("Options", "bCanLogMsg", 0) != 0);
 
   m_loginForm = std::make_unique<LoginForm>(m_site, *m_siteList, *m_ui);
-  m_loginForm->focusCommandInput = [this] { InsertIntoCommandInput("", 0); };
+  m_loginForm->focusCommandInput = [this] { focusInput(); };
   m_loginPrompter = std::make_unique<LoginPrompter>(
       *m_loginForm, [this](LoginForm& form) {
         return runLoginDialog ? runLoginDialog(form) : RunLoginDialog(form, m_frame.get());

@@ -16,7 +16,7 @@ void Application::createTerminal() {
 
   MudViewCallbacks callbacks;
   callbacks.sendCommand = [this](const std::string& text, bool echo) { SendCommand(text, echo); };
-  callbacks.insertIntoCommandInput = [this](const std::string& text, int mode) { InsertIntoCommandInput(text, mode); };
+  callbacks.commandInput = this;
   callbacks.openSystemConfig = [this] { return openSystemConfig(); };
   m_view->setCallbacks(std::move(callbacks));
 

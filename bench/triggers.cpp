@@ -10,8 +10,8 @@
 #include "automation/trigger_matcher.h"
 #include "automation/trigger_table.h"
 #include "common/text_codec.h"
+#include "platform/roles/command_queue.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 
 namespace {
 
@@ -76,18 +76,8 @@ void fillTable(TriggerTable& table, std::size_t n, const Corpus& corpus) {
   }
 }
 
-class NullFrame : public FrameOps {
+class NullFrame : public CommandQueue {
  public:
-  void SendCommand(const std::string&, bool) override {}
-  void ShowText(const std::string&, bool, bool) override {}
-  void ProcessLine(const std::string&, bool, bool) override {}
-  bool ConnectToServer(bool) override { return true; }
-  void Disconnect() override {}
-  void ScheduleReconnect() override {}
-  bool IsConnected() const override { return true; }
-  void RunClientCommand(const std::string&) override {}
-  void InsertIntoCommandInput(const std::string&, int) override {}
-  void SetStatusPaneText(const std::string&) override {}
   void QueueCommandString(const std::string&) override { ++queued; }
   long queued = 0;
 };

@@ -10,7 +10,7 @@
 
 #include "common/text_codec.h"
 #include "support/silent_ui.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "terminal/ui/mud_view.h"
 
 namespace {

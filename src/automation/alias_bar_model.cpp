@@ -5,17 +5,17 @@
 #include "automation/alias_table.h"
 #include "automation/automation_settings.h"
 #include "common/text_codec.h"
+#include "platform/roles/command_queue.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 
 namespace velko {
 
-AliasBarModel::AliasBarModel(AliasTable& table, FrameOps& frame, UserInterface& ui, AutomationSettings& settings)
-    : m_table(table), m_frame(frame), m_ui(ui), m_settings(settings) {}
+AliasBarModel::AliasBarModel(AliasTable& table, CommandQueue& queue, UserInterface& ui, AutomationSettings& settings)
+    : m_table(table), m_queue(queue), m_ui(ui), m_settings(settings) {}
 
 void AliasBarModel::runRow(std::size_t row) {
   std::optional<AliasEntry> e = m_table.entry(row);
-  if (e && !e->command.empty()) m_frame.QueueCommandString(e->command);
+  if (e && !e->command.empty()) m_queue.QueueCommandString(e->command);
 }
 
 bool AliasBarModel::checkModify(std::optional<std::size_t> row) {

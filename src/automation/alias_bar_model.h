@@ -10,12 +10,12 @@ namespace velko {
 
 class AliasTable;
 class AutomationSettings;
-class FrameOps;
+class CommandQueue;
 class UserInterface;
 
 class AliasBarModel {
  public:
-  AliasBarModel(AliasTable& table, FrameOps& frame, UserInterface& ui, AutomationSettings& settings);
+  AliasBarModel(AliasTable& table, CommandQueue& queue, UserInterface& ui, AutomationSettings& settings);
 
   AliasTable& table() { return m_table; }
 
@@ -36,7 +36,7 @@ class AliasBarModel {
 
  private:
   AliasTable& m_table;
-  FrameOps& m_frame;
+  CommandQueue& m_queue;
   UserInterface& m_ui;
   AutomationSettings& m_settings;
 };

@@ -2,13 +2,18 @@
 
 #include "automation/alias_table.h"
 #include "common/text_codec.h"
+#include "platform/roles/command_input_control.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 
 namespace velko {
 
-AliasDialogModel::AliasDialogModel(AliasTable& table, FrameOps& frame, UserInterface& ui, Scheduler& scheduler)
-    : m_table(table), m_frame(frame), m_ui(ui), m_countdown(scheduler, kCountdownTimerId), m_title(Title()) {}
+AliasDialogModel::AliasDialogModel(AliasTable& table, CommandInputControl& commandInput, UserInterface& ui,
+                                   Scheduler& scheduler)
+    : m_table(table),
+      m_commandInput(commandInput),
+      m_ui(ui),
+      m_countdown(scheduler, kCountdownTimerId),
+      m_title(Title()) {}
 
 const std::string& AliasDialogModel::Title() { return gbk(u8"加入一条指令并定义别名"); }
 
@@ -55,7 +60,7 @@ bool AliasDialogModel::confirm() {
   }
   m_countdown.stop();
   m_open = false;
-  m_frame.InsertIntoCommandInput("", 0);
+  m_commandInput.focusInput();
   switch (m_mode) {
     case AliasDialogMode::Add: m_table.AddAlias(name, command); break;
     case AliasDialogMode::Modify:

@@ -12,7 +12,7 @@
 namespace velko {
 
 class AliasTable;
-class FrameOps;
+class CommandInputControl;
 class Scheduler;
 class UserInterface;
 
@@ -22,7 +22,7 @@ class AliasDialogModel {
  public:
   static constexpr int kCountdownTimerId = 1;
 
-  AliasDialogModel(AliasTable& table, FrameOps& frame, UserInterface& ui, Scheduler& scheduler);
+  AliasDialogModel(AliasTable& table, CommandInputControl& commandInput, UserInterface& ui, Scheduler& scheduler);
 
   // Fills the fields (from `row` when modifying or deleting) and starts the countdown.
   void open(AliasDialogMode mode, std::optional<std::size_t> row = std::nullopt);
@@ -48,7 +48,7 @@ class AliasDialogModel {
 
  private:
   AliasTable& m_table;
-  FrameOps& m_frame;
+  CommandInputControl& m_commandInput;
   UserInterface& m_ui;
   CloseCountdown m_countdown;
   AliasDialogMode m_mode = AliasDialogMode::Add;

@@ -2,8 +2,8 @@
 
 #include "common/gbk.h"
 #include "common/text_codec.h"
+#include "platform/roles/command_queue.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 
 namespace velko {
 
@@ -166,10 +166,10 @@ std::vector<std::string> AliasTable::storedLines() const {
   return out;
 }
 
-bool RunAlias(const AliasTable& table, FrameOps& frame, std::string_view name) {
+bool RunAlias(const AliasTable& table, CommandQueue& queue, std::string_view name) {
   std::optional<std::string> command = table.LookupAlias(name);
   if (!command || command->empty()) return false;
-  frame.QueueCommandString(*command);
+  queue.QueueCommandString(*command);
   return true;
 }
 

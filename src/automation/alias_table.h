@@ -18,7 +18,7 @@
 
 namespace velko {
 
-class FrameOps;
+class CommandQueue;
 class UserInterface;
 
 struct AliasEntry {
@@ -82,7 +82,7 @@ class AliasTable : public AliasSource {
 
 // Looks the alias up and queues its command string; false when there is no
 // such alias (or its command string is empty).
-bool RunAlias(const AliasTable& table, FrameOps& frame, std::string_view name);
+bool RunAlias(const AliasTable& table, CommandQueue& queue, std::string_view name);
 
 // The message of a stored line without the separator.
 std::string AliasFormatMessage(std::string_view line);

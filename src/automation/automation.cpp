@@ -6,16 +6,16 @@
 
 namespace velko {
 
-Automation::Automation(FrameOps& frame, UserInterface& ui, AutomationSettings& settings, const SiteRecord& site,
+Automation::Automation(CommandQueue& queue, UserInterface& ui, AutomationSettings& settings, const SiteRecord& site,
                        Scheduler& timerScheduler)
-    : m_frame(frame),
+    : m_queue(queue),
       m_ui(ui),
       m_aliases(ui),
       m_switches(settings, ui, site),
-      m_matcher(m_triggers, m_aliases, frame),
-      m_timers(timerScheduler, frame, ui),
+      m_matcher(m_triggers, m_aliases, queue),
+      m_timers(timerScheduler, queue, ui),
       m_triggerDialog(m_triggers, m_aliases, ui, m_switches),
-      m_aliasBar(m_aliases, frame, ui, settings) {
+      m_aliasBar(m_aliases, queue, ui, settings) {
   m_timers.setRunStateListener([this](bool running) { m_switches.SetTimersRunning(running); });
 }
 
@@ -23,7 +23,7 @@ void Automation::OfferLine(std::string_view line, int source, std::string_view o
   if (m_switches.triggersEnabled()) m_matcher.MatchTriggers(line, source, offered);
 }
 
-bool Automation::RunAlias(std::string_view name) { return velko::RunAlias(m_aliases, m_frame, name); }
+bool Automation::RunAlias(std::string_view name) { return velko::RunAlias(m_aliases, m_queue, name); }
 
 void Automation::ToggleTimers() {
   if (m_timers.running()) m_timers.StopTimers();

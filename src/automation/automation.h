@@ -21,7 +21,7 @@
 namespace velko {
 
 class AutomationSettings;
-class FrameOps;
+class CommandQueue;
 class Scheduler;
 class UserInterface;
 struct SiteRecord;
@@ -29,7 +29,7 @@ struct SiteRecord;
 class Automation {
  public:
   // `timerScheduler` runs the timers' tick (number TimerDialogModel::kTickTimerId).
-  Automation(FrameOps& frame, UserInterface& ui, AutomationSettings& settings, const SiteRecord& site,
+  Automation(CommandQueue& queue, UserInterface& ui, AutomationSettings& settings, const SiteRecord& site,
              Scheduler& timerScheduler);
   Automation(const Automation&) = delete;
   Automation& operator=(const Automation&) = delete;
@@ -78,7 +78,7 @@ class Automation {
     std::uint64_t generation = 0;
   };
 
-  FrameOps& m_frame;
+  CommandQueue& m_queue;
   UserInterface& m_ui;
   TriggerTable m_triggers;
   AliasTable m_aliases;

@@ -5,9 +5,9 @@
 #include "automation/timer_file.h"
 #include "common/gbk.h"
 #include "common/text_codec.h"
+#include "platform/roles/command_queue.h"
 #include "platform/scheduler.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 
 namespace velko {
 
@@ -17,8 +17,8 @@ void warn(UserInterface& ui, const std::string& text) {
 }
 }  // namespace
 
-TimerDialogModel::TimerDialogModel(Scheduler& scheduler, FrameOps& frame, UserInterface& ui)
-    : m_scheduler(scheduler), m_frame(frame), m_ui(ui), m_title(gbk(u8"定时器")) {}
+TimerDialogModel::TimerDialogModel(Scheduler& scheduler, CommandQueue& queue, UserInterface& ui)
+    : m_scheduler(scheduler), m_queue(queue), m_ui(ui), m_title(gbk(u8"定时器")) {}
 
 TimerDialogModel::~TimerDialogModel() { m_scheduler.stopTimer(kTickTimerId); }
 
@@ -82,7 +82,7 @@ void TimerDialogModel::select(std::optional<std::size_t> row) {
 void TimerDialogModel::activate(std::size_t row) {
   if (row >= m_table.rows.size()) return;
   select(row);
-  if (!m_formCommand.empty()) m_frame.QueueCommandString(m_formCommand);
+  if (!m_formCommand.empty()) m_queue.QueueCommandString(m_formCommand);
 }
 
 void TimerDialogModel::setTicked(std::size_t row, bool ticked) {
@@ -134,7 +134,7 @@ void TimerDialogModel::clearEntries() {
 }
 
 void TimerDialogModel::runNow() {
-  if (!m_formCommand.empty()) m_frame.QueueCommandString(m_formCommand);
+  if (!m_formCommand.empty()) m_queue.QueueCommandString(m_formCommand);
 }
 
 bool TimerDialogModel::StartTimers() {
@@ -182,7 +182,7 @@ void TimerDialogModel::tick() {
     std::snprintf(head, sizeof head, "%ld", m_tickCount);
     std::string pos = std::to_string(position);
     m_status = gbk(u8"次数:") + head + gbk(u8" 当前:") + pos + gbk(u8" 命令") + gbktext::truncate(command, 20) + "...";
-    m_frame.QueueCommandString(command);
+    m_queue.QueueCommandString(command);
   } else {
     std::snprintf(head, sizeof head, "%ld", m_tickCount);
     m_status = gbk(u8"总次数:") + head + gbk(u8" 当前:") + std::to_string(position) + gbk(u8" 正在等待");

@@ -15,7 +15,7 @@
 
 namespace velko {
 
-class FrameOps;
+class CommandQueue;
 class Scheduler;
 class UserInterface;
 
@@ -24,7 +24,7 @@ class TimerDialogModel {
   // The number of the repeating tick on the scheduler handed in.
   static constexpr int kTickTimerId = 57;
 
-  TimerDialogModel(Scheduler& scheduler, FrameOps& frame, UserInterface& ui);
+  TimerDialogModel(Scheduler& scheduler, CommandQueue& queue, UserInterface& ui);
   ~TimerDialogModel();
   TimerDialogModel(const TimerDialogModel&) = delete;
   TimerDialogModel& operator=(const TimerDialogModel&) = delete;
@@ -82,7 +82,7 @@ class TimerDialogModel {
 
   std::uint64_t m_generation = 0;
   Scheduler& m_scheduler;
-  FrameOps& m_frame;
+  CommandQueue& m_queue;
   UserInterface& m_ui;
   TimerTable m_table;
   int m_formUnit = 1;

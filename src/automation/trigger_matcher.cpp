@@ -4,7 +4,7 @@
 
 #include "automation/trigger_table.h"
 #include "commands/alias_source.h"
-#include "shell/frame_ops.h"
+#include "platform/roles/command_queue.h"
 
 namespace velko {
 
@@ -52,8 +52,8 @@ bool admits(std::uint8_t flags, int source) {
 }
 }  // namespace
 
-TriggerMatcher::TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, FrameOps& frame)
-    : m_table(table), m_aliases(aliases), m_frame(frame) {
+TriggerMatcher::TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, CommandQueue& queue)
+    : m_table(table), m_aliases(aliases), m_queue(queue) {
   m_plain.pairs.assign(kPairWords, 0);
   m_raw.pairs.assign(kPairWords, 0);
 }
@@ -199,7 +199,7 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::strin
     if (i < m_firedBefore.size() && m_firedBefore[i]) continue;
     std::string_view command = m_table.at(i).command();
     if (command.empty()) continue;
-    m_frame.QueueCommandString(ResolveCommand(command));
+    m_queue.QueueCommandString(ResolveCommand(command));
     // Should firing have changed the table, its rows no longer answer to our
     // compact view: the rest of this line is not evaluated.
     if (m_table.generation() != generation) break;

@@ -16,7 +16,7 @@
 namespace velko {
 
 class AliasSource;
-class FrameOps;
+class CommandQueue;
 class TriggerTable;
 
 // The kinds of text offered to the triggers.
@@ -28,7 +28,7 @@ enum TriggerSource : int {
 
 class TriggerMatcher {
  public:
-  TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, FrameOps& frame);
+  TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, CommandQueue& queue);
 
   // Every trigger that fires queues its command (an alias name becomes the
   // alias's command string) with QueueCommandString, in table order.
@@ -69,7 +69,7 @@ class TriggerMatcher {
 
   const TriggerTable& m_table;
   const AliasSource& m_aliases;
-  FrameOps& m_frame;
+  CommandQueue& m_queue;
   std::vector<Compiled> m_compiled;
   std::vector<std::uint16_t> m_keys;
   std::uint64_t m_generation = ~std::uint64_t{0};

@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "common/text_codec.h"
-#include "shell/frame_ops.h"
+#include "platform/roles/connection_control.h"
+#include "platform/roles/text_display.h"
 
 namespace velko {
 
@@ -11,7 +12,7 @@ namespace {
 
 struct ClientCommandRow {
   std::string_view name;
-  void (*run)(FrameOps& frame, ClientCommandSeams& seams);
+  void (*run)(ConnectionControl& connection, ClientCommandSeams& seams);
 };
 
 void call(const std::function<void()>& f) {
@@ -22,25 +23,24 @@ void call(const std::function<void()>& f) {
 
 bool ClientCommands::Run(const std::string& text) {
   static const ClientCommandRow rows[] = {
-      {"#disconnect", [](FrameOps& f, ClientCommandSeams&) { f.Disconnect(); }},
-      {"#reconnect",
-       [](FrameOps& f, ClientCommandSeams&) { f.ScheduleReconnect(); }},
+      {"#disconnect", [](ConnectionControl& f, ClientCommandSeams&) { f.Disconnect(); }},
+      {"#reconnect", [](ConnectionControl& f, ClientCommandSeams&) { f.ScheduleReconnect(); }},
       {"#chgtrigger",
-       [](FrameOps&, ClientCommandSeams& s) {
+       [](ConnectionControl&, ClientCommandSeams& s) {
          if (s.setTriggersEnabled) s.setTriggersEnabled(true);
        }},
       {"#closetrigger",
-       [](FrameOps&, ClientCommandSeams& s) {
+       [](ConnectionControl&, ClientCommandSeams& s) {
          if (s.setTriggersEnabled) s.setTriggersEnabled(false);
        }},
-      {"#opentimer", [](FrameOps&, ClientCommandSeams& s) { call(s.startTimers); }},
-      {"#closetimer", [](FrameOps&, ClientCommandSeams& s) { call(s.stopTimers); }},
-      {"#boss", [](FrameOps&, ClientCommandSeams& s) { call(s.bossHide); }},
+      {"#opentimer", [](ConnectionControl&, ClientCommandSeams& s) { call(s.startTimers); }},
+      {"#closetimer", [](ConnectionControl&, ClientCommandSeams& s) { call(s.stopTimers); }},
+      {"#boss", [](ConnectionControl&, ClientCommandSeams& s) { call(s.bossHide); }},
   };
   if (text.empty() || text[0] != '#') return false;
   for (const ClientCommandRow& row : rows) {
     if (text == row.name) {
-      row.run(m_frame, m_seams);
+      row.run(m_connection, m_seams);
       return true;
     }
   }
@@ -55,7 +55,7 @@ bool ClientCommands::Run(const std::string& text) {
 void ClientCommands::testTriggers(const std::string& text) {
   if (text.size() <= 11) return;
   std::string result = m_seams.testTriggers ? m_seams.testTriggers(text.substr(10), 1) : std::string();
-  m_frame.ShowText(gbk(u8"测试触发结果:") + result, true, true);
+  m_display.ShowText(gbk(u8"测试触发结果:") + result, true, true);
 }
 
 }  // namespace velko

@@ -9,7 +9,8 @@
 
 namespace velko {
 
-class FrameOps;
+class ConnectionControl;
+class TextDisplay;
 
 struct ClientCommandSeams {
   std::function<void(bool)> setTriggersEnabled;
@@ -22,7 +23,7 @@ struct ClientCommandSeams {
 
 class ClientCommands {
  public:
-  explicit ClientCommands(FrameOps& frame) : m_frame(frame) {}
+  ClientCommands(ConnectionControl& connection, TextDisplay& display) : m_connection(connection), m_display(display) {}
 
   ClientCommandSeams& seams() { return m_seams; }
 
@@ -32,7 +33,8 @@ class ClientCommands {
  private:
   void testTriggers(const std::string& text);
 
-  FrameOps& m_frame;
+  ConnectionControl& m_connection;
+  TextDisplay& m_display;
   ClientCommandSeams m_seams;
 };
 

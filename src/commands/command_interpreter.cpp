@@ -6,8 +6,10 @@
 #include "commands/direction_pad.h"
 #include "common/gbk.h"
 #include "common/text_codec.h"
+#include "platform/roles/command_queue.h"
+#include "platform/roles/command_sink.h"
+#include "platform/roles/text_display.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 #include "sites/site_record.h"
 
 namespace velko {
@@ -16,8 +18,8 @@ namespace velko {
 class CommandInterpreter::LineActions : public CommandItemActions {
  public:
   explicit LineActions(CommandInterpreter& owner) : m_owner(owner) {}
-  void sendItem(const std::string& text) override { m_owner.m_frame.SendCommand(text, true); }
-  void sendRepeat(const std::string& text) override { m_owner.m_frame.SendCommand(text, false); }
+  void sendItem(const std::string& text) override { m_owner.m_commands.SendCommand(text, true); }
+  void sendRepeat(const std::string& text) override { m_owner.m_commands.SendCommand(text, false); }
   bool clientCommand(const std::string& text) override { return m_owner.RunClientCommand(text); }
   bool pause(std::int64_t ms) override {
     if (m_owner.m_abort) return false;
@@ -25,21 +27,24 @@ class CommandInterpreter::LineActions : public CommandItemActions {
     return !m_owner.m_abort;
   }
   void status(const std::string& text) override { m_owner.m_ui.setStatusText(0, text); }
-  void report(const std::string& text) override { m_owner.m_frame.ShowText(text, true, true); }
+  void report(const std::string& text) override { m_owner.m_display.ShowText(text, true, true); }
 
  private:
   CommandInterpreter& m_owner;
 };
 
-CommandInterpreter::CommandInterpreter(FrameOps& frame, UserInterface& ui, SiteRecord& site, DirectionPad& pad,
-                                       Sleep sleep)
-    : m_frame(frame),
+CommandInterpreter::CommandInterpreter(CommandSink& commands, CommandQueue& queue, TextDisplay& display,
+                                       ConnectionControl& connection, UserInterface& ui, SiteRecord& site,
+                                       DirectionPad& pad, Sleep sleep)
+    : m_commands(commands),
+      m_queue(queue),
+      m_display(display),
       m_ui(ui),
       m_site(site),
       m_pad(pad),
       m_sleep(std::move(sleep)),
       m_history(m_settings.keepLastLine),
-      m_clientCommands(frame) {}
+      m_clientCommands(connection, display) {}
 
 void CommandInterpreter::setSettings(const CommandSettings& settings) {
   m_settings = settings;
@@ -54,7 +59,7 @@ void CommandInterpreter::ProcessInputLine() {
   if (m_input == nullptr) return;
   std::string text = m_input->text();
   if (text.empty()) {
-    m_frame.SendCommand("", false);
+    m_commands.SendCommand("", false);
     return;
   }
   // The text stays in the box, so the player can shorten it.
@@ -72,9 +77,9 @@ void CommandInterpreter::ProcessInputLine() {
   if (!text.empty() && text[0] == '!') {
     CommandHistory::Recall recalled = m_history.recall(text);
     if (recalled.error != CommandHistory::RecallError::None) {
-      m_frame.ShowText(recalled.error == CommandHistory::RecallError::NotFound ? "#History not found!\n"
-                                                                               : "#History not range!\n",
-                       true, true);
+      m_display.ShowText(
+          recalled.error == CommandHistory::RecallError::NotFound ? "#History not found!\n" : "#History not range!\n",
+          true, true);
       m_history.selectLast();
       m_input->showHistory(m_history);
       return;
@@ -103,18 +108,18 @@ void CommandInterpreter::sendSecret(const std::string& text) {
   // The box is emptied whatever KeepLastline says.
   m_input->setText(std::string());
   if (m_bringTerminalToBottom) m_bringTerminalToBottom();
-  m_frame.SendCommand(text, false);
+  m_commands.SendCommand(text, false);
 }
 
 void CommandInterpreter::dispatch(const std::string& text) {
   if (m_site.syntaxSwitch == 0) {
-    m_frame.SendCommand(text, true);
+    m_commands.SendCommand(text, true);
     return;
   }
   if (IsCommandLine(text)) {
     std::optional<std::string> alias = m_aliases ? m_aliases->LookupAlias(text) : std::nullopt;
     if (alias && !alias->empty()) {
-      m_frame.QueueCommandString(*alias);
+      m_queue.QueueCommandString(*alias);
     } else {
       RunCommandLine(text);
     }
@@ -123,7 +128,7 @@ void CommandInterpreter::dispatch(const std::string& text) {
   if (HoldsCommandSyntax(text)) {
     RunCommandLine(text);
   } else {
-    m_frame.SendCommand(text, true);
+    m_commands.SendCommand(text, true);
   }
 }
 
@@ -143,29 +148,36 @@ bool CommandInterpreter::RunClientCommand(const std::string& text) { return m_cl
 
 bool CommandInterpreter::IsCommandLine(const std::string& text) { return velko::IsCommandLine(text); }
 
-void CommandInterpreter::InsertIntoCommandInput(const std::string& text, int mode) {
+void CommandInterpreter::AppendToInput(const std::string& text) {
   if (m_input == nullptr) return;
-  if (!text.empty()) {
-    m_input->setText(m_input->text() + text);
-  } else if (mode == 1) {
-    m_input->pasteAtCaret();
-  } else {
-    m_input->selectAll();
-  }
+  m_input->setText(m_input->text() + text);
+  FocusInput();
+}
+
+void CommandInterpreter::PasteIntoInput() {
+  if (m_input == nullptr) return;
+  m_input->pasteAtCaret();
+  FocusInput();
+}
+
+void CommandInterpreter::SelectAndFocusInput() {
+  if (m_input == nullptr) return;
+  m_input->selectAll();
   FocusInput();
 }
 
 void CommandInterpreter::SendDirectionKey(KeypadKey key) {
   std::optional<DirectionKeyCommand> row = PlainDirectionKey(key, m_site.easyCommands != 0);
   if (!row) return;
-  if (!row->exit || m_site.numberPad != 0 || m_pad.exitFlag(*row->exit)) m_frame.SendCommand(row->command, row->echo);
+  if (!row->exit || m_site.numberPad != 0 || m_pad.exitFlag(*row->exit))
+    m_commands.SendCommand(row->command, row->echo);
   FocusInput();
 }
 
 bool CommandInterpreter::SendCtrlDirectionKey(KeypadKey key) {
   std::optional<std::string> command = CtrlDirectionKey(key, m_site.easyCommands != 0);
   if (!command) return false;
-  m_frame.SendCommand(*command, true);
+  m_commands.SendCommand(*command, true);
   return true;
 }
 

@@ -18,8 +18,11 @@ namespace velko {
 
 class AliasSource;
 class CommandInput;
+class CommandQueue;
+class CommandSink;
+class ConnectionControl;
 class DirectionPad;
-class FrameOps;
+class TextDisplay;
 class UserInterface;
 struct SiteRecord;
 
@@ -28,7 +31,9 @@ class CommandInterpreter {
   // Blocks for the waits of a typed line. The window's version keeps painting.
   using Sleep = std::function<void(std::int64_t ms)>;
 
-  CommandInterpreter(FrameOps& frame, UserInterface& ui, SiteRecord& site, DirectionPad& pad, Sleep sleep);
+  // The connection and the display are also those of the client "#" commands.
+  CommandInterpreter(CommandSink& commands, CommandQueue& queue, TextDisplay& display, ConnectionControl& connection,
+                     UserInterface& ui, SiteRecord& site, DirectionPad& pad, Sleep sleep);
 
   void setInput(CommandInput* input) { m_input = input; }
   CommandInput* input() const { return m_input; }
@@ -57,8 +62,13 @@ class CommandInterpreter {
   // True when text was a client command.
   bool RunClientCommand(const std::string& text);
   static bool IsCommandLine(const std::string& text);
-  // Mode 1 without a text pastes the clipboard; other modes select the whole text.
-  void InsertIntoCommandInput(const std::string& text, int mode);
+  // What other windows do to the input box; each gives it the focus as FocusInput does.
+  // Adds text at the end of the box's text.
+  void AppendToInput(const std::string& text);
+  // Pastes the clipboard at the caret.
+  void PasteIntoInput();
+  // Selects the box's whole text, so that typing replaces it.
+  void SelectAndFocusInput();
 
   // A keypad key without Ctrl: its compass command when the exits allow it.
   void SendDirectionKey(KeypadKey key);
@@ -80,7 +90,9 @@ class CommandInterpreter {
   void sendSecret(const std::string& text);
   void refuseLongLine();
 
-  FrameOps& m_frame;
+  CommandSink& m_commands;
+  CommandQueue& m_queue;
+  TextDisplay& m_display;
   UserInterface& m_ui;
   SiteRecord& m_site;
   DirectionPad& m_pad;

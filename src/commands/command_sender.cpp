@@ -6,9 +6,10 @@
 #include "commands/command_grammar.h"
 #include "common/gbk.h"
 #include "common/text_codec.h"
+#include "platform/roles/command_sink.h"
+#include "platform/roles/text_display.h"
 #include "platform/ui_thread.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 
 namespace velko {
 
@@ -29,15 +30,15 @@ class CommandSender::WorkerActions : public CommandItemActions {
   }
   void status(const std::string& text) override { m_owner.RunFrameCommand(FrameCommand::StatusText, text); }
   void report(const std::string& text) override {
-    m_owner.m_uiThread.runAndWait([&] { m_owner.m_frame.ShowText(text, true, true); });
+    m_owner.m_uiThread.runAndWait([&] { m_owner.m_display.ShowText(text, true, true); });
   }
 
  private:
   CommandSender& m_owner;
 };
 
-CommandSender::CommandSender(FrameOps& frame, UiThread& uiThread, UserInterface& ui)
-    : m_frame(frame), m_uiThread(uiThread), m_ui(ui) {
+CommandSender::CommandSender(CommandSink& commands, TextDisplay& display, UiThread& uiThread, UserInterface& ui)
+    : m_commands(commands), m_display(display), m_uiThread(uiThread), m_ui(ui) {
   // One buffer for the whole run: appends copy into it, removals shift the rest forward.
   m_queue.reserve(kQueueBytes);
 }
@@ -134,7 +135,7 @@ int CommandSender::RunFrameCommand(FrameCommand command, const std::string& text
         result = QueueCommandString(text) ? 1 : 0;
         break;
       case FrameCommand::SendWithEcho:
-        m_frame.SendCommand(text, true);
+        m_commands.SendCommand(text, true);
         break;
       case FrameCommand::StatusText:
         m_ui.setStatusText(0, text);

@@ -17,7 +17,8 @@
 namespace velko {
 
 class AliasSource;
-class FrameOps;
+class CommandSink;
+class TextDisplay;
 class UiThread;
 class UserInterface;
 
@@ -31,7 +32,7 @@ class CommandSender {
   static constexpr std::size_t kQueueBytes = 655360;
   static constexpr char kSeparator = '\x1A';
 
-  CommandSender(FrameOps& frame, UiThread& uiThread, UserInterface& ui);
+  CommandSender(CommandSink& commands, TextDisplay& display, UiThread& uiThread, UserInterface& ui);
   ~CommandSender();
   CommandSender(const CommandSender&) = delete;
   CommandSender& operator=(const CommandSender&) = delete;
@@ -69,7 +70,8 @@ class CommandSender {
   void workerLoop();
   bool sleepOnWorker(std::int64_t ms);
 
-  FrameOps& m_frame;
+  CommandSink& m_commands;
+  TextDisplay& m_display;
   UiThread& m_uiThread;
   UserInterface& m_ui;
   const AliasSource* m_aliases = nullptr;

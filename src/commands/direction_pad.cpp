@@ -2,7 +2,7 @@
 
 #include "common/gbk.h"
 #include "common/text_codec.h"
-#include "shell/frame_ops.h"
+#include "platform/roles/command_sink.h"
 #include "sites/site_record.h"
 
 namespace velko {
@@ -91,7 +91,7 @@ bool HasTwoWayExit(std::string_view exits, std::string_view word) {
   return gbktext::contains(exits, ";" + withSemicolon);
 }
 
-DirectionPad::DirectionPad(FrameOps& frame, SiteRecord& site) : m_frame(frame), m_site(site) {
+DirectionPad::DirectionPad(CommandSink& commands, SiteRecord& site) : m_commands(commands), m_site(site) {
   m_enabled.fill(true);
 }
 
@@ -116,13 +116,13 @@ void DirectionPad::Click(PadButton button) {
     return;
   }
   if (!buttonEnabled(button)) return;
-  m_frame.SendCommand(CommandFor(button, m_site.easyCommands != 0), true);
+  m_commands.SendCommand(CommandFor(button, m_site.easyCommands != 0), true);
 }
 
 void DirectionPad::QueryOnlinePlayers() {
   if (m_site.firstWhoQuery != 0) {
     m_site.firstWhoQuery = 0;
-    m_frame.SendCommand(gbk(u8"who 我爱Dravik"), false);
+    m_commands.SendCommand(gbk(u8"who 我爱Dravik"), false);
   }
   if (m_showPlayerList) m_showPlayerList();
 }

@@ -11,7 +11,7 @@
 
 namespace velko {
 
-class FrameOps;
+class CommandSink;
 struct SiteRecord;
 
 enum class Compass { Southwest, South, Southeast, West, East, Northwest, North, Northeast };
@@ -27,7 +27,7 @@ constexpr std::size_t kPadButtonCount = 25;
 
 class DirectionPad {
  public:
-  DirectionPad(FrameOps& frame, SiteRecord& site);
+  DirectionPad(CommandSink& commands, SiteRecord& site);
 
   // A new exits text from the server: direction words, each followed by ";".
   void SetRoomExits(std::string_view text);
@@ -50,7 +50,7 @@ class DirectionPad {
   void setShowPlayerList(std::function<void()> show) { m_showPlayerList = std::move(show); }
 
  private:
-  FrameOps& m_frame;
+  CommandSink& m_commands;
   SiteRecord& m_site;
   std::string m_exits;
   std::array<bool, kCompassCount> m_flags{};

@@ -3,7 +3,8 @@
 #include "commands/command_input.h"
 #include "commands/command_interpreter.h"
 #include "commands/function_keys.h"
-#include "shell/frame_ops.h"
+#include "platform/roles/command_queue.h"
+#include "platform/roles/command_sink.h"
 
 namespace velko {
 
@@ -19,8 +20,9 @@ bool isFunctionKey(KeyCode code) { return code >= KeyCode::F1 && code <= KeyCode
 
 }  // namespace
 
-KeyPreprocessor::KeyPreprocessor(CommandInterpreter& interpreter, FunctionKeys& keys, FrameOps& frame)
-    : m_interpreter(interpreter), m_keys(keys), m_frame(frame) {}
+KeyPreprocessor::KeyPreprocessor(CommandInterpreter& interpreter, FunctionKeys& keys, CommandSink& commands,
+                                 CommandQueue& queue)
+    : m_interpreter(interpreter), m_keys(keys), m_commands(commands), m_queue(queue) {}
 
 bool KeyPreprocessor::HandleKeyDown(const KeyStroke& key) {
   CommandInput* input = m_interpreter.input();
@@ -58,7 +60,7 @@ bool KeyPreprocessor::HandleKeyDown(const KeyStroke& key) {
   if (isFunctionKey(key.code)) {
     int number = static_cast<int>(key.code) - static_cast<int>(KeyCode::F1) + 1;
     const std::string& macro = m_keys.text(number);
-    if (!macro.empty()) m_frame.QueueCommandString(macro);
+    if (!macro.empty()) m_queue.QueueCommandString(macro);
     return true;
   }
   return false;
@@ -68,16 +70,16 @@ bool KeyPreprocessor::handleCtrl(KeyCode code) {
   CommandInput* input = m_interpreter.input();
   switch (code) {
     case KeyCode::PageUp:
-      m_frame.SendCommand("enter", true);
+      m_commands.SendCommand("enter", true);
       return true;
     case KeyCode::PageDown:
-      m_frame.SendCommand("out", true);
+      m_commands.SendCommand("out", true);
       return true;
     case KeyCode::Up:
-      m_frame.SendCommand("up", true);
+      m_commands.SendCommand("up", true);
       return true;
     case KeyCode::Down:
-      m_frame.SendCommand("down", true);
+      m_commands.SendCommand("down", true);
       return true;
     case KeyCode::A:
       if (input != nullptr) input->selectAllAndCopy();

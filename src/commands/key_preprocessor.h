@@ -9,7 +9,8 @@
 namespace velko {
 
 class CommandInterpreter;
-class FrameOps;
+class CommandQueue;
+class CommandSink;
 class FunctionKeys;
 
 enum class KeyCode {
@@ -26,7 +27,7 @@ struct KeyStroke {
 
 class KeyPreprocessor {
  public:
-  KeyPreprocessor(CommandInterpreter& interpreter, FunctionKeys& keys, FrameOps& frame);
+  KeyPreprocessor(CommandInterpreter& interpreter, FunctionKeys& keys, CommandSink& commands, CommandQueue& queue);
 
   // Opens the formatted-send dialog (Ctrl+Enter).
   void setFormattedSend(std::function<void()> open) { m_formattedSend = std::move(open); }
@@ -42,7 +43,8 @@ class KeyPreprocessor {
 
   CommandInterpreter& m_interpreter;
   FunctionKeys& m_keys;
-  FrameOps& m_frame;
+  CommandSink& m_commands;
+  CommandQueue& m_queue;
   std::function<void()> m_formattedSend;
   std::function<void(bool up)> m_pageTerminal;
 };

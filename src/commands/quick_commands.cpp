@@ -6,9 +6,11 @@
 #include "commands/direction_pad.h"
 #include "common/gbk.h"
 #include "common/text_codec.h"
+#include "platform/roles/command_queue.h"
+#include "platform/roles/command_sink.h"
+#include "platform/roles/connection_control.h"
 #include "platform/scheduler.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 
 namespace velko {
 
@@ -47,23 +49,29 @@ constexpr std::int64_t kMenuRepeatGuardMs = 300;
 
 }  // namespace
 
-QuickCommands::QuickCommands(FrameOps& frame, UserInterface& ui, Scheduler& clock, CommandInterpreter& interpreter,
-                             DirectionPad& pad)
-    : m_frame(frame), m_ui(ui), m_clock(clock), m_interpreter(interpreter), m_pad(pad) {}
+QuickCommands::QuickCommands(CommandSink& commands, CommandQueue& queue, const ConnectionControl& connection,
+                             UserInterface& ui, Scheduler& clock, CommandInterpreter& interpreter, DirectionPad& pad)
+    : m_commands(commands),
+      m_queue(queue),
+      m_connection(connection),
+      m_ui(ui),
+      m_clock(clock),
+      m_interpreter(interpreter),
+      m_pad(pad) {}
 
 bool QuickCommands::IsQuickCommandKey(std::string_view key) { return findRow(key) != nullptr; }
 
-bool QuickCommands::QuickCommandsEnabled() const { return m_frame.IsConnected(); }
+bool QuickCommands::QuickCommandsEnabled() const { return m_connection.IsConnected(); }
 
 bool QuickCommands::RunQuickCommand(std::string_view key) {
   const QuickRow* row = findRow(key);
   if (row == nullptr) return false;
   switch (row->action) {
     case QuickAction::Send:
-      m_frame.SendCommand(row->text, false);
+      m_commands.SendCommand(row->text, false);
       break;
     case QuickAction::SendWithEcho:
-      m_frame.SendCommand(row->text, true);
+      m_commands.SendCommand(row->text, true);
       break;
     case QuickAction::Prepare:
       if (CommandInput* input = m_interpreter.input()) input->setText(row->text);
@@ -100,7 +108,7 @@ void QuickCommands::RunServerMenuCommand(int index) {
     if (input != nullptr) input->setText(prepared);
   } else {
     if (input != nullptr) input->setText(text);
-    m_frame.SendCommand(text, false);
+    m_commands.SendCommand(text, false);
   }
   m_lastMenuIndex = index;
   m_lastMenuTime = now;
@@ -127,13 +135,13 @@ void QuickCommands::SendFormattedText(const std::string& text) {
       m_ui.setStatusText(0, gbk(u8"命令行太长(超过4095字节),没有发送!"));
       return;
     }
-    m_frame.SendCommand(line, false);
+    m_commands.SendCommand(line, false);
   } else {
-    m_frame.QueueCommandString(line);
+    m_queue.QueueCommandString(line);
   }
   // The dialog took the box's text; the box shows what was sent, not that text twice.
   if (CommandInput* input = m_interpreter.input()) input->setText("");
-  m_interpreter.InsertIntoCommandInput(line, 1);
+  m_interpreter.AppendToInput(line);
 }
 
 }  // namespace velko

@@ -10,15 +10,17 @@
 namespace velko {
 
 class CommandInterpreter;
+class CommandQueue;
+class CommandSink;
+class ConnectionControl;
 class DirectionPad;
-class FrameOps;
 class Scheduler;
 class UserInterface;
 
 class QuickCommands {
  public:
-  QuickCommands(FrameOps& frame, UserInterface& ui, Scheduler& clock, CommandInterpreter& interpreter,
-                DirectionPad& pad);
+  QuickCommands(CommandSink& commands, CommandQueue& queue, const ConnectionControl& connection, UserInterface& ui,
+                Scheduler& clock, CommandInterpreter& interpreter, DirectionPad& pad);
 
   // The command text of server-menu item index (identifiers 800 to 839).
   void setServerMenuText(std::function<std::string(int)> f) { m_serverMenuText = std::move(f); }
@@ -38,7 +40,9 @@ class QuickCommands {
   void SendFormattedText(const std::string& text);
 
  private:
-  FrameOps& m_frame;
+  CommandSink& m_commands;
+  CommandQueue& m_queue;
+  const ConnectionControl& m_connection;
   UserInterface& m_ui;
   Scheduler& m_clock;
   CommandInterpreter& m_interpreter;

@@ -60,7 +60,7 @@ class LoginForm {
   std::function<LoginBoxes()> readBoxes;                  // the boxes as they stand
   std::function<void(const std::string&)> setTitle;      // the countdown title
   std::function<void(bool confirmed)> close;             // end the run
-  // Set by the frame: InsertIntoCommandInput without a text, mode 0.
+  // Set by the frame: the command input takes the keyboard back, its text selected.
   std::function<void()> focusCommandInput;
 
   // Opens a run on the dialog's own timers; `title` is the designed title.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "common/text_codec.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 
 namespace velko {
 

@@ -8,7 +8,7 @@
 #include "platform/scheduler.h"
 #include "platform/user_interface.h"
 #include "shell/hot_keys.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "terminal/terminal_options.h"
 
 namespace velko {

@@ -52,7 +52,7 @@ struct SystemConfigEffects {
   std::function<void(bool)> setKeepLastLine;
   std::function<void()> clearCommandInput;     // an empty history entry, selected
   std::function<void()> relayoutTerminal;      // "enable_ansi", "BoldAsHigh", spacing, tab at once
-  std::function<void()> focusCommandInput;     // InsertIntoCommandInput without a text
+  std::function<void()> focusCommandInput;     // the input takes the keyboard, its text selected
   std::function<void(const std::string&)> setWindowTitle;
 };
 

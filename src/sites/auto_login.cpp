@@ -1,14 +1,22 @@
 #include "sites/auto_login.h"
 
 #include "common/gbk.h"
-#include "shell/frame_ops.h"
+#include "platform/roles/command_sink.h"
+#include "platform/roles/status_pane.h"
+#include "platform/roles/text_display.h"
 #include "sites/site_record.h"
 
 namespace velko {
 
-AutoLogin::AutoLogin(const SiteRecord& site, LoginProgress& progress, FrameOps& frame, Scheduler& scheduler,
-                     Seams seams)
-    : m_site(site), m_progress(progress), m_frame(frame), m_seams(std::move(seams)), m_steps(scheduler, pauseTimer) {}
+AutoLogin::AutoLogin(const SiteRecord& site, LoginProgress& progress, CommandSink& commands, TextDisplay& display,
+                     StatusPane& statusPane, Scheduler& scheduler, Seams seams)
+    : m_site(site),
+      m_progress(progress),
+      m_commands(commands),
+      m_display(display),
+      m_statusPane(statusPane),
+      m_seams(std::move(seams)),
+      m_steps(scheduler, pauseTimer) {}
 
 void AutoLogin::AnswerLoginPrompt(const std::string& line) {
   // An empty prompt is contained in every line, as it always was: with an
@@ -35,8 +43,8 @@ void AutoLogin::answerName() {
   if (awaitingName()) {
     m_progress.setLoginState(m_progress.loginMode() == modeNewCharacter ? stateDone : stateWaitPassword);
     m_steps.then([this, name = m_progress.userName()] {
-      m_frame.ShowText(name, true, true);
-      m_frame.SendCommand(name, true);
+      m_display.ShowText(name, true, true);
+      m_commands.SendCommand(name, true);
     });
     return;
   }
@@ -52,10 +60,12 @@ void AutoLogin::answerPassword() {
   // The password is taken when it is sent and never kept in the queue longer
   // than the pause.
   m_steps.then([this, answer] {
-    if (answer) m_frame.SendCommand(m_progress.password(), false);
-    else if (m_seams.focusCommandInput) m_seams.focusCommandInput();
+    if (answer)
+      m_commands.SendCommand(m_progress.password(), false);
+    else if (m_seams.focusCommandInput)
+      m_seams.focusCommandInput();
     if (m_seams.setTrayTip) m_seams.setTrayTip(std::string());
-    m_frame.SetStatusPaneText(std::string());
+    m_statusPane.SetStatusPaneText(std::string());
   });
 }
 

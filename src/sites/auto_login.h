@@ -13,8 +13,10 @@
 
 namespace velko {
 
-class FrameOps;
+class CommandSink;
 class Scheduler;
+class StatusPane;
+class TextDisplay;
 struct SiteRecord;
 
 // The session's auto-login state as the auto-login sees it.
@@ -65,7 +67,8 @@ class AutoLogin {
     std::function<void(const std::string&)> setTrayTip;
   };
 
-  AutoLogin(const SiteRecord& site, LoginProgress& progress, FrameOps& frame, Scheduler& scheduler, Seams seams = {});
+  AutoLogin(const SiteRecord& site, LoginProgress& progress, CommandSink& commands, TextDisplay& display,
+            StatusPane& statusPane, Scheduler& scheduler, Seams seams = {});
 
   // AnswerLoginPrompt(line): the login state moves at once, so the next line
   // already sees it; the answer itself goes out after the pause.
@@ -83,7 +86,9 @@ class AutoLogin {
 
   const SiteRecord& m_site;
   LoginProgress& m_progress;
-  FrameOps& m_frame;
+  CommandSink& m_commands;
+  TextDisplay& m_display;
+  StatusPane& m_statusPane;
   Seams m_seams;
   PausedSteps m_steps;
 };

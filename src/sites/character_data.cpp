@@ -6,8 +6,8 @@
 
 #include "common/paths.h"
 #include "common/text_codec.h"
+#include "platform/roles/text_display.h"
 #include "platform/user_interface.h"
-#include "shell/frame_ops.h"
 #include "sites/password_codec.h"
 #include "sites/site_record.h"
 
@@ -37,12 +37,12 @@ bool writeWhole(std::ofstream& out, const std::string& bytes) {
 
 }  // namespace
 
-CharacterData::CharacterData(fs::path programFolder, SiteRecord& site, UserInterface& ui, FrameOps& frame,
+CharacterData::CharacterData(fs::path programFolder, SiteRecord& site, UserInterface& ui, TextDisplay& display,
                              Scheduler& scheduler, std::string passwordKey, CharacterFileSeams seams)
     : m_files(std::move(programFolder)),
       m_site(site),
       m_ui(ui),
-      m_frame(frame),
+      m_display(display),
       m_key(PasswordKeyFromSetting(passwordKey)),
       m_seams(std::move(seams)),
       m_steps(scheduler, pauseTimer) {}
@@ -198,7 +198,7 @@ void CharacterData::RememberLogin(const std::string& host, unsigned port, const 
     m_current.storedPassword = "";
     if (!m_toldLongPassword) {
       m_toldLongPassword = true;
-      m_frame.ShowText(gbk(u8"口令长于14个字节，没有保存；这次仍按输入的口令登录，下次请重新输入口令。"), true, true);
+      m_display.ShowText(gbk(u8"口令长于14个字节，没有保存；这次仍按输入的口令登录，下次请重新输入口令。"), true, true);
     }
     return;
   }

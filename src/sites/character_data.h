@@ -18,8 +18,8 @@
 
 namespace velko {
 
-class FrameOps;
 class Scheduler;
+class TextDisplay;
 class UserInterface;
 struct SiteRecord;
 
@@ -40,7 +40,7 @@ class CharacterData {
   static constexpr const char* defaultHost = "127.0.0.1";
 
   // passwordKey: the "Options"/"PasswordKey" setting; an invalid one gives the default key.
-  CharacterData(std::filesystem::path programFolder, SiteRecord& site, UserInterface& ui, FrameOps& frame,
+  CharacterData(std::filesystem::path programFolder, SiteRecord& site, UserInterface& ui, TextDisplay& display,
                 Scheduler& scheduler, std::string passwordKey, CharacterFileSeams seams = {});
 
   // At frame creation: "Sarvo.DAT", then the last character's files.
@@ -86,7 +86,7 @@ class CharacterData {
   CharacterFiles m_files;
   SiteRecord& m_site;
   UserInterface& m_ui;
-  FrameOps& m_frame;
+  TextDisplay& m_display;
   std::string m_key;
   CharacterFileSeams m_seams;
   PausedSteps m_steps;

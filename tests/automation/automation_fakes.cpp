@@ -2,12 +2,6 @@
 
 namespace velko::test {
 
-void RecordingFrame::SendCommand(const std::string& text, bool) { sent.push_back(text); }
-void RecordingFrame::ShowText(const std::string&, bool, bool) {}
-void RecordingFrame::ProcessLine(const std::string&, bool, bool) {}
-void RecordingFrame::RunClientCommand(const std::string&) {}
-void RecordingFrame::InsertIntoCommandInput(const std::string&, int) { ++focusRequests; }
-void RecordingFrame::SetStatusPaneText(const std::string&) {}
 void RecordingFrame::QueueCommandString(const std::string& text) {
   queued.push_back(text);
   if (onQueue) onQueue();

@@ -1,6 +1,7 @@
 #pragma once
-// Fakes for the automation tests: a frame that records what it is asked to
-// do, and settings held in memory.
+// Fakes for the automation tests: a frame that records the command strings
+// it is asked to queue and how often the keyboard went back to the command
+// input, and settings held in memory.
 
 #include <functional>
 #include <map>
@@ -8,26 +9,19 @@
 #include <vector>
 
 #include "automation/automation_settings.h"
-#include "shell/frame_ops.h"
+#include "platform/roles/command_input_control.h"
+#include "platform/roles/command_queue.h"
 
 namespace velko::test {
 
-class RecordingFrame : public FrameOps {
+class RecordingFrame : public CommandQueue, public CommandInputControl {
  public:
-  void SendCommand(const std::string& text, bool echo) override;
-  void ShowText(const std::string& text, bool newline, bool flush) override;
-  void ProcessLine(const std::string& text, bool newline, bool flush) override;
-  bool ConnectToServer(bool) override { return true; }
-  void Disconnect() override {}
-  void ScheduleReconnect() override {}
-  bool IsConnected() const override { return true; }
-  void RunClientCommand(const std::string& text) override;
-  void InsertIntoCommandInput(const std::string& text, int mode) override;
-  void SetStatusPaneText(const std::string& text) override;
   void QueueCommandString(const std::string& text) override;
+  void focusInput() override { ++focusRequests; }
+  void append(const std::string&) override {}
+  void pasteAtCaret() override {}
 
   std::vector<std::string> queued;
-  std::vector<std::string> sent;
   int focusRequests = 0;
   // Runs inside QueueCommandString (a test that changes the table while firing).
   std::function<void()> onQueue;

@@ -74,10 +74,11 @@ TEST(Grammar, StatusPaneFollowsThePiecesAndTheFlagIsUpMeanwhile) {
   InterpreterRig rig;
   std::vector<bool> flagDuringWaits;
   CommandInterpreter* self = nullptr;
-  CommandInterpreter interpreter(rig.frame, rig.ui, rig.site, rig.pad, [&](std::int64_t ms) {
-    flagDuringWaits.push_back(self->IsSendingCommandString());
-    rig.frame.sleep(ms);
-  });
+  CommandInterpreter interpreter(rig.frame, rig.frame, rig.frame, rig.frame, rig.ui, rig.site, rig.pad,
+                                 [&](std::int64_t ms) {
+                                   flagDuringWaits.push_back(self->IsSendingCommandString());
+                                   rig.frame.sleep(ms);
+                                 });
   self = &interpreter;
   interpreter.RunCommandLine("look;#2 n");
   EXPECT_EQ(rig.frame.script(),
@@ -108,10 +109,11 @@ TEST(Grammar, ClientCommandSeamsAreCalledAndEmptySeamsAreHarmless) {
 TEST(Grammar, AbortingStopsAtTheNextWait) {
   InterpreterRig rig;
   CommandInterpreter* self = nullptr;
-  CommandInterpreter interpreter(rig.frame, rig.ui, rig.site, rig.pad, [&](std::int64_t ms) {
-    rig.frame.sleep(ms);
-    self->AbortRunningLine();  // the window closes during the wait
-  });
+  CommandInterpreter interpreter(rig.frame, rig.frame, rig.frame, rig.frame, rig.ui, rig.site, rig.pad,
+                                 [&](std::int64_t ms) {
+                                   rig.frame.sleep(ms);
+                                   self->AbortRunningLine();  // the window closes during the wait
+                                 });
   self = &interpreter;
   interpreter.RunCommandLine("a;#wa 600000;b;#3 c");
   EXPECT_EQ(rig.frame.sends(), (Script{"a!"}));

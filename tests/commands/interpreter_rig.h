@@ -58,7 +58,8 @@ struct InterpreterRig {
   LoggingUserInterface ui{frame};
   SiteRecord site = DefaultSite();
   DirectionPad pad{frame, site};
-  CommandInterpreter interpreter{frame, ui, site, pad, [this](std::int64_t ms) { frame.sleep(ms); }};
+  CommandInterpreter interpreter{frame, frame, frame, frame,
+                                 ui,    site,  pad,   [this](std::int64_t ms) { frame.sleep(ms); }};
   FakeCommandInput input;
   MapAliases aliases;
 };

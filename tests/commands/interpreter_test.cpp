@@ -277,28 +277,30 @@ TEST(PasswordLine, AnEmptyLineIsABareLineEndAndATooLongOneIsStillRefused) {
   EXPECT_TRUE(rig.frame.sends().empty());
 }
 
-TEST(InsertIntoInput, TextIsAppendedAndModesPasteOrSelect) {
+TEST(InsertIntoInput, TextIsAppendedTheClipboardPastedOrTheTextSelected) {
   InterpreterRig rig;
   rig.input.setText("say ");
-  rig.interpreter.InsertIntoCommandInput("hello", 0);
+  rig.interpreter.AppendToInput("hello");
   EXPECT_EQ(rig.input.text(), "say hello");
   rig.input.clipboard = "!";
   rig.input.textSelected = true;
-  rig.interpreter.InsertIntoCommandInput("", 1);
+  rig.interpreter.PasteIntoInput();
   EXPECT_EQ(rig.input.text(), "say hello!");
   EXPECT_FALSE(rig.input.textSelected);
-  rig.interpreter.InsertIntoCommandInput("", 2);
+  rig.interpreter.SelectAndFocusInput();
   EXPECT_TRUE(rig.input.textSelected);
   EXPECT_EQ(rig.input.focusCount, 3);
   rig.input.minimised = true;
-  rig.interpreter.InsertIntoCommandInput("x", 0);
+  rig.interpreter.AppendToInput("x");
   EXPECT_EQ(rig.input.focusCount, 3);
 }
 
 TEST(InsertIntoInput, NothingHappensBeforeTheBoxExists) {
   InterpreterRig rig;
   rig.interpreter.setInput(nullptr);
-  rig.interpreter.InsertIntoCommandInput("x", 0);
+  rig.interpreter.AppendToInput("x");
+  rig.interpreter.PasteIntoInput();
+  rig.interpreter.SelectAndFocusInput();
   rig.interpreter.ProcessInputLine();
   EXPECT_TRUE(rig.frame.script().empty());
 }

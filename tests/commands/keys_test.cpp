@@ -19,7 +19,7 @@ struct KeyRig : InterpreterRig {
   }
   bool press(KeyCode code, bool ctrl = false) { return keys.HandleKeyDown({code, ctrl}); }
   FunctionKeys macros;
-  KeyPreprocessor keys{interpreter, macros, frame};
+  KeyPreprocessor keys{interpreter, macros, frame, frame};
   int formattedSends = 0;
   Script pages;
 };

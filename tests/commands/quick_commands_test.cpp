@@ -14,7 +14,7 @@ using Script = std::vector<std::string>;
 
 struct QuickRig : InterpreterRig {
   test::ManualScheduler clock;
-  QuickCommands quick{frame, ui, clock, interpreter, pad};
+  QuickCommands quick{frame, frame, frame, ui, clock, interpreter, pad};
 };
 
 TEST(QuickCommandsTest, MenuItemsSendOrPrepare) {

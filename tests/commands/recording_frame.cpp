@@ -20,9 +20,9 @@ bool RecordingFrame::ConnectToServer(bool) {
 void RecordingFrame::Disconnect() { record("disconnect", ""); }
 void RecordingFrame::ScheduleReconnect() { record("reconnect", ""); }
 void RecordingFrame::RunClientCommand(const std::string& text) { record("client", text); }
-void RecordingFrame::InsertIntoCommandInput(const std::string& text, int mode) {
-  record("insert", text + "@" + std::to_string(mode));
-}
+void RecordingFrame::focusInput() { record("focus", ""); }
+void RecordingFrame::append(const std::string& text) { record("append", text); }
+void RecordingFrame::pasteAtCaret() { record("paste", ""); }
 void RecordingFrame::SetStatusPaneText(const std::string& text) { record("hp", text); }
 void RecordingFrame::QueueCommandString(const std::string& text) { record("queue", text); }
 

@@ -10,19 +10,32 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame_ops.h"
+#include "platform/roles/client_command_runner.h"
+#include "platform/roles/command_input_control.h"
+#include "platform/roles/command_queue.h"
+#include "platform/roles/command_sink.h"
+#include "platform/roles/connection_control.h"
+#include "platform/roles/status_pane.h"
+#include "platform/roles/text_display.h"
 #include "support/recording_ui.h"
 
 namespace velko::test {
 
 struct FrameEvent {
-  std::string kind;  // "send", "show", "status", "queue", "sleep", "client", "disconnect", "reconnect", "insert"
+  std::string kind;  // "send", "show", "status", "queue", "sleep", "client", "disconnect", "reconnect", "focus",
+                     // "append", "paste"
   std::string text;
   bool echo = false;
   std::int64_t at = 0;
 };
 
-class RecordingFrame : public FrameOps {
+class RecordingFrame : public CommandSink,
+                       public TextDisplay,
+                       public ConnectionControl,
+                       public CommandInputControl,
+                       public StatusPane,
+                       public ClientCommandRunner,
+                       public CommandQueue {
  public:
   void SendCommand(const std::string& text, bool echo) override;
   void ShowText(const std::string& text, bool newline, bool flush) override;
@@ -32,7 +45,9 @@ class RecordingFrame : public FrameOps {
   void ScheduleReconnect() override;
   bool IsConnected() const override { return connected; }
   void RunClientCommand(const std::string& text) override;
-  void InsertIntoCommandInput(const std::string& text, int mode) override;
+  void focusInput() override;
+  void append(const std::string& text) override;
+  void pasteAtCaret() override;
   void SetStatusPaneText(const std::string& text) override;
   void QueueCommandString(const std::string& text) override;
 

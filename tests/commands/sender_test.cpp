@@ -83,7 +83,7 @@ class GateSleeper {
 };
 
 struct SenderRig {
-  explicit SenderRig(UiThread* thread = nullptr) : sender(frame, thread ? *thread : direct, ui) {
+  explicit SenderRig(UiThread* thread = nullptr) : sender(frame, frame, thread ? *thread : direct, ui) {
     sender.setAliasSource(&aliases);
     sender.setSleeper([this](std::int64_t ms) {
       frame.sleep(ms);
@@ -267,7 +267,7 @@ TEST(Sender, TheOwnSleepEndsAtOnceAtShutdown) {
   RecordingFrame frame;
   test::LoggingUserInterface ui{frame};
   test::DirectUiThread direct;
-  CommandSender sender(frame, direct, ui);  // the real sleep of the worker
+  CommandSender sender(frame, frame, direct, ui);  // the real sleep of the worker
   sender.StartCommandSender();
   ASSERT_TRUE(sender.QueueCommandString("a;#wa 600000;b"));
   ASSERT_TRUE(frame.waitForEvent("status", "0:" + gbk(u8"正在发送命令串:") + "#wa 600000"));

@@ -15,7 +15,7 @@
 #include "common/text_codec.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/system_config_dialog.h"
 #include "sites/auto_login.h"

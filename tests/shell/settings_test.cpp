@@ -4,7 +4,7 @@
 
 #include "common/text_codec.h"
 #include "shell/program_settings.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace velko {

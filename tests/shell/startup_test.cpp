@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "common/text_codec.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace velko {

@@ -9,7 +9,7 @@
 #include "common/text_codec.h"
 #include "shell/hot_keys.h"
 #include "shell/program_settings.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"

@@ -35,7 +35,7 @@ class AutoLoginTest : public ::testing::Test {
     AutoLogin::Seams seams;
     seams.focusCommandInput = [this] { frame.events.push_back({"focus", "", false}); };
     seams.setTrayTip = [this](const std::string& t) { frame.events.push_back({"tray", t, false}); };
-    return AutoLogin(site, progress, frame, clock, seams);
+    return AutoLogin(site, progress, frame, frame, frame, clock, seams);
   }
 
   std::string namePrompt() const { return site.idPrompt.str(); }

@@ -66,7 +66,7 @@ TEST(FirstRun, TheExampleSiteLogsInAndIsRememberedAtTheNextStart) {
     data.LoadOnConnect();
 
     LoginProgressOf<Session> progress(session);
-    AutoLogin login(site, progress, frame, clock);
+    AutoLogin login(site, progress, frame, frame, frame, clock);
     login.AnswerLoginPrompt(gbk(u8"您的英文名字(新玩家可以选择一喜欢的名字)："));
     clock.advance(100);
     login.AnswerLoginPrompt(gbk(u8"这个角色已经存在，请输入该角色的密码："));

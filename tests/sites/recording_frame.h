@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame_ops.h"
+#include "platform/roles/command_sink.h"
+#include "platform/roles/status_pane.h"
+#include "platform/roles/text_display.h"
 
 namespace velko::test {
 
-class RecordingFrame : public FrameOps {
+class RecordingFrame : public CommandSink, public TextDisplay, public StatusPane {
  public:
   struct Event {
     std::string kind;  // "send", "show", "pane"
@@ -20,14 +22,7 @@ class RecordingFrame : public FrameOps {
   void SendCommand(const std::string& text, bool echo) override { events.push_back({"send", text, echo}); }
   void ShowText(const std::string& text, bool, bool) override { events.push_back({"show", text, false}); }
   void ProcessLine(const std::string&, bool, bool) override {}
-  bool ConnectToServer(bool) override { return false; }
-  void Disconnect() override {}
-  void ScheduleReconnect() override {}
-  bool IsConnected() const override { return false; }
-  void RunClientCommand(const std::string&) override {}
-  void InsertIntoCommandInput(const std::string&, int) override {}
   void SetStatusPaneText(const std::string& text) override { events.push_back({"pane", text, false}); }
-  void QueueCommandString(const std::string&) override {}
 
   std::vector<Event> events;
 };

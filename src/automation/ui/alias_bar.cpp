@@ -10,16 +10,16 @@
 #include "automation/alias_table.h"
 #include "automation/ui/alias_dialog.h"
 #include "platform/qt/qt_text.h"
-#include "shell/frame_ops.h"
+#include "platform/roles/command_input_control.h"
 
 namespace velko {
 
-AliasBar::AliasBar(AliasBarModel& model, FrameOps& frame, UserInterface& ui, const AliasBarLook& look,
+AliasBar::AliasBar(AliasBarModel& model, CommandInputControl& commandInput, UserInterface& ui, const AliasBarLook& look,
                    Scheduler* dialogScheduler, QWidget* parent)
     : QDockWidget(QStringLiteral("Brenmar Short"), parent),
       m_model(model),
       m_table(model.table()),
-      m_frame(frame),
+      m_commandInput(commandInput),
       m_ui(ui),
       m_dialogScheduler(dialogScheduler) {
   setObjectName(QStringLiteral("Brenmar Short"));
@@ -53,7 +53,7 @@ AliasBar::AliasBar(AliasBarModel& model, FrameOps& frame, UserInterface& ui, con
     if (row >= 0) m_model.runRow(static_cast<std::size_t>(row));
     // The keys go back to the command box: left in the list, typed text
     // would be lost and Enter would send the box's old line again.
-    m_frame.InsertIntoCommandInput("", 0);
+    m_commandInput.focusInput();
   });
   connect(m_list, &QTreeWidget::customContextMenuRequested, this, &AliasBar::showMenu);
   m_table.setChangeListener([this] { refresh(); });
@@ -92,19 +92,19 @@ bool AliasBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AliasBar::addAlias() {
-  AliasDialog dialog(m_table, m_frame, m_ui, m_dialogScheduler, this);
+  AliasDialog dialog(m_table, m_commandInput, m_ui, m_dialogScheduler, this);
   dialog.run(AliasDialogMode::Add);
 }
 
 void AliasBar::modifyAlias(std::optional<std::size_t> row) {
   if (!m_model.checkModify(row)) return;
-  AliasDialog dialog(m_table, m_frame, m_ui, m_dialogScheduler, this);
+  AliasDialog dialog(m_table, m_commandInput, m_ui, m_dialogScheduler, this);
   dialog.run(AliasDialogMode::Modify, row);
 }
 
 void AliasBar::deleteAlias(std::optional<std::size_t> row) {
   if (!m_model.checkDelete(row)) return;
-  AliasDialog dialog(m_table, m_frame, m_ui, m_dialogScheduler, this);
+  AliasDialog dialog(m_table, m_commandInput, m_ui, m_dialogScheduler, this);
   dialog.run(AliasDialogMode::Delete, row);
 }
 
@@ -121,7 +121,7 @@ void AliasBar::showMenu(const QPoint& pos) {
     QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(pos));
     if (chosen == run) {
       m_model.runRow(row);
-      m_frame.InsertIntoCommandInput("", 0);
+      m_commandInput.focusInput();
     }
     if (chosen == modify) modifyAlias(row);
     if (chosen == remove) deleteAlias(row);

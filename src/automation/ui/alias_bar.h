@@ -14,7 +14,7 @@ namespace velko {
 
 class AliasBarModel;
 class AliasTable;
-class FrameOps;
+class CommandInputControl;
 class Scheduler;
 class UserInterface;
 
@@ -29,7 +29,7 @@ class AliasBar : public QDockWidget {
   Q_OBJECT
  public:
   // dialogScheduler: the countdown clock of the alias dialog (nullptr: a Qt timer).
-  AliasBar(AliasBarModel& model, FrameOps& frame, UserInterface& ui, const AliasBarLook& look,
+  AliasBar(AliasBarModel& model, CommandInputControl& commandInput, UserInterface& ui, const AliasBarLook& look,
            Scheduler* dialogScheduler = nullptr, QWidget* parent = nullptr);
   ~AliasBar() override;
 
@@ -55,7 +55,7 @@ class AliasBar : public QDockWidget {
 
   AliasBarModel& m_model;
   AliasTable& m_table;
-  FrameOps& m_frame;
+  CommandInputControl& m_commandInput;
   UserInterface& m_ui;
   Scheduler* m_dialogScheduler;
   QTreeWidget* m_list = nullptr;

@@ -31,13 +31,14 @@ QString commandToField(const std::string& command) {
 }
 }  // namespace
 
-AliasDialog::AliasDialog(AliasTable& table, FrameOps& frame, UserInterface& ui, Scheduler* scheduler, QWidget* parent)
+AliasDialog::AliasDialog(AliasTable& table, CommandInputControl& commandInput, UserInterface& ui, Scheduler* scheduler,
+                         QWidget* parent)
     : QDialog(parent) {
   if (!scheduler) {
     m_ownScheduler = std::make_unique<QtScheduler>();
     scheduler = m_ownScheduler.get();
   }
-  m_model = std::make_unique<AliasDialogModel>(table, frame, ui, *scheduler);
+  m_model = std::make_unique<AliasDialogModel>(table, commandInput, ui, *scheduler);
   setWindowTitle(toQString(AliasDialogModel::Title()));
 
   auto* grid = new QGridLayout(this);

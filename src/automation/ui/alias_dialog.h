@@ -16,7 +16,7 @@ class QPushButton;
 namespace velko {
 
 class AliasTable;
-class FrameOps;
+class CommandInputControl;
 class Scheduler;
 class UserInterface;
 
@@ -24,7 +24,7 @@ class AliasDialog : public QDialog {
   Q_OBJECT
  public:
   // With no scheduler the dialog counts on a Qt timer of its own.
-  AliasDialog(AliasTable& table, FrameOps& frame, UserInterface& ui, Scheduler* scheduler = nullptr,
+  AliasDialog(AliasTable& table, CommandInputControl& commandInput, UserInterface& ui, Scheduler* scheduler = nullptr,
               QWidget* parent = nullptr);
   ~AliasDialog() override;
 

@@ -1,6 +1,6 @@
 #include "automation/ui/settings_store_bridge.h"
 
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 
 namespace velko {
 

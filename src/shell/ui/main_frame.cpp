@@ -17,7 +17,7 @@
 #include <QToolButton>
 
 #include "shell/clock_pane.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "shell/ui/menu_table.h"
 
 namespace velko {

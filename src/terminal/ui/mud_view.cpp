@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "common/paths.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "terminal/ui/terminal_fonts.h"
 
 namespace velko {

@@ -35,15 +35,16 @@ class QMovie;
 
 namespace velko {
 
+class CommandInputControl;
 class SettingsStore;
 class UserInterface;
 
 struct MudViewCallbacks {
   // A command for the server, without echo (GBK).
   std::function<void(const std::string& text, bool echo)> sendCommand;
-  // Text for the command input; an empty text with mode 1 pastes the
-  // clipboard, with mode 0 selects the input's whole text. Gives it the focus.
-  std::function<void(const std::string& text, int mode)> insertIntoCommandInput;
+  // The command input: clicked words and lines go there, a right click
+  // pastes the selection, and the keyboard goes back to it.
+  CommandInputControl* commandInput = nullptr;
   // An address for the desktop's default handler; unset: QDesktopServices.
   std::function<void(const std::string& address)> openAddress;
   // The say-to dialog for a player's name.

@@ -8,7 +8,7 @@
 #include "common/text_codec.h"
 #include "platform/qt/qt_text.h"
 #include "platform/user_interface.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "terminal/ui/ansi_colors_dialog.h"
 #include "terminal/ui/mud_view.h"
 #include "terminal/ui/terminal_font_dialog.h"

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "platform/qt/qt_text.h"
+#include "platform/roles/command_input_control.h"
 #include "terminal/control_sequences.h"
 #include "terminal/ui/mud_view.h"
 #include "terminal/word_actions.h"
@@ -39,7 +40,7 @@ void CMudView::doAction(const WordAction& action, int y) {
     case WordActionType::None:
       return;
     case WordActionType::InsertIntoInput:
-      if (m_callbacks.insertIntoCommandInput) m_callbacks.insertIntoCommandInput(action.text, 0);
+      if (m_callbacks.commandInput) m_callbacks.commandInput->append(action.text);
       return;
     case WordActionType::SendCommand:
       if (m_callbacks.sendCommand) m_callbacks.sendCommand(action.text, false);
@@ -72,7 +73,7 @@ void CMudView::selectLineAt(int y) {
   m_selecting = false;
   invalidateSelection();
   viewport()->repaint();
-  if (m_callbacks.insertIntoCommandInput && !m_hoverLine.empty()) m_callbacks.insertIntoCommandInput(m_hoverLine, 0);
+  if (m_callbacks.commandInput && !m_hoverLine.empty()) m_callbacks.commandInput->append(m_hoverLine);
 }
 
 void CMudView::mousePressEvent(QMouseEvent* event) {
@@ -98,7 +99,7 @@ void CMudView::mousePressEvent(QMouseEvent* event) {
     // player's clipboard is left as it was.
     if (m_selectionActive) {
       copySelection();
-      if (m_callbacks.insertIntoCommandInput) m_callbacks.insertIntoCommandInput({}, 1);
+      if (m_callbacks.commandInput) m_callbacks.commandInput->pasteAtCaret();
     }
   }
 }
@@ -166,7 +167,7 @@ void CMudView::keyPressEvent(QKeyEvent* event) {
 void CMudView::focusInEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusInEvent(event);
   // The view never keeps the keyboard: typing belongs to the command input.
-  if (m_callbacks.insertIntoCommandInput) m_callbacks.insertIntoCommandInput({}, 0);
+  if (m_callbacks.commandInput) m_callbacks.commandInput->focusInput();
 }
 
 void CMudView::showContextMenu(const QPoint& globalPos) {

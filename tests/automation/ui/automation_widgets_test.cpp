@@ -32,7 +32,8 @@
 #include "automation/ui/trigger_dialog.h"
 #include "common/text_codec.h"
 #include "platform/qt/qt_text.h"
-#include "shell/frame_ops.h"
+#include "platform/roles/command_input_control.h"
+#include "platform/roles/command_queue.h"
 #include "sites/site_record.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_ui.h"
@@ -40,19 +41,12 @@
 namespace velko {
 namespace {
 
-class Frame : public FrameOps {
+class Frame : public CommandQueue, public CommandInputControl {
  public:
-  void SendCommand(const std::string&, bool) override {}
-  void ShowText(const std::string&, bool, bool) override {}
-  void ProcessLine(const std::string&, bool, bool) override {}
-  bool ConnectToServer(bool) override { return true; }
-  void Disconnect() override {}
-  void ScheduleReconnect() override {}
-  bool IsConnected() const override { return true; }
-  void RunClientCommand(const std::string&) override {}
-  void InsertIntoCommandInput(const std::string&, int) override { ++focus; }
-  void SetStatusPaneText(const std::string&) override {}
   void QueueCommandString(const std::string& text) override { queued.push_back(text); }
+  void focusInput() override { ++focus; }
+  void append(const std::string&) override {}
+  void pasteAtCaret() override {}
   std::vector<std::string> queued;
   int focus = 0;
 };

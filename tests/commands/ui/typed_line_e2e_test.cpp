@@ -176,16 +176,17 @@ struct LiveClient {
   SiteRecord site = test::DefaultSite();
   DirectionPad pad{frame, site};
   PumpingSleep pumping;
-  CommandInterpreter interpreter{frame, ui, site, pad, [this](std::int64_t ms) { pumping.sleep(ms); }};
+  CommandInterpreter interpreter{frame, frame, frame, frame,
+                                 ui,    site,  pad,   [this](std::int64_t ms) { pumping.sleep(ms); }};
   test::MapAliases aliases;
   FunctionKeys macros;
-  KeyPreprocessor keys{interpreter, macros, frame};
+  KeyPreprocessor keys{interpreter, macros, frame, frame};
   PaintCounter painter;
   CommandInputBox box;
   QMainWindow window;
   CommandKeyFilter filter{keys, &window};
   QtUiThread uiThread{&window};
-  CommandSender sender{frame, uiThread, ui};
+  CommandSender sender{frame, frame, uiThread, ui};
 };
 
 std::int64_t msBetween(Clock::time_point a, Clock::time_point b) {

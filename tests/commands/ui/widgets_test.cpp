@@ -46,7 +46,7 @@ struct FrameRig {
   }
   test::InterpreterRig rig;
   FunctionKeys macros;
-  KeyPreprocessor keys{rig.interpreter, macros, rig.frame};
+  KeyPreprocessor keys{rig.interpreter, macros, rig.frame, rig.frame};
   QMainWindow frame;
   CommandInputBox box;
   CommandKeyFilter filter{keys, &frame};
@@ -219,7 +219,7 @@ TEST(DirectionPadWidgetTest, ButtonsFollowTheExitsAndSend) {
 TEST(FormattedSendDialogTest, TheConfirmedLinesAreQueuedAsOneString) {
   test::InterpreterRig rig;
   test::ManualScheduler clock;
-  QuickCommands quick(rig.frame, rig.ui, clock, rig.interpreter, rig.pad);
+  QuickCommands quick(rig.frame, rig.frame, rig.frame, rig.ui, clock, rig.interpreter, rig.pad);
   CommandInputBox box;
   rig.interpreter.setInput(&box);
   box.setText("n");

@@ -9,7 +9,7 @@
 
 #include "common/text_codec.h"
 #include "shell/hot_keys.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "shell/ui/x11_hot_keys.h"
 #include "support/temp_dir.h"
 

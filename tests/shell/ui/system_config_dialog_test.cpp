@@ -8,7 +8,7 @@
 
 #include "common/ini_file.h"
 #include "shell/hot_keys.h"
-#include "shell/settings_store.h"
+#include "common/settings_store.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"

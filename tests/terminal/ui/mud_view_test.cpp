@@ -18,13 +18,24 @@
 
 #include "common/text_codec.h"
 #include "platform/qt/qt_user_interface.h"
-#include "shell/settings_store.h"
+#include "platform/roles/command_input_control.h"
+#include "common/settings_store.h"
 #include "support/recording_ui.h"
 #include "support/temp_dir.h"
 #include "terminal/word_actions.h"
 
 namespace velko {
 namespace {
+
+// What the view asks of the command input, in order: an appended text as
+// itself, the other two as "<paste>" and "<focus>".
+class InputCalls : public CommandInputControl {
+ public:
+  void focusInput() override { calls.push_back("<focus>"); }
+  void append(const std::string& text) override { calls.push_back(text); }
+  void pasteAtCaret() override { calls.push_back("<paste>"); }
+  std::vector<std::string> calls;
+};
 
 class MudViewTest : public ::testing::Test {
  protected:
@@ -305,9 +316,10 @@ TEST_F(MudViewTest, DragSelectsAndCopies) {
 }
 
 TEST_F(MudViewTest, RightButtonCopiesAndPastesOnlyASelection) {
-  std::vector<std::pair<std::string, int>> inserted;
+  InputCalls input;
+  const std::vector<std::string>& inserted = input.calls;
   MudViewCallbacks cb;
-  cb.insertIntoCommandInput = [&](const std::string& t, int mode) { inserted.emplace_back(t, mode); };
+  cb.commandInput = &input;
   view().setCallbacks(cb);
   QApplication::clipboard()->setText(QStringLiteral("keep me"));
   feed("abcdef\n");
@@ -321,19 +333,20 @@ TEST_F(MudViewTest, RightButtonCopiesAndPastesOnlyASelection) {
   mouse(QEvent::MouseButtonPress, Qt::RightButton, 2, row);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("bcd"));
   ASSERT_EQ(inserted.size(), 1u);
-  EXPECT_EQ(inserted[0], (std::pair<std::string, int>{"", 1}));
+  EXPECT_EQ(inserted[0], "<paste>");
 }
 
 TEST_F(MudViewTest, ClicksOnWords) {
   std::vector<std::string> sent;
-  std::vector<std::string> inserted;
+  InputCalls input;
+  const std::vector<std::string>& inserted = input.calls;
   std::vector<std::string> sayTo;
   MudViewCallbacks cb;
   cb.sendCommand = [&](const std::string& t, bool echo) {
     EXPECT_FALSE(echo);
     sent.push_back(t);
   };
-  cb.insertIntoCommandInput = [&](const std::string& t, int) { inserted.push_back(t); };
+  cb.commandInput = &input;
   cb.openSayTo = [&](const std::string& t) { sayTo.push_back(t); };
   view().setCallbacks(cb);
   feed(gbk(u8"一把") + "(Sword)\n\033[1;33m[Zhang]\033[0m says hi\n(a,b)\n");
@@ -356,9 +369,10 @@ TEST_F(MudViewTest, ClicksOnWords) {
 
 TEST_F(MudViewTest, DoubleClickSelectsAWrappedLineAndAppendsIt) {
   settings->WriteProfileInt("Options", "max_width", 10);
-  std::vector<std::string> inserted;
+  InputCalls input;
+  const std::vector<std::string>& inserted = input.calls;
   MudViewCallbacks cb;
-  cb.insertIntoCommandInput = [&](const std::string& t, int) { inserted.push_back(t); };
+  cb.commandInput = &input;
   view().setCallbacks(cb);
   feed("abcdefghijklmno\nnext\n");
   const int row = lastRow() - 3;
