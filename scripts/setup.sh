@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config python3
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev qtkeychain-qt6-dev
   libx11-dev libxcb1-dev libx11-xcb-dev
   fonts-noto-cjk xvfb x11-utils xdotool imagemagick
