@@ -5,12 +5,9 @@
 #include <string>
 
 #include "common/text_codec.h"
-#include "support/silent_ui.h"
 #include "terminal/line_buffer.h"
 
 namespace {
-
-using SilentUi = velko::test::SilentUserInterface;
 
 // One read's worth of game text: rooms, speech, fights, long wrapped lines.
 std::string corpus() {
@@ -30,10 +27,9 @@ std::string corpus() {
 }
 
 void BM_AddText(benchmark::State& state) {
-  SilentUi ui;
   velko::TerminalOptions options;
   options.maxWidth = 160;
-  velko::LineBuffer buffer(options, ui);
+  velko::LineBuffer buffer(options);
   const std::string block = corpus();
   std::int64_t lines = 0;
   for (auto _ : state) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/gbk.h"
-#include "platform/user_interface.h"
 
 namespace velko {
 
@@ -25,8 +24,8 @@ void removeCrBeforeLf(std::string& text) {
 
 }  // namespace
 
-LineBuffer::LineBuffer(const TerminalOptions& options, UserInterface& ui)
-    : m_ui(ui),
+LineBuffer::LineBuffer(const TerminalOptions& options, LineInterpreter interpreter)
+    : m_interpreter(interpreter),
       m_lines(static_cast<std::size_t>(std::clamp(options.bufferSize < 1 ? 1000 : options.bufferSize, 1,
                                                   kMaxBufferSize))),
       m_maxWidth(options.maxWidth),
@@ -131,7 +130,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
     } else if (b == 0x08) {
       if (col > 0) --col;
     } else if (b == 0x07) {
-      m_ui.beep();
+      ++m_bells;
     } else if (u >= 0x20) {
       ++col;
     }
@@ -172,7 +171,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
 
 bool LineBuffer::InterpretLine(int startColumn, int row, std::string_view text, int mode, RunPainter* painter) {
   AttributeSlot& slot = m_slots[mode % 2];
-  return InterpretAnsi(startColumn, row, text, slot, m_interpret, mode == 0 ? nullptr : painter);
+  return m_interpreter(startColumn, row, text, slot, m_interpret, mode == 0 ? nullptr : painter);
 }
 
 void LineBuffer::PaintLine(int index, int startColumn, int row, RunPainter& painter) {

@@ -6,8 +6,8 @@
 // began, so any line can be painted again on its own.
 //
 // The ring never paints: it counts what changed (lines completed while the
-// view showed its bottom, a changed current line) and the view reads that
-// when its next frame is due.
+// view showed its bottom, a changed current line, bells) and the terminal
+// model reads that when its next frame is due.
 
 #include <cstdint>
 #include <string>
@@ -22,11 +22,15 @@
 
 namespace velko {
 
-class UserInterface;
+// Walks a stored line: keeps its attributes in the slot and paints through
+// the painter when there is one (see InterpretAnsi). A terminal with other
+// sequences brings its own.
+using LineInterpreter = bool (*)(int startColumn, int row, std::string_view text, AttributeSlot& slot,
+                                 const InterpretOptions& options, RunPainter* painter);
 
 class LineBuffer : public TerminalOutput {
  public:
-  LineBuffer(const TerminalOptions& options, UserInterface& ui);
+  explicit LineBuffer(const TerminalOptions& options, LineInterpreter interpreter = &InterpretAnsi);
 
   // TerminalOutput
   void AppendOutput(const std::string& text, bool newline, bool flush) override;
@@ -75,6 +79,8 @@ class LineBuffer : public TerminalOutput {
   std::uint64_t completedAtBottom() const { return m_completedAtBottom; }
   // Rises with every change of the stored text.
   std::uint64_t changeCount() const { return m_changes; }
+  // BEL bytes received, counted since construction (painting rings none).
+  std::uint64_t bellCount() const { return m_bells; }
 
  private:
   void endLine(std::string_view segment, bool atBottom, int& completed);
@@ -84,7 +90,7 @@ class LineBuffer : public TerminalOutput {
   // remaining bytes count no cell there either.
   enum class EscapeState { None, Esc, Sequence };
 
-  UserInterface& m_ui;
+  LineInterpreter m_interpreter;
   std::vector<std::string> m_lines;
   int m_head = 0;
   bool m_lineEmpty = true;
@@ -103,6 +109,7 @@ class LineBuffer : public TerminalOutput {
   AttributeSlot m_slots[2];
   std::uint64_t m_completedAtBottom = 0;
   std::uint64_t m_changes = 0;
+  std::uint64_t m_bells = 0;
 };
 
 }  // namespace velko

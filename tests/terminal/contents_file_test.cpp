@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/recording_ui.h"
 #include "support/temp_dir.h"
 #include "terminal/line_buffer.h"
 
@@ -20,11 +19,10 @@ std::string readFile(const std::filesystem::path& p) {
 }
 
 TEST(Contents, OldestFirstPlainAndAnsi) {
-  test::RecordingUserInterface ui;
   TerminalOptions o;
   o.bufferSize = 3;
   o.maxWidth = 6;
-  LineBuffer b(o, ui);
+  LineBuffer b(o);
   b.AddText(0, "gone\n\033[31mred\nwrapped!\ntail");  // "gone" leaves the ring
   EXPECT_EQ(BuildContentsText(b, ContentsFormat::PlainText), "wrapped!\ntail");
   EXPECT_EQ(BuildContentsText(b, ContentsFormat::Ansi),

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "common/text_codec.h"
-#include "support/recording_ui.h"
 #include "terminal/recording_painter.h"
 
 namespace velko {
@@ -16,11 +15,10 @@ class LineBufferTest : public ::testing::Test {
     o.maxWidth = width;
     o.bufferSize = lines;
     o.tabSize = tab;
-    return LineBuffer(o, ui);
+    return LineBuffer(o);
   }
   // The stored line `back` lines before the current one.
   static const std::string& stored(const LineBuffer& b, int back) { return b.line(b.head() - back); }
-  test::RecordingUserInterface ui;
 };
 
 TEST_F(LineBufferTest, TwoCallsMakeOneLine) {
@@ -220,10 +218,10 @@ TEST_F(LineBufferTest, EscapeAloneAtTheEndOfACall) {
 TEST_F(LineBufferTest, BellBeepsOncePerByteWhenItArrives) {
   LineBuffer b = make();
   b.AddText(0, "a\007b\007\007\n");
-  EXPECT_EQ(ui.beeps, 3);
+  EXPECT_EQ(b.bellCount(), 3u);
   test::RecordingPainter p;
   b.PaintLine(b.head() - 1, 0, 0, p);
-  EXPECT_EQ(ui.beeps, 3);
+  EXPECT_EQ(b.bellCount(), 3u);
 }
 
 TEST_F(LineBufferTest, BackspaceAtColumnZero) {
@@ -270,11 +268,11 @@ TEST_F(LineBufferTest, BadSizesFallBackToDefaults) {
   TerminalOptions o;
   o.bufferSize = 0;
   o.tabSize = -3;
-  LineBuffer b(o, ui);
+  LineBuffer b(o);
   EXPECT_EQ(b.lineCount(), 1000);
   EXPECT_EQ(b.interpretOptions().tabSize, 2);
   o.bufferSize = 250000;
-  LineBuffer big(o, ui);
+  LineBuffer big(o);
   EXPECT_EQ(big.lineCount(), kMaxBufferSize);
   EXPECT_EQ(big.unitsPerLine(), 1);
 }

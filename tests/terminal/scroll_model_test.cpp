@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "common/text_codec.h"
-#include "support/recording_ui.h"
 #include "terminal/line_buffer.h"
 
 namespace velko {
@@ -63,7 +62,7 @@ TEST(ScrollModel, SelectionRegion) {
 
 class CopyTest : public ::testing::Test {
  protected:
-  CopyTest() : buffer(TerminalOptions{}, ui) {
+  CopyTest() : buffer(TerminalOptions{}) {
     // Ten lines; then the view is at its bottom with lastRow 9.
     for (int i = 0; i < 10; ++i) buffer.AddText(0, "\033[3" + std::to_string(i % 8) + "mline number " + std::to_string(i) + "\n");
     state = bottomOf(buffer.lineCount(), 9, buffer.anchor());
@@ -78,7 +77,6 @@ class CopyTest : public ::testing::Test {
     std::string l = buffer.line(state.lineOfRow(row));
     return l;
   }
-  test::RecordingUserInterface ui;
   LineBuffer buffer;
   ScrollState state;
 };
@@ -121,10 +119,9 @@ TEST(CopyLineEnds, Rules) {
 }
 
 TEST(WrappedRows, FollowsContinuationLines) {
-  test::RecordingUserInterface ui;
   TerminalOptions o;
   o.maxWidth = 10;
-  LineBuffer b(o, ui);
+  LineBuffer b(o);
   b.AddText(0, "short\n" + std::string(25, 'x') + "\nend\n");
   int first = b.head() - 5;  // "short"
   EXPECT_EQ(WrappedRowCount(b, first), 1);

@@ -8,6 +8,7 @@
 
 #include "common/paths.h"
 #include "common/settings_store.h"
+#include "platform/user_interface.h"
 #include "terminal/ui/terminal_fonts.h"
 
 namespace velko {
@@ -25,13 +26,13 @@ CMudView::CMudView(SettingsStore& settings, UserInterface& ui, QWidget* parent)
     : QAbstractScrollArea(parent),
       m_settings(settings),
       m_ui(ui),
-      m_options(ReadTerminalOptions(settings.profile())),
-      m_buffer(m_options, ui),
+      m_model(ReadTerminalOptions(settings.profile())),
       m_renderer(m_atlas, m_colours) {
+  m_model.setBellHandler([this] { m_ui.beep(); });
   m_colours.table = ::velko::LoadAnsiColours(settings.profile());
   m_colours.textColour = ReadColourSetting(settings.profile(), "textcolor", Rgb{192, 192, 192});
   m_colours.backColour = ReadColourSetting(settings.profile(), "backcolor", Rgb{0, 0, 0});
-  m_colours.ansiEnabled = m_options.ansiEnabled;
+  m_colours.ansiEnabled = m_model.options().ansiEnabled;
   loadFonts();
 
   // Rows are painted opaque, so QWidget::scroll can move the pixels instead
@@ -57,7 +58,7 @@ CMudView::~CMudView() = default;
 void CMudView::loadFonts() {
   m_fontSettings = ReadFontSettings(m_settings.profile());
   QFont normal = MakeTerminalFont(m_fontSettings, m_fontSettings.weight);
-  QFont bold = MakeTerminalFont(m_fontSettings, m_options.fontWeight);
+  QFont bold = MakeTerminalFont(m_fontSettings, m_model.options().fontWeight);
   applyFonts(normal, bold);
 }
 
@@ -70,17 +71,17 @@ void CMudView::applyFonts(const QFont& normal, const QFont& bold) {
 // --- text in ---
 
 void CMudView::AppendOutput(const std::string& text, bool newline, bool flush) {
-  m_buffer.AppendOutput(text, newline, flush);
+  m_model.AppendOutput(text, newline, flush);
   if (flush) textArrived();
 }
 
 void CMudView::FlushOutput() {
-  m_buffer.FlushOutput();
+  m_model.FlushOutput();
   textArrived();
 }
 
 void CMudView::textArrived() {
-  if (m_buffer.changeCount() == m_paintedChanges || m_frameTimer.isActive()) return;
+  if (!m_model.frameDue() || m_frameTimer.isActive()) return;
   const auto wait = std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed());
   m_frameTimer.start(static_cast<int>(wait));
 }
@@ -90,37 +91,21 @@ void CMudView::flushFrame() {
   runFrame();
 }
 
-void CMudView::showFromAnchor(int anchor) {
-  // The selection counts its lines from the anchor the rows are shown from:
-  // it goes up with its text, by the lines that came in since.
-  const int n = std::max(1, m_scroll.lineCount);
-  const int lines = ((anchor - m_scroll.anchor) % n + n) % n;
-  m_selStart.y -= lines * m_scroll.unitsPerLine;
-  m_selEnd.y -= lines * m_scroll.unitsPerLine;
-  m_scroll.anchor = anchor;
-}
-
 void CMudView::runFrame() {
-  const std::uint64_t completed = m_buffer.completedAtBottom();
-  const std::uint64_t moved = completed - m_scrolledCompleted;
-  m_scrolledCompleted = completed;
-  if (m_buffer.changeCount() == m_paintedChanges && moved == 0) return;
-  m_paintedChanges = m_buffer.changeCount();
+  const std::optional<std::uint64_t> moved = m_model.takeFrame();
+  if (!moved) return;
   m_sinceFrame.restart();
   ++m_framesPainted;
-  // The rows move here and nowhere else: a paint between two frames (an
-  // expose, a selection being dragged) draws the rows this frame shows, so
-  // the pixels it leaves agree with those the next frame moves.
-  showFromAnchor(m_buffer.anchor());
-  const int rows = m_scroll.lastRow + 1;
-  if (m_layoutDirty || !m_scroll.atBottom() || moved >= static_cast<std::uint64_t>(rows)) {
+  const ScrollState& scroll = m_model.scroll();
+  const int rows = scroll.lastRow + 1;
+  if (m_layoutDirty || !scroll.atBottom() || *moved >= static_cast<std::uint64_t>(rows)) {
     viewport()->update();
     return;
   }
-  const int lines = static_cast<int>(moved);
+  const int lines = static_cast<int>(*moved);
   if (lines > 0) viewport()->scroll(0, -lines * m_lineHeight);
   // The former partial row, now `lines` rows up, and everything below it.
-  const int top = (m_scroll.lastRow - lines) * m_lineHeight - m_lineHeight / 3 + m_scroll.yOffset();
+  const int top = (scroll.lastRow - lines) * m_lineHeight - m_lineHeight / 3 + scroll.yOffset();
   viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
 }
 
@@ -132,36 +117,26 @@ void CMudView::ensureLayout() {
 
 void CMudView::layoutView() {
   m_layoutDirty = false;
-  IniFile& profile = m_settings.profile();
-  m_options.ansiEnabled = profile.getInt("Options", "enable_ansi", 1) != 0;
-  m_options.boldAsHigh = profile.getInt("Options", "BoldAsHigh", 1) != 0;
-  m_colours.ansiEnabled = m_options.ansiEnabled;
-  m_buffer.setBoldAsHigh(m_options.boldAsHigh);
+  const TerminalOptions& options = m_model.options();
+  m_colours.ansiEnabled = options.ansiEnabled;
 
-  const CellMetrics metrics = MeasureCells(m_normalFont, m_options.hSpacing, m_options.vSpacing);
+  const CellMetrics metrics = MeasureCells(m_normalFont, options.hSpacing, options.vSpacing);
   m_cellWidth = metrics.cellWidth;
   m_lineHeight = metrics.lineHeight;
   m_atlas.reset(m_normalFont, m_boldFont, m_cellWidth, m_lineHeight);
   m_renderer.clearBlendTables();
-  m_buffer.setColumns(viewport()->width() / m_cellWidth);
+  m_model.layout(viewport()->width() / m_cellWidth, viewport()->height() / m_lineHeight - 1, m_cellWidth,
+                 m_lineHeight);
 
-  m_scroll.lineCount = m_buffer.lineCount();
-  m_scroll.unitsPerLine = m_buffer.unitsPerLine();
-  m_scroll.lineHeight = m_lineHeight;
-  m_scroll.lastRow = std::max(0, viewport()->height() / m_lineHeight - 1);
-  showFromAnchor(m_buffer.head());
-  m_buffer.setAnchor(m_buffer.head());
-  m_scroll.pos = m_scroll.maxPosition();
+  const ScrollState& scroll = m_model.scroll();
   QScrollBar* bar = verticalScrollBar();
   {
     const QSignalBlocker block(bar);
-    bar->setRange(0, m_scroll.maxPosition());
-    bar->setPageStep(std::max(1, m_scroll.page()));
-    bar->setSingleStep(3 * m_scroll.unitsPerLine);
-    bar->setValue(m_scroll.pos);
+    bar->setRange(0, scroll.maxPosition());
+    bar->setPageStep(std::max(1, scroll.page()));
+    bar->setSingleStep(3 * scroll.unitsPerLine);
+    bar->setValue(scroll.pos);
   }
-  m_buffer.setViewAtBottom(true);
-  m_scrolledCompleted = m_buffer.completedAtBottom();
   viewport()->update();
 }
 
@@ -171,34 +146,27 @@ void CMudView::resizeEvent(QResizeEvent* event) {
 }
 
 void CMudView::setPosition(int pos) {
-  m_scroll.pos = std::clamp(pos, 0, m_scroll.maxPosition());
-  const bool bottom = m_scroll.atBottom();
-  m_buffer.setViewAtBottom(bottom);
-  if (bottom) {
-    m_buffer.setAnchor(m_buffer.head());
-    m_scrolledCompleted = m_buffer.completedAtBottom();
-  }
-  showFromAnchor(m_buffer.anchor());
+  m_model.setPosition(pos);
   viewport()->update();
 }
 
 void CMudView::scrollContentsBy(int, int) { setPosition(verticalScrollBar()->value()); }
 
 void CMudView::pageUp() {
-  verticalScrollBar()->setValue(m_scroll.pos - m_scroll.page());
+  verticalScrollBar()->setValue(m_model.scroll().pos - m_model.scroll().page());
   viewport()->repaint();
 }
 
 void CMudView::pageDown() {
-  verticalScrollBar()->setValue(m_scroll.pos + m_scroll.page());
+  verticalScrollBar()->setValue(m_model.scroll().pos + m_model.scroll().page());
   viewport()->repaint();
 }
 
 void CMudView::scrollToBottom() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }
 
 void CMudView::clearWindow() {
-  m_buffer.Clear();
   clearSelection();
+  m_model.clear();
   viewport()->update();
 }
 
@@ -211,16 +179,17 @@ void CMudView::paintEvent(QPaintEvent* event) {
   // Rows are painted opaque across the whole width; only the strips above
   // and below them need the background.
   const QColor back = toQColor(m_colours.backColour);
-  const int rowsTop = m_scroll.yOffset();
-  const int rowsBottom = (m_scroll.lastRow + 1) * m_lineHeight + m_scroll.yOffset();
+  const ScrollState& scroll = m_model.scroll();
+  const int rowsTop = scroll.yOffset();
+  const int rowsBottom = (scroll.lastRow + 1) * m_lineHeight + scroll.yOffset();
   if (clip.top() < rowsTop) painter.fillRect(QRect(clip.left(), clip.top(), clip.width(), rowsTop - clip.top()), back);
   if (clip.bottom() >= rowsBottom) {
     painter.fillRect(QRect(clip.left(), rowsBottom, clip.width(), clip.bottom() + 1 - rowsBottom), back);
   }
   paintRows(painter, clip);
-  if (m_selectionActive) {
+  if (m_model.selectionActive()) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    for (const PixelRect& r : SelectionRects(m_scroll, m_selStart, m_selEnd, m_buffer.wrapWidth(), m_cellWidth)) {
+    for (const PixelRect& r : m_model.selectionRects()) {
       const QRect rect = QRect(r.x, r.y, r.width, r.height).intersected(clip);
       if (!rect.isEmpty()) painter.fillRect(rect, Qt::white);
     }
@@ -228,21 +197,23 @@ void CMudView::paintEvent(QPaintEvent* event) {
 }
 
 void CMudView::paintRows(QPainter& painter, const QRect& clip) {
-  const int yOffset = m_scroll.yOffset();
+  const ScrollState& scroll = m_model.scroll();
+  LineBuffer& buffer = m_model.buffer();
+  const int yOffset = scroll.yOffset();
   const int first = std::max(0, (clip.top() - yOffset) / m_lineHeight);
-  const int last = std::min(m_scroll.lastRow, (clip.bottom() - yOffset) / m_lineHeight);
+  const int last = std::min(scroll.lastRow, (clip.bottom() - yOffset) / m_lineHeight);
   const int width = viewport()->width();
   int iconRow = -2;
   int iconNumber = 0;
   if (first > 0) {
-    if (auto n = IconNumberOfLine(m_buffer.line(m_scroll.lineOfRow(first - 1)))) {
+    if (auto n = IconNumberOfLine(buffer.line(scroll.lineOfRow(first - 1)))) {
       iconRow = first - 1;
       iconNumber = *n;
     }
   }
   for (int r = first; r <= last; ++r) {
-    const int index = m_scroll.lineOfRow(r);
-    const std::string& line = m_buffer.line(index);
+    const int index = scroll.lineOfRow(r);
+    const std::string& line = buffer.line(index);
     // An icon line shows no text, but its row is painted empty all the same:
     // its pixels may hold another row's text, moved there by a scroll.
     m_renderer.begin(width);
@@ -252,7 +223,7 @@ void CMudView::paintRows(QPainter& painter, const QRect& clip) {
     } else {
       int indent = 0;
       if (r == iconRow + 1) indent = m_lineHeight >= 32 ? 3 : (m_cellWidth > 0 ? 32 / m_cellWidth + 1 : 6);
-      if (!line.empty()) m_buffer.PaintLine(index, indent, r, m_renderer);
+      if (!line.empty()) buffer.PaintLine(index, indent, r, m_renderer);
     }
     painter.drawImage(0, r * m_lineHeight + yOffset, m_renderer.image());
   }
@@ -284,7 +255,7 @@ void CMudView::drawIcon(QPainter& painter, int n, int row) {
   }
   const QImage picture = movie->currentImage();
   if (picture.isNull()) return;
-  const int yOffset = m_scroll.yOffset();
+  const int yOffset = m_model.scroll().yOffset();
   if (picture.height() > m_lineHeight) {
     painter.drawImage(QPoint(m_cellWidth, row * m_lineHeight + yOffset), picture);
   } else {

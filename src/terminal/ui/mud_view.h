@@ -1,8 +1,10 @@
 #pragma once
-// The terminal view: draws the ring of received lines, scrolls back through
-// it, selects, copies and saves its contents, and acts on the words under the
-// mouse pointer. It repaints at most once per display frame: lines that
-// arrive between two frames move the window's pixels once, by all of them.
+// The terminal view: paints the terminal model (the ring of received lines,
+// its scroll position and selection), forwards the pointer, the keys, the
+// wheel and its size to it, copies and saves its contents, and acts on the
+// words under the mouse pointer. It repaints at most once per display frame:
+// lines that arrive between two frames move the window's pixels once, by all
+// of them.
 //
 // The view knows nothing of the session: the composition root connects its
 // callbacks to the frame, and feeds it text through TerminalOutput.
@@ -18,12 +20,11 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "terminal/ansi_colours.h"
 #include "terminal/contents_file.h"
-#include "terminal/line_buffer.h"
-#include "terminal/scroll_model.h"
-#include "terminal/terminal_options.h"
+#include "terminal/terminal_model.h"
 #include "terminal/terminal_output.h"
 #include "terminal/word_finder.h"
 #include "terminal/ui/glyph_atlas.h"
@@ -98,15 +99,16 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   // Applies the frame that is due now instead of at the next clock tick.
   void flushFrame();
 
-  LineBuffer& buffer() { return m_buffer; }
-  const ScrollState& scrollState() const { return m_scroll; }
+  TerminalModel& model() { return m_model; }
+  LineBuffer& buffer() { return m_model.buffer(); }
+  const ScrollState& scrollState() const { return m_model.scroll(); }
   const ColourSettings& colours() const { return m_colours; }
   int cellWidth() const { return m_cellWidth; }
   int lineHeight() const { return m_lineHeight; }
   const QFont& normalFont() const { return m_normalFont; }
   const QFont& boldFont() const { return m_boldFont; }
   const HoverWord& hoverWord() const { return m_hover; }
-  bool selectionActive() const { return m_selectionActive; }
+  bool selectionActive() const { return m_model.selectionActive(); }
   std::uint64_t framesPainted() const { return m_framesPainted; }
 
  protected:
@@ -129,23 +131,20 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   void ensureLayout();
   void setPosition(int pos);
   void textArrived();
-  // The rows show the ring up to `anchor` from now on.
-  void showFromAnchor(int anchor);
   void runFrame();
   void paintRows(QPainter& painter, const QRect& clip);
   void drawIcon(QPainter& painter, int n, int row);
   void updateHover(const QPoint& p);
+  void invalidate(const std::vector<PixelRect>& rects);
   void invalidateSelection();
   void clearSelection();
   void doAction(const struct WordAction& action, int y);
   void selectLineAt(int y);
   void showContextMenu(const QPoint& globalPos);
-  std::string copyText() const;
 
   SettingsStore& m_settings;
   UserInterface& m_ui;
-  TerminalOptions m_options;
-  LineBuffer m_buffer;
+  TerminalModel m_model;
   MudViewCallbacks m_callbacks;
   ColourSettings m_colours;
   FontSettings m_fontSettings;
@@ -157,20 +156,11 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   int m_cellWidth = 8;
   int m_lineHeight = 16;
   bool m_layoutDirty = true;
-  ScrollState m_scroll;
 
   // The frame clock.
   QTimer m_frameTimer;
   QElapsedTimer m_sinceFrame;
-  std::uint64_t m_scrolledCompleted = 0;  // lines of the ring already moved on screen
-  std::uint64_t m_paintedChanges = 0;
   std::uint64_t m_framesPainted = 0;
-
-  // Selection.
-  SelectionPoint m_selStart;
-  SelectionPoint m_selEnd;
-  bool m_selectionActive = false;
-  bool m_selecting = false;
 
   // The word under the pointer.
   std::string m_hoverLine;

@@ -53,13 +53,9 @@ QAction* CMudView::action(ViewCommand command) const {
   return it == m_actions.end() ? nullptr : it->second;
 }
 
-std::string CMudView::copyText() const {
-  return CopySelection(m_buffer, m_scroll, m_selStart, m_selEnd, m_cellWidth);
-}
-
 void CMudView::copySelection() {
-  if (!m_selectionActive) return;
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(copyText()));
+  if (!m_model.selectionActive()) return;
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(m_model.selectedText()));
   clearSelection();
   viewport()->repaint();
 }
@@ -72,7 +68,7 @@ void CMudView::saveContents(ContentsFormat format) {
   std::optional<std::string> path = m_ui.saveFileDialog(gbk(u8"另存为"), filter, "", suffix);
   if (!path || path->empty()) return;
   // A file that cannot be created is skipped without a word.
-  SaveContents(m_buffer, std::filesystem::path(*path), format);
+  SaveContents(m_model.buffer(), std::filesystem::path(*path), format);
 }
 
 void CMudView::chooseFont() {
@@ -119,8 +115,9 @@ void CMudView::runSystemConfig() {
 }
 
 void CMudView::applyConfiguration() {
-  ReloadDisplayOptions(m_settings.profile(), m_options);
-  m_buffer.setTabSize(m_options.tabSize);
+  TerminalOptions options = m_model.options();
+  ReloadDisplayOptions(m_settings.profile(), options);
+  m_model.setDisplayOptions(options);
   m_layoutDirty = true;
   layoutView();
 }

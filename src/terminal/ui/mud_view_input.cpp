@@ -18,21 +18,20 @@ namespace velko {
 
 void CMudView::updateHover(const QPoint& p) {
   ensureLayout();
-  m_hoverLine = StripAnsi(m_buffer.line(m_scroll.lineAtPoint(p.y())));
+  m_hoverLine = StripAnsi(m_model.buffer().line(m_model.scroll().lineAtPoint(p.y())));
   m_hover = FindWordAt(m_hoverLine, p.x() / m_cellWidth);
   viewport()->setCursor(m_hover.word.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
 }
 
-void CMudView::invalidateSelection() {
-  for (const PixelRect& r : SelectionRects(m_scroll, m_selStart, m_selEnd, m_buffer.wrapWidth(), m_cellWidth)) {
-    viewport()->update(QRect(r.x, r.y, r.width, r.height));
-  }
+void CMudView::invalidate(const std::vector<PixelRect>& rects) {
+  for (const PixelRect& r : rects) viewport()->update(QRect(r.x, r.y, r.width, r.height));
 }
 
+void CMudView::invalidateSelection() { invalidate(m_model.selectionRects()); }
+
 void CMudView::clearSelection() {
-  if (m_selectionActive) invalidateSelection();
-  m_selectionActive = false;
-  m_selecting = false;
+  if (m_model.selectionActive()) invalidateSelection();
+  m_model.clearSelection();
 }
 
 void CMudView::doAction(const WordAction& action, int y) {
@@ -63,14 +62,7 @@ void CMudView::doAction(const WordAction& action, int y) {
 
 void CMudView::selectLineAt(int y) {
   clearSelection();
-  const int index = m_scroll.lineAtPoint(y);
-  const int rows = WrappedRowCount(m_buffer, index);
-  m_selStart = SnapToCell(m_scroll, m_cellWidth, 0, y);
-  m_selEnd = m_selStart;
-  m_selEnd.x = m_buffer.wrapWidth() * m_cellWidth;
-  m_selEnd.y += (rows - 1) * m_scroll.unitsPerLine;
-  m_selectionActive = true;
-  m_selecting = false;
+  m_model.selectLineAt(y);
   invalidateSelection();
   viewport()->repaint();
   if (m_callbacks.commandInput && !m_hoverLine.empty()) m_callbacks.commandInput->append(m_hoverLine);
@@ -84,20 +76,19 @@ void CMudView::mousePressEvent(QMouseEvent* event) {
       doAction(LeftClickAction(m_hover), p.y());
       return;
     }
-    const bool hadSelection = m_selectionActive;
+    const bool hadSelection = m_model.selectionActive();
     clearSelection();
     if (event->modifiers() & Qt::ShiftModifier) {
       if (hadSelection) viewport()->repaint();
       return;
     }
-    m_selStart = m_selEnd = SnapToCell(m_scroll, m_cellWidth, p.x(), p.y());
-    m_selecting = true;
+    m_model.startSelection(p.x(), p.y());
     return;
   }
   if (event->button() == Qt::RightButton) {
     // Copy and paste the selection into the command input. Without one the
     // player's clipboard is left as it was.
-    if (m_selectionActive) {
+    if (m_model.selectionActive()) {
       copySelection();
       if (m_callbacks.commandInput) m_callbacks.commandInput->pasteAtCaret();
     }
@@ -107,26 +98,19 @@ void CMudView::mousePressEvent(QMouseEvent* event) {
 void CMudView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   updateHover(p);
-  if (!m_selecting) return;
-  const SelectionPoint point = SnapToCell(m_scroll, m_cellWidth, p.x(), p.y());
-  m_selectionActive = !(point == m_selStart);
-  if (point == m_selEnd) return;
-  invalidateSelection();
-  m_selEnd = point;
+  if (!m_model.selecting()) return;
+  const std::vector<PixelRect> before = m_model.selectionRects();
+  if (!m_model.extendSelection(p.x(), p.y())) return;
+  invalidate(before);
   invalidateSelection();
   viewport()->repaint();
 }
 
 void CMudView::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && m_selecting) {
-    const SelectionPoint point = SnapToCell(m_scroll, m_cellWidth, p.x(), p.y());
-    if (!(point == m_selEnd)) {
-      invalidateSelection();
-      m_selEnd = point;
-    }
-    m_selectionActive = !(m_selEnd == m_selStart);
-    m_selecting = false;
+  if (event->button() == Qt::LeftButton && m_model.selecting()) {
+    const std::vector<PixelRect> before = m_model.selectionRects();
+    if (m_model.finishSelection(p.x(), p.y())) invalidate(before);
     invalidateSelection();
     return;
   }
@@ -140,7 +124,7 @@ void CMudView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint p = event->position().toPoint();
   updateHover(p);
-  m_selecting = false;
+  m_model.stopSelecting();
   WordAction action = DoubleClickAction(m_hover);
   if (action.type == WordActionType::None) action.type = WordActionType::SelectLine;
   doAction(action, p.y());
@@ -150,7 +134,8 @@ void CMudView::wheelEvent(QWheelEvent* event) {
   // Three lines a notch, as the scroll bar's arrows move.
   const int notches = event->angleDelta().y() / 120;
   if (notches == 0) return;
-  verticalScrollBar()->setValue(m_scroll.pos - notches * 3 * m_scroll.unitsPerLine);
+  const ScrollState& scroll = m_model.scroll();
+  verticalScrollBar()->setValue(scroll.pos - notches * 3 * scroll.unitsPerLine);
   event->accept();
 }
 

@@ -172,6 +172,13 @@ TEST_F(MudViewTest, ColourChangeInsideAChineseCharacter) {
   EXPECT_TRUE(next.count(rgb(0, 0, 0)));
 }
 
+TEST_F(MudViewTest, BellBeepsOncePerByte) {
+  feed("ding\007\007 dong\007\n");
+  EXPECT_EQ(ui.beeps, 3);
+  shot();
+  EXPECT_EQ(ui.beeps, 3);
+}
+
 TEST_F(MudViewTest, RepaintsOncePerFrameWhateverTheReads) {
   view().flushFrame();
   const auto before = view().framesPainted();
