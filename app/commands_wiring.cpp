@@ -91,7 +91,6 @@ void Application::createCommands() {
   listLayout->addWidget(padWidget);
   listLayout->addStretch(1);
   f.setBarContent(CMainFrame::ListBar, listHost);
-  m_pad->setOnChanged([padWidget] { padWidget->refresh(); });
 
   // Switch 1426: "# ;" interpretation, read live by the interpreter.
   QToolButton* explain = f.switchButton(CMainFrame::ExplainSwitch);

@@ -15,7 +15,7 @@ Automation::Automation(FrameOps& frame, UserInterface& ui, AutomationSettings& s
       m_timers(timerScheduler, frame, ui),
       m_triggerDialog(m_triggers, m_aliases, ui, m_switches),
       m_aliasBar(m_aliases, frame, ui, settings) {
-  m_timers.setRunStateListener([this](bool running) { m_switches.SetTimersRunning(running); });
+  m_timerRunState = m_timers.onRunState().connect([this](bool running) { m_switches.SetTimersRunning(running); });
 }
 
 void Automation::OfferLine(std::string_view line, int source, std::string_view offered) {

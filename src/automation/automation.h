@@ -88,6 +88,7 @@ class Automation {
   AliasBarModel m_aliasBar;
   Backing m_triggerFile;
   Backing m_aliasFile;
+  Connection m_timerRunState;  // the pane follows the timers
 };
 
 }  // namespace velko
