@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/signal.h"
 #include "shell/frame_ops.h"
 #include "shell/program_settings.h"
 #include "shell/server_address.h"
@@ -159,6 +160,8 @@ class Application : public FrameOps {
   CommandInputBox* m_inputBox = nullptr;
   FunctionKeyDialog* m_functionKeyDialog = nullptr;
   std::vector<std::function<void()>> m_refreshers;
+  Connection m_sessionOpenChanges;
+  Connection m_passwordModeChanges;
   bool m_shutDown = false;
   bool m_exitRequested = false;
 };
