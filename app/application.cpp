@@ -119,7 +119,7 @@ void Application::createFrame() {
   createCharacterData();
   wireTerminalMenu();
   routeServerMessages();
-  m_frame->onRefresh = [this] { refreshCommandStates(); };
+  refreshCommandStates();  // every subsystem has its items now
   m_log->Start();
   m_frame->onCloseRequested = [this] {
     shutdown();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/signal.h"
 #include "platform/roles/client_command_runner.h"
 #include "platform/roles/command_input_control.h"
 #include "platform/roles/command_queue.h"
@@ -174,6 +175,8 @@ class Application : public CommandSink,
   CommandInputBox* m_inputBox = nullptr;
   FunctionKeyDialog* m_functionKeyDialog = nullptr;
   std::vector<std::function<void()>> m_refreshers;
+  Connection m_sessionOpenChanges;
+  Connection m_passwordModeChanges;
   bool m_shutDown = false;
   bool m_exitRequested = false;
 };

@@ -56,9 +56,10 @@ void Application::createCommands() {
   // and a typed line is sent unechoed and kept nowhere.
   m_interpreter->setPasswordMode([this] { return m_session->passwordMode(); });
   // The session may outlive the frame's widgets at shutdown.
-  m_session->seams().passwordModeChanged = [box = QPointer<CommandInputBox>(m_inputBox)](bool on) {
-    if (box) box->setMasked(on);
-  };
+  m_passwordModeChanges =
+      m_session->onPasswordMode().connect([box = QPointer<CommandInputBox>(m_inputBox)](bool on) {
+        if (box) box->setMasked(on);
+      });
 
   m_macros = std::make_unique<FunctionKeys>(m_settings.file("key.ini"));
   m_macros->Load();
@@ -91,7 +92,6 @@ void Application::createCommands() {
   listLayout->addWidget(padWidget);
   listLayout->addStretch(1);
   f.setBarContent(CMainFrame::ListBar, listHost);
-  m_pad->setOnChanged([padWidget] { padWidget->refresh(); });
 
   // Switch 1426: "# ;" interpretation, read live by the interpreter.
   QToolButton* explain = f.switchButton(CMainFrame::ExplainSwitch);

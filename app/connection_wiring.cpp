@@ -66,6 +66,7 @@ void Application::wireSessionCommands() {
     auto run = commands[i].run;
     f.onAction(kSessionMenuKeys[i], [this, run] { (m_session.get()->*run)(); });
   }
+  m_sessionOpenChanges = m_session->onOpenChanged().connect([this](bool) { refreshCommandStates(); });
   refreshCommandStates();
 
   f.onAction("proxy", [this] { openProxySettings(); });
@@ -80,8 +81,7 @@ void Application::wireSessionCommands() {
 
 void Application::refreshCommandStates() {
   if (!m_frame || !m_session) return;
-  // The session has no change notification: the items follow its open state
-  // whenever the frame refreshes (menus opening, the clock's tick, commands run).
+  // The items follow the session's open state the moment it changes.
   const auto& commands = Session::MenuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i)
     if (QAction* a = m_frame->action(kSessionMenuKeys[i])) a->setEnabled((m_session.get()->*commands[i].enabled)());

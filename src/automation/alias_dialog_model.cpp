@@ -34,11 +34,11 @@ void AliasDialogModel::open(AliasDialogMode mode, std::optional<std::size_t> row
       Title(),
       [this](const std::string& t) {
         m_title = t;
-        if (onTitleChanged) onTitleChanged(t);
+        m_onTitleChanged.notify(t);
       },
       [this] {
         m_open = false;
-        if (onExpired) onExpired();
+        m_onExpired.notify();
       });
 }
 

@@ -3,11 +3,11 @@
 // the validation and the 60-second countdown that closes it as if cancelled.
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "automation/close_countdown.h"
+#include "common/signal.h"
 
 namespace velko {
 
@@ -42,9 +42,10 @@ class AliasDialogModel {
   void cancel();
   bool isOpen() const { return m_open; }
 
-  std::function<void(const std::string&)> onTitleChanged;
+  // The countdown's title of every second below 20.
+  Signal<const std::string&>& onTitleChanged() { return m_onTitleChanged; }
   // The countdown ran out: the view closes as cancelled.
-  std::function<void()> onExpired;
+  Signal<>& onExpired() { return m_onExpired; }
 
  private:
   AliasTable& m_table;
@@ -55,6 +56,8 @@ class AliasDialogModel {
   std::optional<std::size_t> m_row;
   std::string m_title;
   bool m_open = false;
+  Signal<const std::string&> m_onTitleChanged;
+  Signal<> m_onExpired;
 };
 
 }  // namespace velko

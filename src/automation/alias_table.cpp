@@ -44,7 +44,7 @@ AliasTable::AliasTable(UserInterface& ui) : m_ui(ui) {}
 
 void AliasTable::changed() {
   ++m_generation;
-  if (m_listener) m_listener();
+  m_onChanged.notify();
 }
 
 std::optional<std::string> AliasTable::LookupAlias(std::string_view name) const {

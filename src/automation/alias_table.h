@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "commands/alias_source.h"
+#include "common/signal.h"
 
 namespace velko {
 
@@ -63,8 +63,8 @@ class AliasTable : public AliasSource {
   // Counts the changes, so a holder can tell whether the table changed since it looked.
   std::uint64_t generation() const { return m_generation; }
 
-  // Called on the user-interface thread after every change (the bar refreshes).
-  void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
+  // On the user-interface thread after every change (the bar refreshes).
+  Signal<>& onChanged() { return m_onChanged; }
 
  private:
   struct Item {
@@ -76,7 +76,7 @@ class AliasTable : public AliasSource {
   UserInterface& m_ui;
   mutable std::mutex m_mutex;
   std::vector<Item> m_items;
-  std::function<void()> m_listener;
+  Signal<> m_onChanged;
   std::uint64_t m_generation = 0;  // written and read on the user-interface thread only
 };
 

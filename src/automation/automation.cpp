@@ -16,7 +16,7 @@ Automation::Automation(CommandQueue& queue, UserInterface& ui, AutomationSetting
       m_timers(timerScheduler, queue, ui),
       m_triggerDialog(m_triggers, m_aliases, ui, m_switches),
       m_aliasBar(m_aliases, queue, ui, settings) {
-  m_timers.setRunStateListener([this](bool running) { m_switches.SetTimersRunning(running); });
+  m_timerRunState = m_timers.onRunState().connect([this](bool running) { m_switches.SetTimersRunning(running); });
 }
 
 void Automation::OfferLine(std::string_view line, int source, std::string_view offered) {

@@ -90,6 +90,7 @@ class Automation {
   Backing m_triggerFile;
   Backing m_aliasFile;
   Backing m_timerFile;
+  Connection m_timerRunState;  // the pane follows the timers
 };
 
 }  // namespace velko

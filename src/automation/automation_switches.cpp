@@ -16,7 +16,7 @@ void AutomationSwitches::SetTriggersEnabled(bool on) {
   m_triggers = on;
   m_settings.WriteProfileInt("Options", "bEnableTrigger", on ? 1 : 0);
   RefreshPane();
-  if (m_triggerListener) m_triggerListener(on);
+  m_onTriggerSwitch.notify(on);
 }
 
 void AutomationSwitches::SetTimersRunning(bool running) {

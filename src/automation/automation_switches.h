@@ -3,8 +3,9 @@
 // "触发器:%s 定时器:%s 语法:%s": the trigger switch, the timer state and the
 // site's syntax flag. Whoever changes one of the three refreshes the pane.
 
-#include <functional>
 #include <string>
+
+#include "common/signal.h"
 
 namespace velko {
 
@@ -32,8 +33,8 @@ class AutomationSwitches {
   void RefreshPane();
   std::string PaneText() const;
 
-  // Called after the trigger switch changed.
-  void setTriggerSwitchListener(std::function<void(bool)> listener) { m_triggerListener = std::move(listener); }
+  // After the trigger switch changed.
+  Signal<bool>& onTriggerSwitch() { return m_onTriggerSwitch; }
 
  private:
   AutomationSettings& m_settings;
@@ -41,7 +42,7 @@ class AutomationSwitches {
   const SiteRecord& m_site;
   bool m_triggers = false;
   bool m_timers = false;
-  std::function<void(bool)> m_triggerListener;
+  Signal<bool> m_onTriggerSwitch;
 };
 
 }  // namespace velko

@@ -23,7 +23,7 @@ TimerDialogModel::TimerDialogModel(Scheduler& scheduler, CommandQueue& queue, Us
 TimerDialogModel::~TimerDialogModel() { m_scheduler.stopTimer(kTickTimerId); }
 
 void TimerDialogModel::changed() {
-  if (m_changed) m_changed();
+  m_onChanged.notify();
 }
 
 void TimerDialogModel::edited() {
@@ -152,7 +152,7 @@ bool TimerDialogModel::StartTimers() {
   m_running = true;
   m_title = gbk(u8"定时器活动状态");
   m_scheduler.startTimer(kTickTimerId, m_table.unitLengthMs, true, [this] { tick(); });
-  if (m_runState) m_runState(true);
+  m_onRunState.notify(true);
   changed();
   return true;
 }
@@ -162,7 +162,7 @@ void TimerDialogModel::StopTimers() {
   m_running = false;
   m_scheduler.stopTimer(kTickTimerId);
   m_title = gbk(u8"定时器暂停状态");
-  if (m_runState) m_runState(false);
+  m_onRunState.notify(false);
   changed();
 }
 

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "automation/automation_file.h"
 #include "automation/timer_table.h"
+#include "common/signal.h"
 
 namespace velko {
 
@@ -70,9 +70,9 @@ class TimerDialogModel {
   std::uint64_t generation() const { return m_generation; }
 
   // The view refreshes rows, form, title and status line.
-  void setChangeListener(std::function<void()> listener) { m_changed = std::move(listener); }
+  Signal<>& onChanged() { return m_onChanged; }
   // The frame's button and the automation pane follow the run state.
-  void setRunStateListener(std::function<void(bool)> listener) { m_runState = std::move(listener); }
+  Signal<bool>& onRunState() { return m_onRunState; }
 
  private:
   void tick();
@@ -92,8 +92,8 @@ class TimerDialogModel {
   long m_tickCount = 0;
   std::string m_title;
   std::string m_status;
-  std::function<void()> m_changed;
-  std::function<void(bool)> m_runState;
+  Signal<> m_onChanged;
+  Signal<bool> m_onRunState;
 };
 
 }  // namespace velko

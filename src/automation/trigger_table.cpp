@@ -4,7 +4,7 @@ namespace velko {
 
 void TriggerTable::changed() {
   ++m_generation;
-  if (m_listener) m_listener();
+  m_onChanged.notify();
 }
 
 bool TriggerTable::Add(const TriggerRecord& record) {

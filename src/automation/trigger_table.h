@@ -6,11 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "automation/trigger_record.h"
+#include "common/signal.h"
 
 namespace velko {
 
@@ -37,15 +37,15 @@ class TriggerTable {
   // returns the rows that changed.
   std::vector<std::size_t> SetClassEnabled(std::string_view className, bool on);
 
-  // Called after every change (the dialog refreshes its rows).
-  void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
+  // After every change (the dialog refreshes its rows).
+  Signal<>& onChanged() { return m_onChanged; }
 
  private:
   void changed();
 
   std::vector<TriggerRecord> m_records;
   std::uint64_t m_generation = 0;
-  std::function<void()> m_listener;
+  Signal<> m_onChanged;
 };
 
 }  // namespace velko

@@ -102,7 +102,7 @@ void DirectionPad::SetRoomExits(std::string_view text) {
     if (row.test == ExitTest::Always) continue;
     m_enabled[static_cast<std::size_t>(row.button)] = passes(m_exits, row.test, row.word);
   }
-  if (m_onChanged) m_onChanged();
+  m_onChanged.notify();
 }
 
 std::string DirectionPad::CommandFor(PadButton button, bool easyCommands) {

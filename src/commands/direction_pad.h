@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/signal.h"
+
 namespace velko {
 
 class CommandSink;
@@ -44,8 +46,8 @@ class DirectionPad {
   // The "查询在线用户(&W)" menu item shares it.
   void QueryOnlinePlayers();
 
-  // Called after the enabling changed.
-  void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
+  // After the enabling changed.
+  Signal<>& onChanged() { return m_onChanged; }
   // Shows the online-player list.
   void setShowPlayerList(std::function<void()> show) { m_showPlayerList = std::move(show); }
 
@@ -55,7 +57,7 @@ class DirectionPad {
   std::string m_exits;
   std::array<bool, kCompassCount> m_flags{};
   std::array<bool, kPadButtonCount> m_enabled{};
-  std::function<void()> m_onChanged;
+  Signal<> m_onChanged;
   std::function<void()> m_showPlayerList;
 };
 

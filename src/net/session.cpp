@@ -225,7 +225,13 @@ void Session::setServerEchoes(bool on) {
   // Servers repeat WILL ECHO before each retry of a password; only a change is news.
   if (m_serverEchoes == on) return;
   m_serverEchoes = on;
-  if (m_seams.passwordModeChanged) m_seams.passwordModeChanged(on);
+  m_onPasswordMode.notify(on);
+}
+
+void Session::setSessionOpen(bool open) {
+  if (m_sessionOpen == open) return;
+  m_sessionOpen = open;
+  m_onOpenChanged.notify(open);
 }
 
 // ---- opening and closing ----
@@ -252,9 +258,9 @@ Session::Attempt Session::startConnection(const std::string& host, unsigned port
 bool Session::ConnectToServer(bool reconnect) {
   m_dataSeen = false;
   BusyGuard busy(m_seams.waitCursor);
-  m_sessionOpen = false;
+  setSessionOpen(false);
   m_loginMode = 1;
-  m_sessionOpen = reconnect ? connectSilently() : connectThroughDialog();
+  setSessionOpen(reconnect ? connectSilently() : connectThroughDialog());
   return m_sessionOpen;
 }
 
@@ -318,7 +324,7 @@ void Session::Disconnect() {
   m_scheduler.stopTimer(heldTailTimer);
   m_receiver.finish();
   if (m_sessionOpen) m_transport.close();
-  m_sessionOpen = false;
+  setSessionOpen(false);
   // Nothing is left to time out: a stale time-out would report, and
   // disconnect, whatever connection comes next.
   m_scheduler.stopTimer(connectTimeoutTimer);

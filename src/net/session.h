@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/signal.h"
 #include "net/line_pipeline.h"
 #include "net/open_row.h"
 #include "net/session_login.h"
@@ -34,7 +35,6 @@ class Session : private SessionReceiver::Sink {
     std::function<void(const std::string& userName)> loadCharacterData;  // data file, then .cmd, .trg, .tm
     std::function<void()> exitProcedure;                            // asks whether to leave
     std::function<void(bool busy)> waitCursor;
-    std::function<void(bool on)> passwordModeChanged;               // the input box masks its text
   };
 
   // A menu command of the session, table-driven so the frame builds its menu from it.
@@ -75,6 +75,11 @@ class Session : private SessionReceiver::Sink {
   // back (IAC WONT ECHO): what the player types now is a secret. A new or
   // closed connection starts without it.
   bool passwordMode() const { return m_serverEchoes; }
+
+  // The open state changed: the frame's menu items and buttons follow it.
+  Signal<bool>& onOpenChanged() { return m_onOpenChanged; }
+  // The password mode changed: the input box masks its text.
+  Signal<bool>& onPasswordMode() { return m_onPasswordMode; }
 
   // The socket's events (see SessionTransport).
   void OnSocketEvent(int code, int value, std::string_view data);
@@ -122,6 +127,7 @@ class Session : private SessionReceiver::Sink {
   void telnetReply(std::string_view bytes) override;
 
   void setServerEchoes(bool on);
+  void setSessionOpen(bool open);
 
   // What the line in the pipeline is to the terminal's open row.
   enum class Received { Line, Partial, Whole };
@@ -161,6 +167,8 @@ class Session : private SessionReceiver::Sink {
   bool m_matchDisconnectMessage = true;
   bool m_firstConnect = true;
   bool m_serverEchoes = false;
+  Signal<bool> m_onOpenChanged;
+  Signal<bool> m_onPasswordMode;
 
   // The line the receiver is running through the pipeline, and the depth of
   // ProcessLine it runs at: a consumer may process lines of its own inside it.

@@ -80,14 +80,14 @@ void SystemConfigModel::stopCountdown() { m_scheduler.stopTimer(kTimerId); }
 
 void SystemConfigModel::tick() {
   --m_count;
-  if (m_count < 20 && onTitleChanged) {
+  if (m_count < 20) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d", m_count < 0 ? 0 : m_count);
-    onTitleChanged(m_title + ": " + buf + gbk(u8"秒后关闭!"));
+    m_onTitleChanged.notify(m_title + ": " + buf + gbk(u8"秒后关闭!"));
   }
   if (m_count <= 0) {
     stopCountdown();
-    if (confirm() && onClosed) onClosed();
+    if (confirm()) m_onClosed.notify();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "common/signal.h"
 #include "sites/site_record.h"
 
 namespace velko {
@@ -75,10 +76,10 @@ class SystemConfigModel {
   void stopCountdown();
 
   int secondsLeft() const { return m_count; }
-  // Called with the title to show on every tick below 20 seconds.
-  std::function<void(const std::string&)> onTitleChanged;
-  // Called when the countdown confirmed the dialog and it should close.
-  std::function<void()> onClosed;
+  // The title to show, on every tick below 20 seconds.
+  Signal<const std::string&>& onTitleChanged() { return m_onTitleChanged; }
+  // The countdown confirmed the dialog and it should close.
+  Signal<>& onClosed() { return m_onClosed; }
 
   // The range message for a field, or nothing when all fields are in range.
   std::optional<std::string> validate() const;
@@ -96,6 +97,8 @@ class SystemConfigModel {
   SystemConfigEffects m_effects;
   std::string m_title;
   int m_count = 0;
+  Signal<const std::string&> m_onTitleChanged;
+  Signal<> m_onClosed;
 };
 
 }  // namespace velko

@@ -209,8 +209,8 @@ TEST_F(AliasDialogTest, AnAliasWithAnEmptyNameCanStillBeDeleted) {
 TEST_F(AliasDialogTest, ClosesItselfAfterSixtySecondsAppliesNothing) {
   std::vector<std::string> titles;
   bool expired = false;
-  dialog.onTitleChanged = [&](const std::string& t) { titles.push_back(t); };
-  dialog.onExpired = [&] { expired = true; };
+  Connection titling = dialog.onTitleChanged().connect([&](const std::string& t) { titles.push_back(t); });
+  Connection expiring = dialog.onExpired().connect([&] { expired = true; });
   dialog.open(AliasDialogMode::Add);
   dialog.name = "go";
   dialog.command = "n";
@@ -233,7 +233,7 @@ TEST_F(AliasDialogTest, ClosesItselfAfterSixtySecondsAppliesNothing) {
 
 TEST_F(AliasDialogTest, ConfirmingStopsTheCountdown) {
   bool expired = false;
-  dialog.onExpired = [&] { expired = true; };
+  Connection expiring = dialog.onExpired().connect([&] { expired = true; });
   dialog.open(AliasDialogMode::Add);
   dialog.name = "a";
   dialog.command = "b";

@@ -138,7 +138,7 @@ TEST_F(TriggerDialogTest, TriggerSwitchIsReadWrittenAndShownInThePane) {
   AutomationSwitches s(settings, ui, site);
   EXPECT_TRUE(s.triggersEnabled());
   std::vector<bool> told;
-  s.setTriggerSwitchListener([&](bool on) { told.push_back(on); });
+  Connection listening = s.onTriggerSwitch().connect([&](bool on) { told.push_back(on); });
   s.SetTriggersEnabled(false);
   EXPECT_EQ(settings.profile["Options/bEnableTrigger"], 0);
   EXPECT_EQ(ui.statusText(AutomationSwitches::kAutomationPane), gbk(u8"触发器:关 定时器:关 语法:关"));

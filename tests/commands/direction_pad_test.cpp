@@ -81,7 +81,7 @@ TEST(DirectionPadTest, BeforeAnyExitsEveryButtonIsEnabledButTheKeypadHasNoExits)
 TEST(DirectionPadTest, ClicksSendTheWordOfTheMoment) {
   InterpreterRig rig;
   int changes = 0;
-  rig.pad.setOnChanged([&] { ++changes; });
+  Connection counting = rig.pad.onChanged().connect([&] { ++changes; });
   rig.pad.SetRoomExits("east;enter;northup;");
   EXPECT_EQ(changes, 1);
   rig.pad.Click(B::East);

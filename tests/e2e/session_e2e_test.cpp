@@ -219,6 +219,24 @@ TEST_F(CommandLineClient, TheLogToggleWritesTheShownTextToTheLogFile) {
   EXPECT_EQ(contents.find("not logged"), std::string::npos);
 }
 
+// The menu items and the buttons follow the connection the moment it opens
+// or closes, without a menu being opened or the clock ticking.
+TEST_F(CommandLineClient, TheFramesItemsFollowTheConnectionAtOnce) {
+  CMainFrame& frame = *client->app().frame();
+  auto enabled = [&](const char* key) {
+    QAction* a = frame.action(key);
+    return a != nullptr && a->isEnabled();
+  };
+  EXPECT_FALSE(enabled("login"));
+  EXPECT_TRUE(enabled("look")) << "a quick command";
+  EXPECT_TRUE(enabled("timerDialog")) << "an item of the automation";
+  server.hangUp();
+  ASSERT_TRUE(waitUntil([&] { return !client->app().session()->IsConnected(); }));
+  EXPECT_TRUE(enabled("login"));
+  EXPECT_FALSE(enabled("look"));
+  EXPECT_FALSE(enabled("timerDialog"));
+}
+
 TEST_F(CommandLineClient, AFrameCutByAHangUpDoesNotSwallowTheNextConnection) {
   sendBlock("before-the-cut", "\x19" "half a frame");
   ASSERT_TRUE(waitUntil([&] { return !client->app().session()->receiver().frameSoFar().empty(); }));
@@ -228,7 +246,6 @@ TEST_F(CommandLineClient, AFrameCutByAHangUpDoesNotSwallowTheNextConnection) {
 
   QAction* login = client->app().frame()->action("login");
   ASSERT_NE(login, nullptr);
-  client->app().frame()->onRefresh();
   ASSERT_TRUE(login->isEnabled());
   login->trigger();
   ASSERT_EQ(client->loginDialogs().size(), 2u);
@@ -251,7 +268,6 @@ TEST(RefusedConnection, ShowsTheConnectionErrorAndLeavesTheSessionClosed) {
       << ::testing::PrintToString(client.plainRingLines());
   EXPECT_TRUE(client.ringHasLine(gbk(u8"与服务器的连接已经断开!")));
   EXPECT_FALSE(client.app().session()->IsConnected());
-  client.app().frame()->onRefresh();
   EXPECT_TRUE(client.app().frame()->action("login")->isEnabled());
   EXPECT_EQ(client.unexpectedDialogs(), std::vector<std::string>{});
 }

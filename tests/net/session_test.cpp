@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -374,7 +376,7 @@ TEST_F(SessionTest, ShowTextWritesTheLogWhileLoggingIsOn) {
 
 TEST_F(SessionTest, PasswordModeFollowsTheServersEchoAndTellsOnlyChanges) {
   std::vector<bool> changes;
-  session.seams().passwordModeChanged = [&](bool on) { changes.push_back(on); };
+  Connection listening = session.onPasswordMode().connect([&](bool on) { changes.push_back(on); });
   connectThroughDialog();
   EXPECT_FALSE(session.passwordMode());
   transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
@@ -385,6 +387,47 @@ TEST_F(SessionTest, PasswordModeFollowsTheServersEchoAndTellsOnlyChanges) {
   EXPECT_FALSE(session.passwordMode());
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   EXPECT_TRUE(shown(u8"guest登录成功!")) << "WONT ECHO still marks the login";
+}
+
+// The frame's items follow the open state the moment it changes: every change
+// is announced once, and an attempt that leaves the session closed announces nothing.
+TEST_F(SessionTest, TheOpenStateIsAnnouncedWhenItChanges) {
+  std::vector<bool> announced;
+  Connection listening = session.onOpenChanged().connect([&](bool open) {
+    EXPECT_EQ(open, session.IsConnected()) << "announced before the state changed";
+    announced.push_back(open);
+  });
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+    std::vector<bool> announced;
+  } steps[] = {
+      {"dialog dismissed", [&] {
+         login.confirm = false;
+         session.ConnectToServer(false);
+         login.confirm = true;
+       }, {}},
+      {"attempt cannot start", [&] {
+         transport.nextStart = StartResult::Failed;
+         session.ConnectToServer(false);
+         transport.nextStart = StartResult::Started;
+       }, {}},
+      {"dialog confirmed", [&] { session.ConnectToServer(false); }, {true}},
+      {"server hangs up", [&] { transport.raise(2); }, {false}},
+      {"reconnect thirty seconds later", [&] {
+         session.ScheduleReconnect();
+         scheduler.advance(30000);
+       }, {true}},
+      {"player disconnects twice", [&] {
+         session.DisconnectCommand();
+         session.DisconnectCommand();
+       }, {false}},
+  };
+  for (const Step& step : steps) {
+    announced.clear();
+    step.run();
+    EXPECT_EQ(announced, step.announced) << step.name;
+  }
 }
 
 // What the terminal, the log and the triggers get of the unfinished end of a
@@ -534,7 +577,7 @@ class PasswordModeResets : public SessionTest, public ::testing::WithParamInterf
 
 TEST_P(PasswordModeResets, WhenTheConnectionEndsOrANewOneStarts) {
   std::vector<bool> changes;
-  session.seams().passwordModeChanged = [&](bool on) { changes.push_back(on); };
+  Connection listening = session.onPasswordMode().connect([&](bool on) { changes.push_back(on); });
   connectThroughDialog();
   transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
   ASSERT_TRUE(session.passwordMode());

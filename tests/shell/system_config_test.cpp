@@ -151,8 +151,8 @@ TEST_F(SystemConfig, RangesAndAnEmptyHotKeyKeepTheDialogOpen) {
 TEST_F(SystemConfig, SixtySecondsUntouchedConfirmsWithTheCountdownInTheTitle) {
   std::vector<std::string> titles;
   bool closed = false;
-  model.onTitleChanged = [&](const std::string& t) { titles.push_back(t); };
-  model.onClosed = [&] { closed = true; };
+  Connection titling = model.onTitleChanged().connect([&](const std::string& t) { titles.push_back(t); });
+  Connection closing = model.onClosed().connect([&] { closed = true; });
   model.open("Cfg");
   clock.advance(40'000);
   EXPECT_TRUE(titles.empty());
@@ -171,7 +171,7 @@ TEST_F(SystemConfig, SixtySecondsUntouchedConfirmsWithTheCountdownInTheTitle) {
 TEST_F(SystemConfig, ADesktopWithoutGlobalKeysStillSavesAndSaysSoOnce) {
   hotKeys.noGlobalKeys = true;
   bool closed = false;
-  model.onClosed = [&] { closed = true; };
+  Connection closing = model.onClosed().connect([&] { closed = true; });
   model.open("t");
   model.values.buffSize = 3000;
   ASSERT_TRUE(model.confirm());

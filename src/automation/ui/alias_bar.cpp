@@ -56,11 +56,11 @@ AliasBar::AliasBar(AliasBarModel& model, CommandInputControl& commandInput, User
     m_commandInput.focusInput();
   });
   connect(m_list, &QTreeWidget::customContextMenuRequested, this, &AliasBar::showMenu);
-  m_table.setChangeListener([this] { refresh(); });
+  m_changes = m_table.onChanged().connect([this] { refresh(); });
   refresh();
 }
 
-AliasBar::~AliasBar() { m_table.setChangeListener(nullptr); }
+AliasBar::~AliasBar() = default;
 
 void AliasBar::refresh() {
   m_list->clear();

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "common/signal.h"
+
 class QTreeWidget;
 
 namespace velko {
@@ -60,6 +62,7 @@ class AliasBar : public QDockWidget {
   Scheduler* m_dialogScheduler;
   QTreeWidget* m_list = nullptr;
   bool m_sized = false;
+  Connection m_changes;
 };
 
 }  // namespace velko

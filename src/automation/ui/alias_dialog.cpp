@@ -61,8 +61,9 @@ AliasDialog::AliasDialog(AliasTable& table, CommandInputControl& commandInput, U
   connect(m_confirm, &QPushButton::clicked, this, &AliasDialog::confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(this, &QDialog::rejected, this, [this] { m_model->cancel(); });
-  m_model->onTitleChanged = [this](const std::string& title) { setWindowTitle(toQString(title)); };
-  m_model->onExpired = [this] { reject(); };
+  m_titleChanges =
+      m_model->onTitleChanged().connect([this](const std::string& title) { setWindowTitle(toQString(title)); });
+  m_expiry = m_model->onExpired().connect([this] { reject(); });
 }
 
 AliasDialog::~AliasDialog() { m_model->cancel(); }

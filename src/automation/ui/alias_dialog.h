@@ -46,6 +46,8 @@ class AliasDialog : public QDialog {
   QLineEdit* m_name = nullptr;
   QPlainTextEdit* m_command = nullptr;
   QPushButton* m_confirm = nullptr;
+  Connection m_titleChanges;
+  Connection m_expiry;
 };
 
 }  // namespace velko

@@ -60,11 +60,8 @@ AutomationActions::AutomationActions(Automation& automation, AliasBar& bar, Trig
     syncTimerSwitch(m_automation.timers().running());  // an empty table does not start
   });
 
-  m_automation.switches().setTriggerSwitchListener([this](bool on) { syncTriggerSwitch(on); });
-  m_automation.timers().setRunStateListener([this](bool running) {
-    m_automation.switches().SetTimersRunning(running);
-    syncTimerSwitch(running);
-  });
+  m_triggerSwitchChanges = m_automation.switches().onTriggerSwitch().connect([this](bool on) { syncTriggerSwitch(on); });
+  m_timerRunStates = m_automation.timers().onRunState().connect([this](bool running) { syncTimerSwitch(running); });
   syncTriggerSwitch(m_automation.switches().triggersEnabled());
   syncTimerSwitch(m_automation.timers().running());
   setConnected(false);

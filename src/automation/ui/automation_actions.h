@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include "common/signal.h"
+
 class QAction;
 
 namespace velko {
@@ -44,6 +46,8 @@ class AutomationActions : public QObject {
 
   Automation& m_automation;
   AliasBar& m_bar;
+  Connection m_triggerSwitchChanges;
+  Connection m_timerRunStates;
 };
 
 }  // namespace velko

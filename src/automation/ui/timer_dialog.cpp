@@ -18,11 +18,11 @@ namespace velko {
 TimerDialog::TimerDialog(TimerDialogModel& model, QWidget* parent) : QDialog(parent), m_model(model) {
   setModal(false);
   build();
-  m_model.setChangeListener([this] { refresh(); });
+  m_changes = m_model.onChanged().connect([this] { refresh(); });
   refresh();
 }
 
-TimerDialog::~TimerDialog() { m_model.setChangeListener(nullptr); }
+TimerDialog::~TimerDialog() = default;
 
 QPushButton* TimerDialog::button(const char* name) const { return findChild<QPushButton*>(QString::fromLatin1(name)); }
 

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "common/signal.h"
+
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -47,6 +49,7 @@ class TimerDialog : public QDialog {
   QLineEdit* m_command = nullptr;
   QLineEdit* m_status = nullptr;
   bool m_filling = false;
+  Connection m_changes;
 };
 
 }  // namespace velko

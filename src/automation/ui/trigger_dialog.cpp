@@ -29,11 +29,11 @@ TriggerDialog::TriggerDialog(TriggerDialogModel& model, TriggerTable& table, std
   setWindowTitle(QStringLiteral("触发器"));
   setModal(false);
   buildForm();
-  m_table.setChangeListener([this] { refreshRows(); });
+  m_changes = m_table.onChanged().connect([this] { refreshRows(); });
   refreshRows();
 }
 
-TriggerDialog::~TriggerDialog() { m_table.setChangeListener(nullptr); }
+TriggerDialog::~TriggerDialog() = default;
 
 void TriggerDialog::buildForm() {
   auto* layout = new QVBoxLayout(this);

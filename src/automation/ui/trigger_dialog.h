@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "common/signal.h"
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -61,6 +63,7 @@ class TriggerDialog : public QDialog {
   QCheckBox* m_location = nullptr;
   QCheckBox* m_colour = nullptr;
   bool m_filling = false;
+  Connection m_changes;
 };
 
 }  // namespace velko

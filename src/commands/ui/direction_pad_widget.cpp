@@ -84,11 +84,11 @@ DirectionPadWidget::DirectionPadWidget(DirectionPad& pad, QWidget* parent) : QWi
   layout->addLayout(right);
   layout->addStretch();
 
-  m_pad.setOnChanged([this] { refresh(); });
+  m_changes = m_pad.onChanged().connect([this] { refresh(); });
   refresh();
 }
 
-DirectionPadWidget::~DirectionPadWidget() { m_pad.setOnChanged({}); }
+DirectionPadWidget::~DirectionPadWidget() = default;
 
 void DirectionPadWidget::refresh() {
   for (std::size_t i = 0; i < kPadButtonCount; ++i) m_buttons[i]->setEnabled(m_pad.buttonEnabled(static_cast<PadButton>(i)));

@@ -26,6 +26,7 @@ class DirectionPadWidget : public QWidget {
  private:
   DirectionPad& m_pad;
   std::array<QPushButton*, kPadButtonCount> m_buttons{};
+  Connection m_changes;
 };
 
 }  // namespace velko

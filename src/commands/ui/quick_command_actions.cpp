@@ -17,7 +17,7 @@ const char* const* QuickCommandKeys() {
 }
 
 void ConnectQuickCommandActions(const std::function<QAction*(const char* key)>& actionFor,
-                                const std::function<void(const std::function<void()>&)>& onMenuAboutToShow,
+                                const std::function<void(const std::function<void()>&)>& onOpenChanged,
                                 QuickCommands& quick) {
   auto actions = std::make_shared<std::vector<QPointer<QAction>>>();
   for (const char* const* key = QuickCommandKeys(); *key != nullptr; ++key) {
@@ -31,8 +31,8 @@ void ConnectQuickCommandActions(const std::function<QAction*(const char* key)>& 
     actions->push_back(action);
   }
   QuickCommands* q = &quick;
-  if (onMenuAboutToShow) {
-    onMenuAboutToShow([actions, q] {
+  if (onOpenChanged) {
+    onOpenChanged([actions, q] {
       for (const QPointer<QAction>& action : *actions)
         if (action) action->setEnabled(q->QuickCommandsEnabled());
     });

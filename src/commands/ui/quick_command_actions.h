@@ -12,10 +12,10 @@ namespace velko {
 class QuickCommands;
 
 // actionFor gives the frame's action of a menu key ("look", "say", ...), or
-// nullptr. onMenuAboutToShow receives the refresh of the items' enabling; the
-// frame calls it whenever a menu that holds them opens.
+// nullptr. onOpenChanged receives the refresh of the items' enabling; the
+// frame calls it whenever the session opens or closes.
 void ConnectQuickCommandActions(const std::function<QAction*(const char* key)>& actionFor,
-                                const std::function<void(const std::function<void()>&)>& onMenuAboutToShow,
+                                const std::function<void(const std::function<void()>&)>& onOpenChanged,
                                 QuickCommands& quick);
 
 // The keys wired by ConnectQuickCommandActions.

@@ -48,12 +48,7 @@ void CMainFrame::buildMenus() {
   std::map<std::string, QMenu*> menus;
   for (const MenuItemRow& row : FrameMenuTable()) {
     QMenu*& menu = menus[row.menu];
-    if (!menu) {
-      menu = menuBar()->addMenu(fromUtf8(row.menu));
-      connect(menu, &QMenu::aboutToShow, this, [this] {
-        if (onRefresh) onRefresh();
-      });
-    }
+    if (!menu) menu = menuBar()->addMenu(fromUtf8(row.menu));
     if (std::string(row.key) == "-") {
       menu->addSeparator();
       continue;
@@ -86,10 +81,7 @@ void CMainFrame::onAction(const std::string& key, std::function<void()> handler)
   if (!act) return;
   act->setEnabled(true);
   act->setProperty("wired", true);
-  connect(act, &QAction::triggered, this, [this, h = std::move(handler)]() {
-    h();
-    if (onRefresh) onRefresh();
-  });
+  connect(act, &QAction::triggered, this, [h = std::move(handler)]() { h(); });
 }
 
 void CMainFrame::adoptAction(const std::string& key, QAction* replacement) {
@@ -102,9 +94,6 @@ void CMainFrame::adoptAction(const std::string& key, QAction* replacement) {
     }
   }
   m_actions[key] = replacement;
-  connect(replacement, &QAction::triggered, this, [this] {
-    if (onRefresh) onRefresh();
-  });
   old->deleteLater();
 }
 
@@ -284,7 +273,6 @@ void CMainFrame::updateClock() {
   long long online = now.toSecsSinceEpoch() - m_startSeconds;
   std::string text = ClockPaneText(paneWidth(ClockPane), {t.hour(), t.minute(), t.second()}, online);
   m_panes[ClockPane]->setText(QString::fromLatin1(text.c_str()));
-  if (onRefresh) onRefresh();
 }
 
 void CMainFrame::restorePlacement() {

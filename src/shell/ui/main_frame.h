@@ -70,9 +70,6 @@ class CMainFrame : public QMainWindow {
   void restoreBarLayout();
   void saveBarLayout();
 
-  // Called whenever command states may have changed: a menu opens, the clock ticks.
-  std::function<void()> onRefresh;
-
   // Asked when the window is to close; false keeps it open.
   std::function<bool()> onCloseRequested;
 

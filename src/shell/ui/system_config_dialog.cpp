@@ -144,8 +144,8 @@ SystemConfigDialog::SystemConfigDialog(SystemConfigModel& model, QWidget* parent
   root->addLayout(buttons);
 
   const QString title = windowTitle();
-  m_model.onTitleChanged = [this](const std::string& t) { setWindowTitle(toQString(t)); };
-  m_model.onClosed = [this] { QDialog::accept(); };
+  m_titleChanges = m_model.onTitleChanged().connect([this](const std::string& t) { setWindowTitle(toQString(t)); });
+  m_closing = m_model.onClosed().connect([this] { QDialog::accept(); });
   m_model.open(fromQString(title));
   loadFields();
 }

@@ -45,6 +45,8 @@ class SystemConfigDialog : public QDialog {
   QKeySequence m_shownHotKey;  // what the field showed when the dialog opened
   QCheckBox *m_keepLast, *m_ansi, *m_autoStart, *m_numpad, *m_defaultBk, *m_easyCmd, *m_siteSelect, *m_zmud,
       *m_showAll, *m_showAllWin;
+  Connection m_titleChanges;
+  Connection m_closing;
 };
 
 }  // namespace velko

@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTreeWidget>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "automation/alias_bar_model.h"
 #include "automation/alias_table.h"
@@ -252,6 +255,25 @@ TEST_F(WidgetTest, TheAliasBarsCloseBoxUnticksItsItemAndIsRemembered) {
   actions.showAliasBar->trigger();
   EXPECT_TRUE(bar.isVisible());
   EXPECT_EQ(settings.value, "1");
+}
+
+// At exit the frame's widgets go after the core objects they show. The
+// automation's memory is scribbled over once it is gone, as a freed block may
+// be by then: a widget that reached into it to stop listening would crash.
+TEST_F(WidgetTest, TheWidgetsOutliveTheAutomationTheyShow) {
+  alignas(Automation) unsigned char storage[sizeof(Automation)];
+  auto* automation = new (storage) Automation(frame, ui, settings, site, clock);
+  auto bar = std::make_unique<AliasBar>(automation->aliasBar(), frame, ui,
+                                        AliasBarLook{true, QColor(), QColor(), QFont()}, &clock);
+  auto triggers = std::make_unique<TriggerDialog>(automation->triggerDialog(), automation->triggers(), [] {});
+  auto timers = std::make_unique<TimerDialog>(automation->timers());
+  auto actions = std::make_unique<AutomationActions>(*automation, *bar, *triggers, *timers);
+  automation->~Automation();
+  std::memset(storage, 0xA5, sizeof storage);
+  actions.reset();
+  timers.reset();
+  triggers.reset();
+  bar.reset();
 }
 
 TEST_F(WidgetTest, AliasDialogConfirmsWithLineBreaksAndClosesItself) {

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "commands/function_keys.h"
 #include "commands/interpreter_rig.h"
@@ -214,6 +217,18 @@ TEST(DirectionPadWidgetTest, ButtonsFollowTheExitsAndSend) {
   widget.button(PadButton::East)->click();
   widget.button(PadButton::Look)->click();
   EXPECT_EQ(rig.frame.sends(), (Script{"e!", "look!"}));
+}
+
+// At exit the pad goes before its widget; the pad's memory is scribbled over
+// as a freed block may be by then, so a widget reaching into it would crash.
+TEST(DirectionPadWidgetTest, OutlivesThePadItShows) {
+  test::InterpreterRig rig;
+  alignas(DirectionPad) unsigned char storage[sizeof(DirectionPad)];
+  auto* pad = new (storage) DirectionPad(rig.frame, rig.site);
+  auto widget = std::make_unique<DirectionPadWidget>(*pad);
+  pad->~DirectionPad();
+  std::memset(storage, 0xA5, sizeof storage);
+  widget.reset();
 }
 
 TEST(FormattedSendDialogTest, TheConfirmedLinesAreQueuedAsOneString) {
