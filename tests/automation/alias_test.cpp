@@ -121,6 +121,7 @@ TEST_F(AliasTest, LookupIsExactFindIsAsciiCaseInsensitiveFirstWins) {
   table.AddAliasEntry("n_~!second");
   table.AddAliasEntry("Kill_~!kill rat");
   table.AddAliasEntry("\x81\x41_~!gbk");  // a character whose second byte is 'A'
+  table.AddAliasEntry("\x81-x_~!half");  // a lone lead byte: '-' is never a second byte
   EXPECT_FALSE(table.LookupAlias("kill").has_value());
   EXPECT_EQ(table.LookupAlias("Kill"), "kill rat");
   EXPECT_EQ(table.LookupAlias("n"), "second");
@@ -129,6 +130,7 @@ TEST_F(AliasTest, LookupIsExactFindIsAsciiCaseInsensitiveFirstWins) {
   EXPECT_FALSE(table.FindAliasCommand("Kil").has_value());
   EXPECT_EQ(table.FindAliasCommand("\x81\x41"), "gbk");
   EXPECT_FALSE(table.FindAliasCommand("\x81\x61").has_value());
+  EXPECT_EQ(table.FindAliasCommand("\x81-X"), "half");
 }
 
 TEST_F(AliasTest, AddAliasEntryRefusesALineWithoutTheSeparator) {
