@@ -20,6 +20,7 @@ namespace velko {
 class Scheduler;
 class SessionLog;
 class SessionTransport;
+enum class SocketEvent;
 class TerminalOutput;
 struct SiteRecord;
 
@@ -77,7 +78,7 @@ class Session : private SessionReceiver::Sink {
   bool passwordMode() const { return m_serverEchoes; }
 
   // The socket's events (see SessionTransport).
-  void OnSocketEvent(int code, int value, std::string_view data);
+  void OnSocketEvent(SocketEvent event, int value, std::string_view data);
   // Start-up found a network address: the login dialog opens 200 ms later.
   void StartLoginTimer();
 
@@ -105,9 +106,9 @@ class Session : private SessionReceiver::Sink {
   unsigned serverPort() const { return m_serverPort; }
   const std::string& userName() const { return m_userName; }
   const std::string& password() const { return m_password; }
-  int loginMode() const { return m_loginMode; }
-  int loginState() const { return m_loginState; }
-  void setLoginState(int state) { m_loginState = state; }
+  LoginMode loginMode() const { return m_loginMode; }
+  LoginState loginState() const { return m_loginState; }
+  void setLoginState(LoginState state) { m_loginState = state; }
 
  private:
   // SessionReceiver::Sink
@@ -155,8 +156,8 @@ class Session : private SessionReceiver::Sink {
   unsigned m_serverPort = 0;
   std::string m_userName;
   std::string m_password;
-  int m_loginMode = 0;
-  int m_loginState = 0;
+  LoginMode m_loginMode = LoginMode::None;
+  LoginState m_loginState = LoginState::Done;
   int m_reconnectTries = reconnectAttempts;
   bool m_matchDisconnectMessage = true;
   bool m_firstConnect = true;
