@@ -37,6 +37,7 @@ namespace velko {
 
 class SettingsStore;
 class UserInterface;
+enum class WordCommand;
 
 struct MudViewCallbacks {
   // A command for the server, without echo (GBK).
@@ -87,7 +88,7 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   void chooseBackColour();
   void openAnsiColours();
   void runSystemConfig();
-  void runWordCommand(int command);
+  void runWordCommand(WordCommand command);
   // Takes over "BoldAsHigh", "h_spacing", "v_spacing", "enable_ansi" and "TABSIZE" at once.
   void applyConfiguration();
   // Reloads the "AnsiColors" table and repaints.
