@@ -186,7 +186,7 @@ TEST_F(CommandLineClient, ReadBoundariesCuttingCharactersAndEscapesLoseNothing) 
 
 TEST_F(CommandLineClient, TheLogToggleWritesTheShownTextToTheLogFile) {
   const fs::path log = dir.path() / "VelkoLog.txt";
-  QAction* toggle = client->app().frame()->action("log");
+  QAction* toggle = client->app().frame()->action(MenuKey::Log);
   ASSERT_NE(toggle, nullptr);
   ASSERT_FALSE(toggle->isChecked());
   toggle->trigger();
@@ -216,7 +216,7 @@ TEST_F(CommandLineClient, AFrameCutByAHangUpDoesNotSwallowTheNextConnection) {
   ASSERT_TRUE(waitUntil([&] { return !client->app().session()->IsConnected(); }));
   EXPECT_TRUE(client->ringHasLine(gbk(u8"与服务器的连接已经断开!")));
 
-  QAction* login = client->app().frame()->action("login");
+  QAction* login = client->app().frame()->action(MenuKey::Login);
   ASSERT_NE(login, nullptr);
   client->app().frame()->onRefresh();
   ASSERT_TRUE(login->isEnabled());
@@ -242,7 +242,7 @@ TEST(RefusedConnection, ShowsTheConnectionErrorAndLeavesTheSessionClosed) {
   EXPECT_TRUE(client.ringHasLine(gbk(u8"与服务器的连接已经断开!")));
   EXPECT_FALSE(client.app().session()->IsConnected());
   client.app().frame()->onRefresh();
-  EXPECT_TRUE(client.app().frame()->action("login")->isEnabled());
+  EXPECT_TRUE(client.app().frame()->action(MenuKey::Login)->isEnabled());
   EXPECT_EQ(client.unexpectedDialogs(), std::vector<std::string>{});
 }
 
