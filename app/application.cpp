@@ -158,14 +158,14 @@ void Application::createFrame() {
 
 void Application::wireFrameCommands() {
   CMainFrame& f = *m_frame;
-  f.onAction("systemConfig", [this] {
+  f.onAction(MenuKey::SystemConfig, [this] {
     if (openSystemConfig() && m_view) m_view->applyConfiguration();
   });
-  f.onAction("exit", [this] {
+  f.onAction(MenuKey::Exit, [this] {
     if (m_frame) m_frame->close();
   });
-  f.onAction("siteEditor", [this] { RunSiteEditor(m_settings.file("mud.dat"), *m_ui, m_frame.get()); });
-  f.onAction("newWindow", [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
+  f.onAction(MenuKey::SiteEditor, [this] { RunSiteEditor(m_settings.file("mud.dat"), *m_ui, m_frame.get()); });
+  f.onAction(MenuKey::NewWindow, [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
 }
 
 bool Application::openSystemConfig() {

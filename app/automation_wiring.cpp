@@ -65,18 +65,18 @@ void Application::createAutomation() {
 
   m_automationActions = std::make_unique<AutomationActions>(*m_automation, *bar, *triggers, *timers);
   AutomationActions& a = *m_automationActions;
-  f.adoptAction("aliasBar", a.showAliasBar);
-  f.adoptAction("addAlias", a.addAlias);
-  f.adoptAction("loadAliases", a.loadAliases);
-  f.insertActionAfter("loadAliases", a.saveAliases);
-  f.adoptAction("triggerDialog", a.triggerSettings);
-  f.adoptAction("triggersOn", a.triggersEnabled);
-  f.adoptAction("loadTriggers", a.loadTriggers);
-  f.insertActionAfter("loadTriggers", a.saveTriggers);
-  f.adoptAction("timerDialog", a.timerDialog);
-  mirror(f.switchButton(CMainFrame::TriggerSwitch), a.triggerSwitch);
-  mirror(f.switchButton(CMainFrame::TimerSwitch), a.timerSwitch);
-  QObject::connect(f.switchButton(CMainFrame::ExplainSwitch), &QToolButton::toggled, &f,
+  f.adoptAction(MenuKey::AliasBar, a.showAliasBar);
+  f.adoptAction(MenuKey::AddAlias, a.addAlias);
+  f.adoptAction(MenuKey::LoadAliases, a.loadAliases);
+  f.insertActionAfter(MenuKey::LoadAliases, a.saveAliases);
+  f.adoptAction(MenuKey::TriggerDialog, a.triggerSettings);
+  f.adoptAction(MenuKey::TriggersOn, a.triggersEnabled);
+  f.adoptAction(MenuKey::LoadTriggers, a.loadTriggers);
+  f.insertActionAfter(MenuKey::LoadTriggers, a.saveTriggers);
+  f.adoptAction(MenuKey::TimerDialog, a.timerDialog);
+  mirror(f.switchButton(CMainFrame::SwitchButton::Trigger), a.triggerSwitch);
+  mirror(f.switchButton(CMainFrame::SwitchButton::Timer), a.timerSwitch);
+  QObject::connect(f.switchButton(CMainFrame::SwitchButton::Explain), &QToolButton::toggled, &f,
                    [this] { m_automation->switches().RefreshPane(); });
   m_refreshers.push_back([this] { m_automationActions->setConnected(IsConnected()); });
   m_automation->switches().RefreshPane();

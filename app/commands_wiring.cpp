@@ -65,7 +65,7 @@ void Application::createCommands() {
   m_macros->Load();
   m_functionKeyDialog = new FunctionKeyDialog(*m_macros, &f);
   m_functionKeyDialog->setOnClosed([this] { m_interpreter->FocusInput(); });
-  f.onAction("functionKeys", [this] { m_functionKeyDialog->openModal(); });
+  f.onAction(MenuKey::FunctionKeys, [this] { m_functionKeyDialog->openModal(); });
 
   m_quick = std::make_unique<QuickCommands>(*this, *this, *this, *m_ui, *m_scheduler, *m_interpreter, *m_pad);
   m_keys = std::make_unique<KeyPreprocessor>(*m_interpreter, *m_macros, *this, *this);
@@ -74,11 +74,12 @@ void Application::createCommands() {
     if (m_view) m_view->action(up ? ViewCommand::PageUp : ViewCommand::PageDown)->trigger();
   });
   qApp->installEventFilter(new CommandKeyFilter(*m_keys, &f, &f));
-  f.onAction("formattedSend", [this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
+  f.onAction(MenuKey::FormattedSend, [this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
 
   ConnectQuickCommandActions(
       [this](const char* key) -> QAction* {
-        QAction* a = m_frame->action(key);
+        const std::optional<MenuKey> item = MenuKeyNamed(key);
+        QAction* a = item ? m_frame->action(*item) : nullptr;
         if (a) a->setProperty("quick", true);
         return a;
       },
@@ -93,8 +94,8 @@ void Application::createCommands() {
   listLayout->addStretch(1);
   f.setBarContent(CMainFrame::ListBar, listHost);
 
-  // Switch 1426: "# ;" interpretation, read live by the interpreter.
-  QToolButton* explain = f.switchButton(CMainFrame::ExplainSwitch);
+  // The explain switch: "# ;" interpretation, read live by the interpreter.
+  QToolButton* explain = f.switchButton(CMainFrame::SwitchButton::Explain);
   explain->setChecked(m_site.syntaxSwitch != 0);
   QObject::connect(explain, &QToolButton::toggled, &f, [this](bool on) {
     m_site.syntaxSwitch = on ? 1 : 0;

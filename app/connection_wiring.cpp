@@ -25,7 +25,7 @@ namespace velko {
 
 namespace {
 // The frame's actions of the session's menu commands, in their order.
-constexpr const char* kSessionMenuKeys[] = {"login", "logout", "disconnect"};
+constexpr MenuKey kSessionMenuKeys[] = {MenuKey::Login, MenuKey::Logout, MenuKey::Disconnect};
 }  // namespace
 
 std::string Application::proxyKey() const { return ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)); }
@@ -62,19 +62,19 @@ void Application::wireSessionCommands() {
   const auto& commands = Session::MenuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i) {
     // "退出登录" is one of the quick commands, which send its "quit".
-    if (std::string_view(kSessionMenuKeys[i]) == "logout") continue;
+    if (kSessionMenuKeys[i] == MenuKey::Logout) continue;
     auto run = commands[i].run;
     f.onAction(kSessionMenuKeys[i], [this, run] { (m_session.get()->*run)(); });
   }
   m_sessionOpenChanges = m_session->onOpenChanged().connect([this](bool) { refreshCommandStates(); });
   refreshCommandStates();
 
-  f.onAction("proxy", [this] { openProxySettings(); });
-  if (QAction* log = f.action("log")) {
+  f.onAction(MenuKey::Proxy, [this] { openProxySettings(); });
+  if (QAction* log = f.action(MenuKey::Log)) {
     log->setChecked(m_log->enabled());
-    f.onAction("log", [this] {
+    f.onAction(MenuKey::Log, [this] {
       bool on = m_log->ToggleLogging();
-      if (QAction* a = m_frame->action("log")) a->setChecked(on);
+      if (QAction* a = m_frame->action(MenuKey::Log)) a->setChecked(on);
     });
   }
 }

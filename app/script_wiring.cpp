@@ -27,7 +27,7 @@ void FrameScriptBackend::StopTimers() { m_app.automation()->StopTimers(); }
 void FrameScriptBackend::SetSyntaxEnabled(bool on) {
   m_app.site().syntaxSwitch = on ? 1 : 0;
   // The button's toggle refreshes the automation pane.
-  if (CMainFrame* f = m_app.frame()) f->switchButton(CMainFrame::ExplainSwitch)->setChecked(on);
+  if (CMainFrame* f = m_app.frame()) f->switchButton(CMainFrame::SwitchButton::Explain)->setChecked(on);
   m_app.automation()->switches().RefreshPane();
 }
 
@@ -69,7 +69,7 @@ void Application::createScriptHost() {
   LineConsumers& lines = m_session->lineConsumers();
   lines.dataArrived = [this](const std::string& line) { m_scriptHost->SetDataArrived(line); };
   lines.lastLine = [this](const std::string& line) { m_scriptBackend->setLastLine(line); };
-  m_frame->onAction("scriptEditor", [this] {
+  m_frame->onAction(MenuKey::ScriptEditor, [this] {
     ScriptEditorDialog dialog(*m_ui, [this](const std::string& text) { m_scriptHost->RunScript(text); },
                               m_frame.get());
     dialog.exec();

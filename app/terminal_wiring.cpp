@@ -21,24 +21,27 @@ void Application::createTerminal() {
   m_view->setCallbacks(std::move(callbacks));
 
   struct Pair {
-    const char* key;
+    MenuKey key;
     ViewCommand command;
   };
-  const Pair pairs[] = {{"copy", ViewCommand::Copy},           {"saveText", ViewCommand::SaveText},
-                        {"saveAnsi", ViewCommand::SaveAnsi},   {"font", ViewCommand::Font},
-                        {"background", ViewCommand::BackColour}, {"ansiColours", ViewCommand::AnsiColours}};
+  const Pair pairs[] = {{MenuKey::Copy, ViewCommand::Copy},
+                        {MenuKey::SaveText, ViewCommand::SaveText},
+                        {MenuKey::SaveAnsi, ViewCommand::SaveAnsi},
+                        {MenuKey::Font, ViewCommand::Font},
+                        {MenuKey::Background, ViewCommand::BackColour},
+                        {MenuKey::AnsiColours, ViewCommand::AnsiColours}};
   for (const Pair& p : pairs) {
     QAction* own = m_view->action(p.command);
     f.onAction(p.key, [own] { own->trigger(); });
   }
-  f.onAction("clear", [this] { m_view->clearWindow(); });
+  f.onAction(MenuKey::Clear, [this] { m_view->clearWindow(); });
 }
 
 void Application::wireTerminalMenu() {
   // Between the save entries and the font entry, in the frame's order:
   // timers, triggers, log in, log out, disconnect.
   QList<QAction*> actions;
-  for (const char* key : {"timerDialog", "triggersOn", "login", "logout", "disconnect"}) {
+  for (MenuKey key : {MenuKey::TimerDialog, MenuKey::TriggersOn, MenuKey::Login, MenuKey::Logout, MenuKey::Disconnect}) {
     if (QAction* a = m_frame->action(key)) actions.append(a);
   }
   m_view->setFrameMenuActions(std::move(actions));

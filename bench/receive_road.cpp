@@ -142,7 +142,7 @@ void runSession(benchmark::State& state, bool together, bool wired) {
   const std::vector<std::string> b = blocks();
   Rig rig(together, wired);
   for (auto _ : state) {
-    for (const std::string& block : b) rig.session.OnSocketEvent(0, 0, block);
+    for (const std::string& block : b) rig.session.OnSocketEvent(SocketEvent::Data, 0, block);
   }
   state.SetBytesProcessed(state.iterations() * totalBytes(b));
 }

@@ -4,7 +4,6 @@
 
 #include "automation/alias_table.h"
 #include "common/text_codec.h"
-#include "platform/user_interface.h"
 
 namespace velko {
 
@@ -29,18 +28,19 @@ const FileDialogOptions& AliasFileDialog() {
   return dialogOptions;
 }
 
-FileResult LoadAliasFile(AliasTable& table, UserInterface& ui, const std::filesystem::path& path) {
+FileOutcome LoadAliasFile(AliasTable& table, UserInterface& ui, const std::filesystem::path& path) {
+  FileOutcome outcome{FileResult::Ok, FileKind::Aliases, {}};
   std::optional<std::filesystem::path> file = ChooseFile(ui, path, false, AliasFileDialog());
-  if (!file) return FileResult::Cancelled;
+  if (!file) return {FileResult::Cancelled, FileKind::Aliases, {}};
   std::optional<std::string> bytes = ReadFileBytes(*file, kMaxAliasFileBytes);
-  if (!bytes) return FileResult::CannotOpen;
+  if (!bytes) return {FileResult::CannotOpen, FileKind::Aliases, {}};
 
   std::string_view text = *bytes;
   std::size_t eol = text.find('\n');
   std::string_view first = text.substr(0, eol);
   if (first.find(AliasFileMark()) == std::string_view::npos) {
-    ui.messageBox(gbk(u8"文件格式不对!!"), "Velko", MessageButtons::Ok, MessageIcon::Warning);
-    return FileResult::BadFormat;
+    outcome.code = FileResult::BadFormat;
+    return outcome;
   }
 
   std::vector<std::string> lines;
@@ -52,18 +52,18 @@ FileResult LoadAliasFile(AliasTable& table, UserInterface& ui, const std::filesy
     from = end + 1;
     if (line.size() < 5 || line.starts_with("////")) continue;
     if (line.find(AliasTable::Separator()) == std::string::npos) {
-      ui.messageBox(AliasFormatMessage(line), "Velko", MessageButtons::Ok, MessageIcon::Warning);
+      outcome.skippedLines.push_back(std::move(line));
       continue;
     }
     lines.push_back(std::move(line));
   }
   table.AssignLines(std::move(lines));
-  return FileResult::Ok;
+  return outcome;
 }
 
-FileResult SaveAliasFile(const AliasTable& table, UserInterface& ui, const std::filesystem::path& path) {
+FileOutcome SaveAliasFile(const AliasTable& table, UserInterface& ui, const std::filesystem::path& path) {
   std::optional<std::filesystem::path> file = ChooseFile(ui, path, true, AliasFileDialog());
-  if (!file) return FileResult::Cancelled;
+  if (!file) return {FileResult::Cancelled, FileKind::Aliases, {}};
   std::string bytes = AliasFileMark() + "\r\n";
   for (const AliasEntry& row : table.entries()) {
     bytes += withoutLineBreaks(row.name);
@@ -71,7 +71,7 @@ FileResult SaveAliasFile(const AliasTable& table, UserInterface& ui, const std::
     bytes += withoutLineBreaks(row.command);
     bytes += "\r\n";
   }
-  return WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen;
+  return {WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen, FileKind::Aliases, {}};
 }
 
 }  // namespace velko

@@ -16,10 +16,10 @@ const std::string& AliasFileMark();
 const FileDialogOptions& AliasFileDialog();
 
 // With an empty path a file dialog asks first. A file without the mark on its
-// first line shows "文件格式不对!!" and changes nothing; lines without the
-// separator are reported one by one and skipped.
-FileResult LoadAliasFile(AliasTable& table, UserInterface& ui, const std::filesystem::path& path = {});
+// first line is BadFormat and changes nothing; lines without the separator are
+// skipped and listed in the outcome.
+FileOutcome LoadAliasFile(AliasTable& table, UserInterface& ui, const std::filesystem::path& path = {});
 // Line breaks inside names and command strings are removed on the way out.
-FileResult SaveAliasFile(const AliasTable& table, UserInterface& ui, const std::filesystem::path& path = {});
+FileOutcome SaveAliasFile(const AliasTable& table, UserInterface& ui, const std::filesystem::path& path = {});
 
 }  // namespace velko

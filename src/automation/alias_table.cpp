@@ -20,7 +20,7 @@ bool sameNameNoCase(std::string_view a, std::string_view b) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
     } else {
       auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-      if (gbktext::isLeadByte(static_cast<unsigned char>(b[i])) && i + 1 < b.size()) return false;
+      if (gbktext::charLength(b, i) == 2) return false;
       if (fold(a[i]) != fold(b[i])) return false;
     }
     i += n;

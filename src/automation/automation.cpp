@@ -1,6 +1,7 @@
 #include "automation/automation.h"
 
 #include "automation/alias_file.h"
+#include "automation/file_outcome_message.h"
 #include "automation/timer_file.h"
 #include "automation/trigger_file.h"
 
@@ -33,7 +34,7 @@ void Automation::ToggleTimers() {
 FileResult Automation::LoadTriggerFile(const std::filesystem::path& path) {
   const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, false, TriggerFileDialog());
   if (!file) return FileResult::Cancelled;
-  const FileResult result = velko::LoadTriggerFile(m_triggers, m_ui, *file);
+  const FileResult result = ShowFileOutcome(m_ui, velko::LoadTriggerFile(m_triggers, m_ui, *file));
   if (result == FileResult::Ok) m_triggerFile = {*file, m_triggers.generation()};
   return result;
 }
@@ -41,7 +42,7 @@ FileResult Automation::LoadTriggerFile(const std::filesystem::path& path) {
 FileResult Automation::SaveTriggerFile(const std::filesystem::path& path) {
   const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, true, TriggerFileDialog());
   if (!file) return FileResult::Cancelled;
-  const FileResult result = velko::SaveTriggerFile(m_triggers, m_ui, *file);
+  const FileResult result = ShowFileOutcome(m_ui, velko::SaveTriggerFile(m_triggers, m_ui, *file));
   if (result == FileResult::Ok) m_triggerFile = {*file, m_triggers.generation()};
   return result;
 }
@@ -49,7 +50,7 @@ FileResult Automation::SaveTriggerFile(const std::filesystem::path& path) {
 FileResult Automation::LoadAliasFile(const std::filesystem::path& path) {
   const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, false, AliasFileDialog());
   if (!file) return FileResult::Cancelled;
-  const FileResult result = velko::LoadAliasFile(m_aliases, m_ui, *file);
+  const FileResult result = ShowFileOutcome(m_ui, velko::LoadAliasFile(m_aliases, m_ui, *file));
   if (result == FileResult::Ok) m_aliasFile = {*file, m_aliases.generation()};
   return result;
 }
@@ -57,7 +58,7 @@ FileResult Automation::LoadAliasFile(const std::filesystem::path& path) {
 FileResult Automation::SaveAliasFile(const std::filesystem::path& path) {
   const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, true, AliasFileDialog());
   if (!file) return FileResult::Cancelled;
-  const FileResult result = velko::SaveAliasFile(m_aliases, m_ui, *file);
+  const FileResult result = ShowFileOutcome(m_ui, velko::SaveAliasFile(m_aliases, m_ui, *file));
   if (result == FileResult::Ok) m_aliasFile = {*file, m_aliases.generation()};
   return result;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velko {
 
@@ -16,6 +17,20 @@ enum class FileResult {
   CannotOpen,  // the file could not be opened or created; nothing shown
   BadFormat,   // not a file of this kind
   TooMany,     // more records than the format can count (saving)
+};
+
+enum class FileKind { Triggers, Aliases, Timers };
+
+// What a load or a save of one file came to. The reader only reports it; the
+// one who asked for the load or save shows it to the player once
+// (ShowFileOutcome), so a reader can run where nobody is to be told.
+struct FileOutcome {
+  FileResult code = FileResult::Ok;
+  FileKind kind = FileKind::Triggers;
+  // Alias lines without the separator, skipped while the rest was read.
+  std::vector<std::string> skippedLines;
+
+  bool operator==(FileResult r) const { return code == r; }
 };
 
 struct FileDialogOptions {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "automation/file_outcome_message.h"
 #include "automation/timer_file.h"
 #include "common/gbk.h"
 #include "common/text_codec.h"
@@ -192,7 +193,7 @@ void TimerDialogModel::tick() {
 }
 
 FileResult TimerDialogModel::LoadTimerFile(const std::filesystem::path& path) {
-  FileResult r = velko::LoadTimerFile(m_table, m_ui, path);
+  FileResult r = ShowFileOutcome(m_ui, velko::LoadTimerFile(m_table, m_ui, path));
   if (r != FileResult::Cancelled) {
     m_selection.reset();
     edited();
@@ -201,7 +202,7 @@ FileResult TimerDialogModel::LoadTimerFile(const std::filesystem::path& path) {
 }
 
 FileResult TimerDialogModel::SaveTimerFile(const std::filesystem::path& path) {
-  return velko::SaveTimerFile(m_table, m_ui, path);
+  return ShowFileOutcome(m_ui, velko::SaveTimerFile(m_table, m_ui, path));
 }
 
 }  // namespace velko

@@ -6,7 +6,6 @@
 #include "automation/binary_fields.h"
 #include "automation/timer_table.h"
 #include "common/text_codec.h"
-#include "platform/user_interface.h"
 
 namespace velko {
 
@@ -21,16 +20,16 @@ const FileDialogOptions& TimerFileDialog() {
   return dialogOptions;
 }
 
-FileResult LoadTimerFile(TimerTable& table, UserInterface& ui, const std::filesystem::path& path) {
+FileOutcome LoadTimerFile(TimerTable& table, UserInterface& ui, const std::filesystem::path& path) {
+  auto outcome = [](FileResult code) { return FileOutcome{code, FileKind::Timers, {}}; };
   std::optional<std::filesystem::path> file = ChooseFile(ui, path, false, TimerFileDialog());
-  if (!file) return FileResult::Cancelled;
+  if (!file) return outcome(FileResult::Cancelled);
   table.rows.clear();
   std::optional<std::string> bytes = ReadFileBytes(*file, kHeaderSize + kMaxEntries * TimerEntry::kSize);
-  if (!bytes) return FileResult::CannotOpen;
+  if (!bytes) return outcome(FileResult::CannotOpen);
   const char* data = bytes->data();
   if (bytes->size() < kHeaderSize || std::string_view(data, ::strnlen(data, 5)) != "!Tm!") {
-    ui.messageBox(gbk(u8"文件不对!!!"), "Velko", MessageButtons::Ok, MessageIcon::Warning);
-    return FileResult::BadFormat;
+    return outcome(FileResult::BadFormat);
   }
   table.unitLengthMs = binfield::readI32(data + 5);
   table.cycleLength = binfield::readI32(data + 9);
@@ -41,12 +40,13 @@ FileResult LoadTimerFile(TimerTable& table, UserInterface& ui, const std::filesy
   for (std::size_t i = 0; i < n; ++i) {
     table.rows.push_back(TimerRow{TimerEntry::parse(data + kHeaderSize + i * TimerEntry::kSize), true});
   }
-  return FileResult::Ok;
+  return outcome(FileResult::Ok);
 }
 
-FileResult SaveTimerFile(const TimerTable& table, UserInterface& ui, const std::filesystem::path& path) {
+FileOutcome SaveTimerFile(const TimerTable& table, UserInterface& ui, const std::filesystem::path& path) {
+  auto outcome = [](FileResult code) { return FileOutcome{code, FileKind::Timers, {}}; };
   std::optional<std::filesystem::path> file = ChooseFile(ui, path, true, TimerFileDialog());
-  if (!file) return FileResult::Cancelled;
+  if (!file) return outcome(FileResult::Cancelled);
   std::string bytes(kHeaderSize + table.rows.size() * TimerEntry::kSize, '\0');
   std::memcpy(bytes.data(), "!Tm!", 4);
   binfield::writeI32(bytes.data() + 5, table.unitLengthMs);
@@ -55,7 +55,7 @@ FileResult SaveTimerFile(const TimerTable& table, UserInterface& ui, const std::
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     table.rows[i].entry.serialize(bytes.data() + kHeaderSize + i * TimerEntry::kSize);
   }
-  return WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen;
+  return outcome(WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen);
 }
 
 }  // namespace velko

@@ -16,8 +16,8 @@ const FileDialogOptions& TimerFileDialog();
 // Once a path is known the rows are emptied first, whatever follows. A file
 // with another mark (or too short for the header) shows "文件不对!!!"; a
 // count larger than the entries present loads the entries that are there.
-FileResult LoadTimerFile(TimerTable& table, UserInterface& ui, const std::filesystem::path& path = {});
+FileOutcome LoadTimerFile(TimerTable& table, UserInterface& ui, const std::filesystem::path& path = {});
 // The 17-byte header is always written, then every entry.
-FileResult SaveTimerFile(const TimerTable& table, UserInterface& ui, const std::filesystem::path& path = {});
+FileOutcome SaveTimerFile(const TimerTable& table, UserInterface& ui, const std::filesystem::path& path = {});
 
 }  // namespace velko

@@ -7,7 +7,6 @@
 
 #include "automation/trigger_table.h"
 #include "common/text_codec.h"
-#include "platform/user_interface.h"
 
 namespace velko {
 
@@ -21,17 +20,18 @@ const FileDialogOptions& TriggerFileDialog() {
   return dialogOptions;
 }
 
-FileResult LoadTriggerFile(TriggerTable& table, UserInterface& ui, const std::filesystem::path& path) {
+FileOutcome LoadTriggerFile(TriggerTable& table, UserInterface& ui, const std::filesystem::path& path) {
+  auto outcome = [](FileResult code) { return FileOutcome{code, FileKind::Triggers, {}}; };
   std::optional<std::filesystem::path> file = ChooseFile(ui, path, false, TriggerFileDialog());
-  if (!file) return FileResult::Cancelled;
+  if (!file) return outcome(FileResult::Cancelled);
   std::optional<std::string> bytes =
       ReadFileBytes(*file, kHeaderSize + kMaxTriggersInFile * TriggerRecord::kSize);
-  if (!bytes) return FileResult::CannotOpen;
-  if (bytes->size() < kHeaderSize) return FileResult::BadFormat;
+  if (!bytes) return outcome(FileResult::CannotOpen);
+  if (bytes->size() < kHeaderSize) return outcome(FileResult::BadFormat);
 
   const char* data = bytes->data();
   std::string_view header(data, ::strnlen(data, kHeaderSize));
-  if (header.size() < 4 || header.substr(4) != kMagic) return FileResult::BadFormat;
+  if (header.size() < 4 || header.substr(4) != kMagic) return outcome(FileResult::BadFormat);
 
   std::size_t count = 0;
   for (std::size_t i = 0; i < 4 && header[i] >= '0' && header[i] <= '9'; ++i) {
@@ -46,18 +46,15 @@ FileResult LoadTriggerFile(TriggerTable& table, UserInterface& ui, const std::fi
     records.push_back(TriggerRecord::parse(data + kHeaderSize + i * TriggerRecord::kSize));
   }
   table.Assign(std::move(records));
-  return FileResult::Ok;
+  return outcome(FileResult::Ok);
 }
 
-FileResult SaveTriggerFile(const TriggerTable& table, UserInterface& ui, const std::filesystem::path& path) {
-  if (table.size() > kMaxTriggersInFile) {
-    // Checked before the dialog, so the player is not asked for a file we cannot write.
-    ui.messageBox(gbk(u8"触发器超过9999个, 无法保存到触发器文件!"), "Velko", MessageButtons::Ok,
-                  MessageIcon::Warning);
-    return FileResult::TooMany;
-  }
+FileOutcome SaveTriggerFile(const TriggerTable& table, UserInterface& ui, const std::filesystem::path& path) {
+  auto outcome = [](FileResult code) { return FileOutcome{code, FileKind::Triggers, {}}; };
+  // Checked before the dialog, so the player is not asked for a file we cannot write.
+  if (table.size() > kMaxTriggersInFile) return outcome(FileResult::TooMany);
   std::optional<std::filesystem::path> file = ChooseFile(ui, path, true, TriggerFileDialog());
-  if (!file) return FileResult::Cancelled;
+  if (!file) return outcome(FileResult::Cancelled);
   std::string bytes;
   if (!table.empty()) {
     bytes.assign(kHeaderSize + table.size() * TriggerRecord::kSize, '\0');
@@ -68,7 +65,7 @@ FileResult SaveTriggerFile(const TriggerTable& table, UserInterface& ui, const s
       table.at(i).serialize(bytes.data() + kHeaderSize + i * TriggerRecord::kSize);
     }
   }
-  return WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen;
+  return outcome(WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen);
 }
 
 }  // namespace velko

@@ -20,9 +20,9 @@ const FileDialogOptions& TriggerFileDialog();
 // is shorter than its header or has another header changes nothing and shows
 // nothing. A count larger than the records present loads the records that
 // are there; a count that is not digits counts as 0 (the table is emptied).
-FileResult LoadTriggerFile(TriggerTable& table, UserInterface& ui, const std::filesystem::path& path = {});
+FileOutcome LoadTriggerFile(TriggerTable& table, UserInterface& ui, const std::filesystem::path& path = {});
 // An empty table makes an empty file. More than 9,999 triggers are refused
 // with a message (the count would lie), and the file is left as it was.
-FileResult SaveTriggerFile(const TriggerTable& table, UserInterface& ui, const std::filesystem::path& path = {});
+FileOutcome SaveTriggerFile(const TriggerTable& table, UserInterface& ui, const std::filesystem::path& path = {});
 
 }  // namespace velko

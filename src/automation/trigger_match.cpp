@@ -8,13 +8,6 @@ namespace {
 
 inline unsigned char byteAt(std::string_view t, std::size_t i) { return static_cast<unsigned char>(t[i]); }
 inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-// In a pattern a lead byte only pairs with a byte that can be a second byte:
-// '*', '?' and ',' (all below 0x40) stay wildcards and separators.
-inline bool pairsWithNext(std::string_view p, std::size_t k) {
-  if (!gbktext::isLeadByte(byteAt(p, k)) || k + 1 >= p.size()) return false;
-  unsigned char n = byteAt(p, k + 1);
-  return n >= 0x40 && n <= 0xFE;
-}
 
 // The star-free segment `seg` against the subject at `at` (which must leave
 // room for the whole segment).
@@ -26,7 +19,9 @@ bool segmentMatchesAt(const GbkSubject& s, std::size_t at, std::string_view seg)
     // A literal character may only begin where a character of the subject begins.
     if (!s.starts[i]) return false;
     const unsigned char c = byteAt(s.text, i);
-    if (pairsWithNext(seg, k)) {
+    // In a pattern a lead byte only pairs with a byte that can be a second
+    // byte: '*', '?' and ',' (all below 0x40) stay wildcards and separators.
+    if (gbktext::charLength(seg, k) == 2) {
       if (c != p || byteAt(s.text, i + 1) != byteAt(seg, k + 1)) return false;
       ++k;
       continue;

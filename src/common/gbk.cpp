@@ -39,7 +39,7 @@ std::string foldAscii(std::string_view text, Fold fold) {
 
 std::size_t charLength(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) return 0;
-  if (isLeadByte(byteAt(text, pos)) && pos + 1 < text.size()) return 2;
+  if (isLeadByte(byteAt(text, pos)) && pos + 1 < text.size() && isTrailByte(byteAt(text, pos + 1))) return 2;
   return 1;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // GBK (code page 936) text helpers. Every text in the core is GBK bytes in a
-// std::string. A byte of 0x80 or above starts a double-byte character whose
-// second byte runs 0x40-0xFE and may look like ASCII ('[', '\\', 'a', ...), so
-// every search for ASCII inside GBK text goes through these character-aligned
-// helpers: a match never starts on a second byte, and case folding never
-// touches one.
+// std::string. A lead byte 0x81-0xFE followed by a second byte 0x40-0x7E or
+// 0x80-0xFE is one double-byte character; that second byte may look like ASCII
+// ('[', '\\', 'a', ...), so every search for ASCII inside GBK text goes through
+// these character-aligned helpers: a match never starts on a second byte, and
+// case folding never touches one. A lead byte followed by anything else (a
+// control byte, '*', ',', 0x7F, 0xFF) is half a character standing alone: one
+// byte, one cell, and the byte after it starts a character of its own. The
+// painter, the line wrap, the trigger matcher and the receive road all pair
+// bytes by this one rule.
 
 #include <cstddef>
 #include <string>
@@ -13,9 +17,11 @@
 namespace velko::gbktext {
 
 inline bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline bool isTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE); }
 
-// Length in bytes of the character starting at pos (1 or 2; 1 at the end of a
-// text that cuts a double-byte character in half).
+// Length in bytes of the character starting at pos: 2 for a lead byte followed
+// by a second byte, else 1 (a lone lead byte, also at the end of a text that
+// cuts a double-byte character in half); 0 past the end.
 std::size_t charLength(std::string_view text, std::size_t pos);
 
 // True when pos is the start of a character (not the second byte of one),

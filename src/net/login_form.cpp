@@ -85,7 +85,7 @@ bool LoginForm::login(bool automatic) {
   if (!takeBoxes()) return false;
   if (!password.empty() && !userName.empty() && !host.empty() && port != 0) {
     m_site.user = userName;
-    loginMode = 1;
+    loginMode = LoginMode::Login;
     if (focusCommandInput) focusCommandInput();
     end(true);
     return true;
@@ -101,7 +101,7 @@ bool LoginForm::pressRegister() {
   if (!host.empty() && !userName.empty() && port != 0) {
     m_site.user = userName;
     autoPress = false;
-    loginMode = 2;
+    loginMode = LoginMode::NewCharacter;
     end(true);
     return true;
   }
@@ -112,7 +112,7 @@ bool LoginForm::pressRegister() {
 void LoginForm::cancel() {
   // The name the run opened with (or last taken by a button), not the box.
   if (!userName.empty()) m_site.user = userName;
-  loginMode = 0;
+  loginMode = LoginMode::None;
   end(false);
 }
 

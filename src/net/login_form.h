@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "sites/login_mode.h"
+
 namespace velko {
 
 class IniFile;
@@ -52,7 +54,7 @@ class LoginForm {
   unsigned port = 0;
   std::string userName;
   std::string password;  // in memory only
-  int loginMode = 0;     // 0 none, 1 log in, 2 new character
+  LoginMode loginMode = LoginMode::None;
   bool savePassword = false;
   bool autoPress = false;
 

@@ -14,11 +14,6 @@ namespace velko {
 
 namespace {
 
-constexpr int eventData = 0;
-constexpr int eventConnected = 1;
-constexpr int eventClosed = 2;
-constexpr int eventConnectError = 3;
-constexpr int eventReceiveError = 4;
 
 const std::string& disconnectMessage() { return gbk(u8"与服务器的连接已经断开!"); }
 
@@ -54,7 +49,7 @@ Session::Session(SessionTransport& transport, TerminalOutput& terminal, Schedule
       }),
       m_receiver(site, *this) {
   m_transport.setEventSink(
-      [this](int code, int value, std::string_view data) { OnSocketEvent(code, value, data); });
+      [this](SocketEvent event, int value, std::string_view data) { OnSocketEvent(event, value, data); });
 }
 
 Session::~Session() {
@@ -137,31 +132,31 @@ void Session::SendCommand(const std::string& text, bool echo) {
 
 // ---- the receive road ----
 
-void Session::OnSocketEvent(int code, int /*value*/, std::string_view data) {
-  switch (code) {
-    case eventData:
+void Session::OnSocketEvent(SocketEvent event, int /*value*/, std::string_view data) {
+  switch (event) {
+    case SocketEvent::Data:
       m_dataSeen = true;
       m_scheduler.stopTimer(heldTailTimer);
       m_receiver.receive(data);
       break;
-    case eventConnected:
+    case SocketEvent::Connected:
       ProcessLine(gbk(u8"与服务器建立连接成功!\n"), true, false);
       break;
-    case eventClosed:
+    case SocketEvent::Closed:
       Disconnect();
       break;
-    case eventConnectError:
+    case SocketEvent::ConnectFailed:
       ProcessLine(gbk(u8"连接错误!\n"), true, false);
       Disconnect();
       break;
-    case eventReceiveError:
+    case SocketEvent::ReceiveError:
       // What came before the error is shown before the error is.
       m_receiver.finish();
       ProcessLine(gbk(u8"接收错误!\n"), true, false);
       Disconnect();
       break;
     default:
-      break;  // unknown codes are ignored
+      break;  // an event of no kind above is ignored
   }
 }
 
@@ -259,7 +254,7 @@ bool Session::ConnectToServer(bool reconnect) {
   m_dataSeen = false;
   BusyGuard busy(m_seams.waitCursor);
   setSessionOpen(false);
-  m_loginMode = 1;
+  m_loginMode = LoginMode::Login;
   setSessionOpen(reconnect ? connectSilently() : connectThroughDialog());
   return m_sessionOpen;
 }
@@ -270,10 +265,10 @@ bool Session::connectSilently() {
   if (attempt == Attempt::NoHandle) return false;
   if (attempt == Attempt::Failed) {
     // An attempt that cannot even start is a connection error like any other.
-    OnSocketEvent(eventConnectError, m_transport.lastError(), {});
+    OnSocketEvent(SocketEvent::ConnectFailed, m_transport.lastError(), {});
     return false;
   }
-  m_loginState = 1;
+  m_loginState = LoginState::WaitName;
   return true;
 }
 
@@ -297,8 +292,8 @@ bool Session::connectThroughDialog() {
     m_userName = fields.userName;
     m_password = fields.password;
     if (m_seams.rememberLogin) m_seams.rememberLogin(fields);
-    m_loginState = 1;
-    if (!started) OnSocketEvent(eventConnectError, m_transport.lastError(), {});
+    m_loginState = LoginState::WaitName;
+    if (!started) OnSocketEvent(SocketEvent::ConnectFailed, m_transport.lastError(), {});
   } else if (m_firstConnect && m_seams.exitProcedure) {
     m_seams.exitProcedure();
   }

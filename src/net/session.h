@@ -21,6 +21,7 @@ namespace velko {
 class Scheduler;
 class SessionLog;
 class SessionTransport;
+enum class SocketEvent;
 class TerminalOutput;
 struct SiteRecord;
 
@@ -82,7 +83,7 @@ class Session : private SessionReceiver::Sink {
   Signal<bool>& onPasswordMode() { return m_onPasswordMode; }
 
   // The socket's events (see SessionTransport).
-  void OnSocketEvent(int code, int value, std::string_view data);
+  void OnSocketEvent(SocketEvent event, int value, std::string_view data);
   // Start-up found a network address: the login dialog opens 200 ms later.
   void StartLoginTimer();
 
@@ -110,9 +111,9 @@ class Session : private SessionReceiver::Sink {
   unsigned serverPort() const { return m_serverPort; }
   const std::string& userName() const { return m_userName; }
   const std::string& password() const { return m_password; }
-  int loginMode() const { return m_loginMode; }
-  int loginState() const { return m_loginState; }
-  void setLoginState(int state) { m_loginState = state; }
+  LoginMode loginMode() const { return m_loginMode; }
+  LoginState loginState() const { return m_loginState; }
+  void setLoginState(LoginState state) { m_loginState = state; }
 
  private:
   // SessionReceiver::Sink
@@ -161,8 +162,8 @@ class Session : private SessionReceiver::Sink {
   unsigned m_serverPort = 0;
   std::string m_userName;
   std::string m_password;
-  int m_loginMode = 0;
-  int m_loginState = 0;
+  LoginMode m_loginMode = LoginMode::None;
+  LoginState m_loginState = LoginState::Done;
   int m_reconnectTries = reconnectAttempts;
   bool m_matchDisconnectMessage = true;
   bool m_firstConnect = true;

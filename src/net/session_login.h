@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "sites/login_mode.h"
+
 namespace velko {
 
 struct LoginFields {
@@ -10,7 +12,7 @@ struct LoginFields {
   unsigned port = 0;
   std::string userName;
   std::string password;  // plain text, in memory only; never logged or shown
-  int loginMode = 1;     // 0 none, 1 log in with name and password, 2 new character: name only
+  LoginMode loginMode = LoginMode::Login;
 };
 
 class SessionLogin {
@@ -18,7 +20,7 @@ class SessionLogin {
   virtual ~SessionLogin() = default;
   // Runs the login dialog modally. On entry `fields` holds the stored login
   // (host, port and user name of the login record, its decoded password) and
-  // login mode 1; the dialog takes the password only when its save-password
+  // LoginMode::Login; the dialog takes the password only when its save-password
   // flag is set, else it keeps the one it last held. On return `fields` holds
   // what the dialog left, login mode included. True when it was confirmed.
   virtual bool RunLoginDialog(LoginFields& fields) = 0;

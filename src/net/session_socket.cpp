@@ -18,8 +18,8 @@ SessionSocket::SessionSocket(Reactor& reactor) : ProxySocket(reactor) {}
 
 SessionSocket::~SessionSocket() { Close(); }
 
-void SessionSocket::raise(int code, int value, std::string_view data) {
-  if (m_sink) m_sink(code, value, data);
+void SessionSocket::raise(SocketEvent event, int value, std::string_view data) {
+  if (m_sink) m_sink(event, value, data);
 }
 
 SessionTransport::StartResult SessionSocket::start(const std::string& host, int port) {
@@ -37,14 +37,14 @@ void SessionSocket::close() { Close(); }
 void SessionSocket::reportConnected() {
   if (m_connectReported) return;
   m_connectReported = true;
-  raise(1, 0);
+  raise(SocketEvent::Connected, 0);
 }
 
 void SessionSocket::OnConnect(int error) {
   ProxySocket::OnConnect(error);
   if (error != 0) {
     Close();
-    raise(3, error);
+    raise(SocketEvent::ConnectFailed, error);
     return;
   }
   // With a proxy the first connect is the proxy's; the game server is reached
@@ -59,34 +59,34 @@ void SessionSocket::OnReceive(int error) {
   reportConnected();
   if (error != 0) {
     Close();
-    raise(4, 0);
+    raise(SocketEvent::ReceiveError, 0);
     return;
   }
   const int got = Receive(m_read.data(), readSize);
   if (got > 0) {
-    raise(0, 0, std::string_view(m_read.data(), static_cast<std::size_t>(got)));
+    raise(SocketEvent::Data, 0, std::string_view(m_read.data(), static_cast<std::size_t>(got)));
     return;
   }
   if (got == 0) {
     Close();
-    raise(2, 0);
+    raise(SocketEvent::Closed, 0);
     return;
   }
   const int e = ProxySocket::lastError();
   if (e == EWOULDBLOCK || e == EAGAIN || e == EINTR) return;
   Close();
-  raise(2, 1);
+  raise(SocketEvent::Closed, 1);
 }
 
 void SessionSocket::OnClose(int error) {
   ProxySocket::OnClose(error);
   Close();
-  raise(2, error);
+  raise(SocketEvent::Closed, error);
 }
 
 void SessionSocket::OnProxyFailure(int operation) {
   ProxySocket::OnProxyFailure(operation);
-  raise(3, 1);
+  raise(SocketEvent::ConnectFailed, 1);
 }
 
 }  // namespace velko

@@ -32,11 +32,11 @@ class SessionSocket : public ProxySocket, public SessionTransport {
   void OnProxyFailure(int operation) override;
 
  private:
-  void raise(int code, int value, std::string_view data = {});
+  void raise(SocketEvent event, int value, std::string_view data = {});
   void reportConnected();
 
   EventSink m_sink;
-  // Event 1 is raised once per connection, when data can flow to the server.
+  // Connected is raised once per connection, when data can flow to the server.
   bool m_connectReported = false;
   std::array<char, readSize> m_read{};
 };

@@ -4,13 +4,8 @@
 
 namespace velko::sessiontext {
 
-bool neverSecondByte(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 0x40 || b == 0xFF;
-}
-
 std::size_t findByte(std::string_view text, char c, std::size_t from) {
-  if (neverSecondByte(c)) return text.find(c, from);
+  if (!gbktext::isTrailByte(static_cast<unsigned char>(c))) return text.find(c, from);
   return gbktext::findChar(text, c, from);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Byte searches of the receive road. A byte below 0x40 (and 0xFF) is never the
-// second byte of a GBK character, so for needles that begin with one a plain
-// byte search finds exactly what a character-aligned search finds, and keeps
-// finding it after a broken lead byte; other needles go through gbktext.
+// Byte searches of the receive road. A byte that is never the second byte of a
+// GBK character (below 0x40, 0x7F, 0xFF) always starts a character, so for
+// needles that begin with one a plain byte search finds exactly what a
+// character-aligned search finds, also after a broken lead byte; other needles
+// go through gbktext.
 
 #include <cstddef>
 #include <string>
@@ -10,7 +11,6 @@
 
 namespace velko::sessiontext {
 
-bool neverSecondByte(char c);
 // First occurrence of c at or after from; character-aligned when it matters.
 std::size_t findByte(std::string_view text, char c, std::size_t from = 0);
 // gbktext::contains, after a plain byte search that rules out most texts at

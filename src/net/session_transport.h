@@ -1,14 +1,6 @@
 #pragma once
 // The connection as the session sees it. SessionSocket is the real one (the
 // proxy socket on the Reactor); tests drive the session through a fake.
-//
-// Events raised through the sink, with their second value:
-//   0 data received (value 0; data holds the bytes of one read, at most 4,096)
-//   1 connected: data can flow to the game server (value 0)
-//   2 closed by the peer, a read of 0 bytes, or a failed read (error code, or 1)
-//   3 the connection attempt failed, the handshake included (error code, or 1)
-//   4 the read notification carried an error (value 0)
-// For events 2 to 4 the handle is already closed.
 
 #include <functional>
 #include <string>
@@ -16,9 +8,19 @@
 
 namespace velko {
 
+// Events raised through the sink, with their second value. For Closed,
+// ConnectFailed and ReceiveError the handle is already closed.
+enum class SocketEvent {
+  Data = 0,           // value 0; data holds the bytes of one read, at most 4,096
+  Connected = 1,      // data can flow to the game server (value 0)
+  Closed = 2,         // by the peer, a read of 0 bytes, or a failed read (error code, or 1)
+  ConnectFailed = 3,  // the connection attempt failed, the handshake included (error code, or 1)
+  ReceiveError = 4,   // the read notification carried an error (value 0)
+};
+
 class SessionTransport {
  public:
-  using EventSink = std::function<void(int code, int value, std::string_view data)>;
+  using EventSink = std::function<void(SocketEvent event, int value, std::string_view data)>;
 
   enum class StartResult {
     Started,   // the attempt is under way; its outcome comes as an event

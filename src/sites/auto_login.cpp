@@ -30,18 +30,20 @@ void AutoLogin::AnswerLoginPrompt(const std::string& line) {
 }
 
 bool AutoLogin::awaitingName() const {
-  const int mode = m_progress.loginMode();
-  return (mode == modeLogin || mode == modeNewCharacter) && m_progress.loginState() == stateWaitName;
+  const LoginMode mode = m_progress.loginMode();
+  return (mode == LoginMode::Login || mode == LoginMode::NewCharacter) &&
+         m_progress.loginState() == LoginState::WaitName;
 }
 
 bool AutoLogin::awaitingPassword() const {
-  return m_progress.loginMode() == modeLogin && m_progress.loginState() == stateWaitPassword;
+  return m_progress.loginMode() == LoginMode::Login && m_progress.loginState() == LoginState::WaitPassword;
 }
 
 void AutoLogin::answerName() {
   m_steps.pause(pauseMs);
   if (awaitingName()) {
-    m_progress.setLoginState(m_progress.loginMode() == modeNewCharacter ? stateDone : stateWaitPassword);
+    m_progress.setLoginState(m_progress.loginMode() == LoginMode::NewCharacter ? LoginState::Done
+                                                                                 : LoginState::WaitPassword);
     m_steps.then([this, name = m_progress.userName()] {
       m_display.ShowText(name, true, true);
       m_commands.SendCommand(name, true);
@@ -56,7 +58,7 @@ void AutoLogin::answerName() {
 void AutoLogin::answerPassword() {
   m_steps.pause(pauseMs);
   const bool answer = awaitingPassword();
-  if (answer) m_progress.setLoginState(stateDone);
+  if (answer) m_progress.setLoginState(LoginState::Done);
   // The password is taken when it is sent and never kept in the queue longer
   // than the pause.
   m_steps.then([this, answer] {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "sites/login_mode.h"
 #include "sites/paused_steps.h"
 
 namespace velko {
@@ -23,11 +24,9 @@ struct SiteRecord;
 class LoginProgress {
  public:
   virtual ~LoginProgress() = default;
-  // 0 none, 1 name and password, 2 new character: name only.
-  virtual int loginMode() const = 0;
-  // 1 waiting for the name prompt, 20 waiting for the password prompt, 0 done.
-  virtual int loginState() const = 0;
-  virtual void setLoginState(int state) = 0;
+  virtual LoginMode loginMode() const = 0;
+  virtual LoginState loginState() const = 0;
+  virtual void setLoginState(LoginState state) = 0;
   virtual std::string userName() const = 0;
   virtual std::string password() const = 0;
 };
@@ -37,9 +36,9 @@ template <class S>
 class LoginProgressOf : public LoginProgress {
  public:
   explicit LoginProgressOf(S& session) : m_session(session) {}
-  int loginMode() const override { return m_session.loginMode(); }
-  int loginState() const override { return m_session.loginState(); }
-  void setLoginState(int state) override { m_session.setLoginState(state); }
+  LoginMode loginMode() const override { return m_session.loginMode(); }
+  LoginState loginState() const override { return m_session.loginState(); }
+  void setLoginState(LoginState state) override { m_session.setLoginState(state); }
   std::string userName() const override { return m_session.userName(); }
   std::string password() const override { return m_session.password(); }
 
@@ -49,12 +48,6 @@ class LoginProgressOf : public LoginProgress {
 
 class AutoLogin {
  public:
-  static constexpr int modeNone = 0;
-  static constexpr int modeLogin = 1;
-  static constexpr int modeNewCharacter = 2;
-  static constexpr int stateDone = 0;
-  static constexpr int stateWaitName = 1;
-  static constexpr int stateWaitPassword = 20;
   static constexpr int pauseMs = 100;
   // The frame's timer that carries the pauses before the answers.
   static constexpr int pauseTimer = 71;

@@ -8,6 +8,7 @@
 #include "common/text_codec.h"
 #include "platform/roles/text_display.h"
 #include "platform/user_interface.h"
+#include "sites/data_file_result.h"
 #include "sites/password_codec.h"
 #include "sites/site_record.h"
 
@@ -16,8 +17,6 @@ namespace velko {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* kCaption = "Velko";
 
 // At most `size` bytes of a file; empty when it cannot be opened.
 std::optional<std::string> readHead(const fs::path& path, std::size_t size) {
@@ -58,21 +57,25 @@ LoginRecord CharacterData::recordToWrite() const {
   return r;
 }
 
-void CharacterData::LoadStartupData() {
+DataFileResult CharacterData::readStartupRecord() {
   std::optional<std::string> bytes = readHead(m_files.startupFile(), LoginRecord::size);
   if (!bytes) {
     m_current = LoginRecord{};  // a first run: nothing remembered, nothing to say
-    return;
+    return DataFileResult::Absent;
   }
   std::optional<LoginRecord> record = LoginRecord::fromBytes(*bytes);
   if (!record || !record->hasTag()) {
-    m_ui.messageBox(gbk(u8"Sarvo.DAT 这个文件类型不对!!!"), kCaption, MessageButtons::Ok, MessageIcon::Warning);
     m_current = LoginRecord{};
     m_current.port = defaultPort;
     m_current.host = defaultHost;
-    return;
+    return DataFileResult::WrongKind;
   }
   m_current = *record;
+  return DataFileResult::Ok;
+}
+
+void CharacterData::LoadStartupData() {
+  if (ShowDataFileResult(m_ui, readStartupRecord()) != DataFileResult::Ok) return;
 
   const std::string user = m_current.user.str();
   if (user.size() <= 2) {
@@ -82,7 +85,7 @@ void CharacterData::LoadStartupData() {
     return;
   }
   const std::string title = fileTitle();
-  if (!LoadCharacterFile(m_files.dataFile(user, title))) return;
+  if (ShowDataFileResult(m_ui, LoadCharacterFile(m_files.dataFile(user, title))) != DataFileResult::Ok) return;
   m_current = m_loaded;
   if (m_current.user.size() < 2) m_current.user = kNoUserFolder;
   m_steps.pause(pauseMs);
@@ -90,24 +93,21 @@ void CharacterData::LoadStartupData() {
               m_files.characterFile(user, title, ".tm"));
 }
 
-bool CharacterData::LoadCharacterFile(const fs::path& path) {
+DataFileResult CharacterData::LoadCharacterFile(const fs::path& path) {
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     CreateFolderPath(path.parent_path());
-    return false;
+    return DataFileResult::Absent;
   }
-  if (!fs::is_regular_file(path, ec)) return false;
+  if (!fs::is_regular_file(path, ec)) return DataFileResult::CannotOpen;
   std::optional<std::string> bytes = readHead(path, CharacterFileImage::size);
-  if (!bytes) return false;
+  if (!bytes) return DataFileResult::CannotOpen;
   std::optional<CharacterFileImage> image = CharacterFileImage::fromBytes(*bytes);
-  if (!image || !image->hasHeader()) {
-    // A short file counts as one of another version: its content is not used.
-    m_ui.messageBox(gbk(u8"数据文件的版本不对!"), kCaption, MessageButtons::Ok, MessageIcon::Warning);
-    return false;
-  }
+  // A short file counts as one of another version: its content is not used.
+  if (!image || !image->hasHeader()) return DataFileResult::WrongVersion;
   m_header = image->header.str();
   m_loaded = image->record;
-  return true;
+  return DataFileResult::Ok;
 }
 
 bool CharacterData::SaveCharacterFile(const fs::path& path) {
@@ -155,7 +155,7 @@ void CharacterData::LoadOnConnect() {
   const std::string user = m_current.user.str();
   if (user.size() < 2) return;
   const std::string title = fileTitle();
-  if (!LoadCharacterFile(m_files.dataFile(user, title))) return;
+  if (ShowDataFileResult(m_ui, LoadCharacterFile(m_files.dataFile(user, title))) != DataFileResult::Ok) return;
   // The values just confirmed in the login dialog win over the file's.
   m_loaded = m_current;
   m_steps.pause(pauseMs);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sites/character_files.h"
+#include "sites/data_file_result.h"
 #include "sites/login_record.h"
 #include "sites/paused_steps.h"
 
@@ -50,7 +51,8 @@ class CharacterData {
   // (then nothing is saved) or when the character data file failed.
   bool SaveStartupData();
   // One character data file into the loaded copy (and the header buffer).
-  bool LoadCharacterFile(const std::filesystem::path& path);
+  // Shows nothing: the caller shows the result (ShowDataFileResult).
+  DataFileResult LoadCharacterFile(const std::filesystem::path& path);
   // The current record into the loaded copy and into one character data file.
   bool SaveCharacterFile(const std::filesystem::path& path);
 
@@ -76,6 +78,8 @@ class CharacterData {
   bool loadsPending() const { return !m_steps.idle(); }
 
  private:
+  // "Sarvo.DAT" into the current record (the defaults when it is of another kind).
+  DataFileResult readStartupRecord();
   void loadFileSet(const std::filesystem::path& cmd, const std::filesystem::path& trg, const std::filesystem::path& tm);
   void saveFileSet(const std::filesystem::path& cmd, const std::filesystem::path& trg, const std::filesystem::path& tm);
   // The title that names the files: an empty one becomes "game" for good.

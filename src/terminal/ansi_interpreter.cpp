@@ -67,7 +67,7 @@ struct Walk {
   bool resolveHeld(int next) {
     if (!held) return false;
     held = false;
-    const bool pair = next >= 0 && isSecondByte(static_cast<unsigned char>(next));
+    const bool pair = next >= 0 && gbktext::isTrailByte(static_cast<unsigned char>(next));
     if (painter) {
       const char bytes[2] = {heldLead, static_cast<char>(next)};
       const int width = pair ? 2 : 1;
@@ -183,7 +183,7 @@ bool InterpretAnsi(int startColumn, int row, std::string_view text, AttributeSlo
         continue;
       }
       // The pairing the painter will do over the run, byte by byte.
-      w.leadOpen = !(w.leadOpen && isSecondByte(u)) && gbktext::isLeadByte(u);
+      w.leadOpen = !(w.leadOpen && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
       w.run += b;
       ++w.col;
     }

@@ -139,7 +139,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
     // and control bytes that take no cell sit between the two bytes of a
     // character without parting them.
     if (u >= 0x20) {
-      m_midChar = !(m_midChar && isSecondByte(u)) && gbktext::isLeadByte(u);
+      m_midChar = !(m_midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
     } else if (b == '\t' || b == 0x08 || b == '\n') {
       m_midChar = false;
     }

@@ -9,12 +9,10 @@
 namespace velko {
 
 // A painter draws a GBK lead byte together with the byte after it as one
-// character over both their cells when that byte can be a second byte;
-// otherwise the lead byte is half a character, drawn as a blank cell. The
-// interpreter and the line wrap follow the same rule, so all three agree on
-// where each character starts.
-inline bool isSecondByte(unsigned char c) { return c >= 0x40 && c != 0x7F && c != 0xFF; }
-
+// character over both their cells when that byte can be a second byte
+// (gbktext::isTrailByte); otherwise the lead byte is half a character, drawn
+// as a blank cell. The interpreter and the line wrap follow the same rule, so
+// all three agree on where each character starts.
 class RunPainter {
  public:
   virtual ~RunPainter() = default;

@@ -40,17 +40,17 @@ const GestureRow* gestureRow(const HoverWord& w) {
 
 struct MenuRow {
   WordKind kind;
-  int command;
+  WordCommand command;
   const char8_t* format;  // "%s" stands for the word
 };
 
 constexpr MenuRow kMenu[] = {
-    {WordKind::Bracket, kCmdReply, u8"回复 %s"},
-    {WordKind::Bracket, kCmdSayTo, u8"与 %s 私聊"},
-    {WordKind::Bracket, kCmdChat, u8"对 %s 说"},
-    {WordKind::Bracket, kCmdFinger, u8"查看 %s 的信息"},
-    {WordKind::Paren, kCmdGet, u8"捡起 %s"},
-    {WordKind::Address, kCmdOpen, u8"打开 %s"},
+    {WordKind::Bracket, WordCommand::Reply, u8"回复 %s"},
+    {WordKind::Bracket, WordCommand::SayTo, u8"与 %s 私聊"},
+    {WordKind::Bracket, WordCommand::Chat, u8"对 %s 说"},
+    {WordKind::Bracket, WordCommand::Finger, u8"查看 %s 的信息"},
+    {WordKind::Paren, WordCommand::Get, u8"捡起 %s"},
+    {WordKind::Address, WordCommand::Open, u8"打开 %s"},
 };
 
 std::string formatWithWord(const std::string& format, const std::string& word) {
@@ -84,19 +84,19 @@ std::vector<WordMenuEntry> WordMenu(const HoverWord& w) {
   return entries;
 }
 
-WordAction WordCommandAction(int command, const std::string& word) {
+WordAction WordCommandAction(WordCommand command, const std::string& word) {
   if (word.empty()) return {};
   switch (command) {
-    case kCmdSayTo: return {WordActionType::SayTo, word};
-    case kCmdChat: return {WordActionType::InsertIntoInput, "chat " + word + " "};
-    case kCmdFinger: return {WordActionType::SendCommand, "finger " + word};
-    case kCmdGet: return {WordActionType::SendCommand, "get " + word};
-    case kCmdReply: return {WordActionType::InsertIntoInput, "reply " + word + " "};
-    case kCmdOpen:
+    case WordCommand::SayTo: return {WordActionType::SayTo, word};
+    case WordCommand::Chat: return {WordActionType::InsertIntoInput, "chat " + word + " "};
+    case WordCommand::Finger: return {WordActionType::SendCommand, "finger " + word};
+    case WordCommand::Get: return {WordActionType::SendCommand, "get " + word};
+    case WordCommand::Reply: return {WordActionType::InsertIntoInput, "reply " + word + " "};
+    case WordCommand::Open:
       if (std::string_view(word).starts_with("http://")) return {WordActionType::OpenAddress, word};
       return {};
-    default: return {};
   }
+  return {};
 }
 
 }  // namespace velko

@@ -18,17 +18,10 @@ struct WordAction {
 };
 
 // The context-menu commands of a word.
-enum WordCommandId {
-  kCmdSayTo = 1224,
-  kCmdChat = 1225,
-  kCmdFinger = 1226,
-  kCmdGet = 1227,
-  kCmdReply = 1228,
-  kCmdOpen = 1229,
-};
+enum class WordCommand { SayTo, Chat, Finger, Get, Reply, Open };
 
 struct WordMenuEntry {
-  int command;
+  WordCommand command;
   std::string label;  // GBK, formatted with the word
 };
 
@@ -36,6 +29,6 @@ WordAction LeftClickAction(const HoverWord& word);
 WordAction DoubleClickAction(const HoverWord& word);
 // The entries of the word's context menu; empty for no word and for icon lines.
 std::vector<WordMenuEntry> WordMenu(const HoverWord& word);
-WordAction WordCommandAction(int command, const std::string& word);
+WordAction WordCommandAction(WordCommand command, const std::string& word);
 
 }  // namespace velko

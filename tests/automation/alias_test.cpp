@@ -11,6 +11,7 @@
 #include "automation/alias_file.h"
 #include "automation/alias_table.h"
 #include "automation/automation_fakes.h"
+#include "automation/file_outcome_message.h"
 #include "common/text_codec.h"
 #include "support/manual_scheduler.h"
 #include "support/recording_ui.h"
@@ -34,6 +35,9 @@ class AliasTest : public ::testing::Test {
   test::RecordingFrame frame;
   AliasTable table{ui};
   std::filesystem::path file = dir.path() / "a.cmd";
+
+  // A load as the alias menu does it: read, then show what the reading found.
+  FileResult loadShown(const std::filesystem::path& path) { return ShowFileOutcome(ui, LoadAliasFile(table, ui, path)); }
 };
 
 TEST_F(AliasTest, MarkLineIsTheGbkOfTheFilesFirstLine) { EXPECT_EQ(AliasFileMark(), kMarkLine); }
@@ -59,7 +63,7 @@ TEST_F(AliasTest, LoadingLinesTableOfCases) {
   for (const Case& c : cases) {
     ui.calls.clear();
     writeAll(file, kMarkLine + "\r\n" + c.line + "\r\n");
-    ASSERT_EQ(LoadAliasFile(table, ui, file), FileResult::Ok) << c.label;
+    ASSERT_EQ(loadShown(file), FileResult::Ok) << c.label;
     ASSERT_EQ(table.size(), c.added ? 1u : 0u) << c.label;
     if (c.added) {
       EXPECT_EQ(*table.entry(0), (AliasEntry{c.name, c.command})) << c.label;
@@ -70,7 +74,7 @@ TEST_F(AliasTest, LoadingLinesTableOfCases) {
 
 TEST_F(AliasTest, BadLineIsReportedWithTheExampleAndReadingGoesOn) {
   writeAll(file, kMarkLine + "\r\nfirst_~!1\r\nbroken line\r\nsecond_~!2\r\n");
-  ASSERT_EQ(LoadAliasFile(table, ui, file), FileResult::Ok);
+  ASSERT_EQ(loadShown(file), FileResult::Ok);
   EXPECT_EQ(table.size(), 2u);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0], "broken line" + gbk(u8"\r\n命令格式不对应该为：\r\n  命令名_~!序列  \r\n例如:吃烤鸭_~!eat kaoyao"));
@@ -91,17 +95,37 @@ TEST_F(AliasTest, FileWithoutTheMarkIsRefusedAndTheTableKept) {
   for (std::string bytes : {std::string(), std::string("n_~!north\r\n" + kMarkLine + "\r\n"), std::string("\x00\x01", 2)}) {
     ui.calls.clear();
     writeAll(file, bytes);
-    EXPECT_EQ(LoadAliasFile(table, ui, file), FileResult::BadFormat);
+    EXPECT_EQ(loadShown(file), FileResult::BadFormat);
     EXPECT_EQ(ui.messages(), (std::vector<std::string>{gbk(u8"文件格式不对!!")}));
     EXPECT_EQ(table.size(), 1u);
   }
   // The mark may stand anywhere on the first line.
   writeAll(file, "xx" + kMarkLine + "yy\r\n");
-  EXPECT_EQ(LoadAliasFile(table, ui, file), FileResult::Ok);
+  EXPECT_EQ(loadShown(file), FileResult::Ok);
   EXPECT_EQ(table.size(), 0u);
   ui.calls.clear();
-  EXPECT_EQ(LoadAliasFile(table, ui, dir.path() / "missing.cmd"), FileResult::CannotOpen);
+  EXPECT_EQ(loadShown(dir.path() / "missing.cmd"), FileResult::CannotOpen);
   EXPECT_TRUE(ui.calls.empty());
+}
+
+// The reader only reports; what it found is shown once, by whoever asked.
+TEST_F(AliasTest, ReaderReportsWhatTheCallerShowsOnce) {
+  writeAll(file, kMarkLine + "\r\nbad one\r\nok_~!1\r\nbad two\r\n");
+  const FileOutcome read = LoadAliasFile(table, ui, file);
+  EXPECT_TRUE(ui.calls.empty());
+  EXPECT_EQ(read, FileResult::Ok);
+  EXPECT_EQ(read.skippedLines, (std::vector<std::string>{"bad one", "bad two"}));
+  EXPECT_EQ(table.size(), 1u);
+
+  EXPECT_EQ(ShowFileOutcome(ui, read), FileResult::Ok);
+  EXPECT_EQ(ui.messages(), (std::vector<std::string>{AliasFormatMessage("bad one"), AliasFormatMessage("bad two")}));
+
+  ui.calls.clear();
+  writeAll(file, "no mark\r\n");
+  const FileOutcome refused = LoadAliasFile(table, ui, file);
+  EXPECT_EQ(refused, FileResult::BadFormat);
+  EXPECT_TRUE(ui.calls.empty());
+  EXPECT_EQ(FileOutcomeMessages(refused), (std::vector<std::string>{gbk(u8"文件格式不对!!")}));
 }
 
 TEST_F(AliasTest, SavingWritesTheMarkAndOneLinePerAliasWithoutLineBreaks) {
@@ -121,6 +145,7 @@ TEST_F(AliasTest, LookupIsExactFindIsAsciiCaseInsensitiveFirstWins) {
   table.AddAliasEntry("n_~!second");
   table.AddAliasEntry("Kill_~!kill rat");
   table.AddAliasEntry("\x81\x41_~!gbk");  // a character whose second byte is 'A'
+  table.AddAliasEntry("\x81-x_~!half");  // a lone lead byte: '-' is never a second byte
   EXPECT_FALSE(table.LookupAlias("kill").has_value());
   EXPECT_EQ(table.LookupAlias("Kill"), "kill rat");
   EXPECT_EQ(table.LookupAlias("n"), "second");
@@ -129,6 +154,7 @@ TEST_F(AliasTest, LookupIsExactFindIsAsciiCaseInsensitiveFirstWins) {
   EXPECT_FALSE(table.FindAliasCommand("Kil").has_value());
   EXPECT_EQ(table.FindAliasCommand("\x81\x41"), "gbk");
   EXPECT_FALSE(table.FindAliasCommand("\x81\x61").has_value());
+  EXPECT_EQ(table.FindAliasCommand("\x81-X"), "half");
 }
 
 TEST_F(AliasTest, AddAliasEntryRefusesALineWithoutTheSeparator) {

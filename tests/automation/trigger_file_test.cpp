@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "automation/file_outcome_message.h"
 #include "automation/trigger_file.h"
 #include "automation/trigger_table.h"
 #include "common/text_codec.h"
@@ -201,7 +202,7 @@ TEST_F(TriggerFileTest, EmptyTableSavesAnEmptyFileThatLoadsAsNothing) {
 TEST_F(TriggerFileTest, MoreThan9999TriggersAreRefusedAndTheFileKept) {
   writeAll(file, threeFile());
   for (int i = 0; i < 10000; ++i) addOne("x");
-  EXPECT_EQ(SaveTriggerFile(table, ui, file), FileResult::TooMany);
+  EXPECT_EQ(ShowFileOutcome(ui, SaveTriggerFile(table, ui, file)), FileResult::TooMany);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(readAll(file), threeFile());
   table.Remove(0);

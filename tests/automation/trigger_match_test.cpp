@@ -208,6 +208,9 @@ TEST(MatchWildcard, Rules) {
   // Head and tail may not overlap.
   EXPECT_FALSE(MatchWildcard("aba", "ab*ba"));
   EXPECT_TRUE(MatchWildcard("abba", "ab*ba"));
+  // A lead byte before a byte that cannot end a character stands alone, so
+  // the ',' after it starts a character of its own and can be matched.
+  EXPECT_TRUE(MatchWildcard("\x81,x", "*,x"));
   EXPECT_FALSE(MatchWildcardList("abc", ","));
   EXPECT_TRUE(MatchWildcardList("abc", "x*,a*"));
 }

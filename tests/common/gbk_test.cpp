@@ -26,6 +26,31 @@ TEST(Gbk, SearchesNeverStartOnASecondByte) {
   EXPECT_EQ(gbktext::rfind("[a" + kBracketTail, "["), 0u);
 }
 
+// One rule pairs bytes: a lead 0x81-0xFE with a second byte 0x40-0x7E or
+// 0x80-0xFE. Any other byte after a lead leaves the lead standing alone.
+TEST(Gbk, LeadAndSecondByteBoundaries) {
+  const unsigned char seconds[] = {0x3F, 0x40, 0x7E, 0x7F, 0x80, 0xFE, 0xFF};
+  struct Row {
+    unsigned char first;
+    const char* lengths;  // charLength of first + each of `seconds`, in order
+  } rows[] = {
+      {0x3F, "1111111"}, {0x40, "1111111"}, {0x7E, "1111111"}, {0x7F, "1111111"},
+      {0x80, "1111111"}, {0x81, "1221221"}, {0xFE, "1221221"}, {0xFF, "1111111"},
+  };
+  for (const Row& r : rows) {
+    for (std::size_t k = 0; k < std::size(seconds); ++k) {
+      const std::string text{static_cast<char>(r.first), static_cast<char>(seconds[k]), ','};
+      const std::size_t expect = static_cast<std::size_t>(r.lengths[k] - '0');
+      SCOPED_TRACE(testing::Message() << std::hex << int{r.first} << " " << int{seconds[k]});
+      EXPECT_EQ(gbktext::charLength(text, 0), expect);
+      EXPECT_EQ(gbktext::isCharBoundary(text, 1), expect == 1);
+      EXPECT_EQ(gbktext::charCount(text), expect == 2 ? 2u : 3u);
+      // The byte after a lone lead starts a character of its own, so a search finds it.
+      EXPECT_EQ(gbktext::findChar(text, static_cast<char>(seconds[k]), 1), expect == 2 ? std::string::npos : 1u);
+    }
+  }
+}
+
 TEST(Gbk, CaseFoldingLeavesSecondBytesAlone) {
   EXPECT_EQ(gbktext::toLowerAscii("AB\x81\x41Z"), "ab\x81\x41z");
   EXPECT_EQ(gbktext::findNoCase("xx\x81\x41" "A", "a"), 4u);

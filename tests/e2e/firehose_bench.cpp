@@ -57,11 +57,11 @@ std::string makeCorpus(int lines, std::size_t& bytes) {
 
 // Triggers of the usual kinds (plain, line start, wildcard lists, colour),
 // none of which fires on the corpus, so every line is checked against all.
-std::vector<TriggerSpec> triggerSet(int count) {
-  std::vector<TriggerSpec> out;
+std::vector<TriggerFileRow> triggerSet(int count) {
+  std::vector<TriggerFileRow> out;
   char text[128];
   for (int i = 0; i < count; ++i) {
-    TriggerSpec t;
+    TriggerFileRow t;
     t.name = "t" + std::to_string(i);
     t.command = "say " + std::to_string(i);
     switch (i % 4) {

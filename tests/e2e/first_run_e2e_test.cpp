@@ -64,7 +64,7 @@ TEST(FirstRun, TheExampleSiteLogsInByItselfAndIsRememberedAtTheNextStart) {
     EXPECT_EQ(client.loginDialogs()[0].userName, "");
 
     // The session log is on while the prompts are answered.
-    QAction* logToggle = client.app().frame()->action("log");
+    QAction* logToggle = client.app().frame()->action(MenuKey::Log);
     ASSERT_NE(logToggle, nullptr);
     logToggle->trigger();
     ASSERT_TRUE(logToggle->isChecked());

@@ -46,7 +46,7 @@ void confirmSystemConfig(RunningClient& client, const std::function<void(SystemC
       dialog->reject();
     }
   });
-  client.app().frame()->action("systemConfig")->trigger();
+  client.app().frame()->action(MenuKey::SystemConfig)->trigger();
 }
 
 TEST(FreshStart, TheConfigurationDialogConfirmedUntouchedChangesNoSetting) {

@@ -15,6 +15,7 @@
 #include "e2e/scripted_server.h"
 #include "net/session.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/menu_table.h"
 #include "support/temp_dir.h"
 #include "terminal/ui/mud_view.h"
 
@@ -40,6 +41,21 @@ class Frame : public ::testing::Test {
   std::unique_ptr<RunningClient> client;
 };
 
+// A menu item that no subsystem takes stays disabled for good. Every row of
+// the table is taken by the wired client, but for the items whose windows and
+// services the client does not have yet.
+TEST_F(Frame, EveryMenuRowIsWired) {
+  std::vector<std::string> unwired;
+  for (const MenuItemRow& row : FrameMenuTable()) {
+    if (row.key == MenuKey::Separator) continue;
+    QAction* a = frame().action(row.key);
+    if (!a || !(a->property("wired").toBool() || a->property("quick").toBool())) unwired.push_back(row.name);
+  }
+  const std::vector<std::string> notYetOffered = {"statusPanel", "publicWindow", "relatedWindow", "qqSettings",
+                                                  "help",        "history",      "bbs",           "update"};
+  EXPECT_EQ(unwired, notYetOffered);
+}
+
 TEST_F(Frame, NoTwoActionsShareAKeyAndCtrlLLogsIn) {
   // Every action that any widget of the frame carries: the menus, the bars, the frame itself.
   std::set<QAction*> actions;
@@ -52,10 +68,10 @@ TEST_F(Frame, NoTwoActionsShareAKeyAndCtrlLLogsIn) {
     for (const QKeySequence& key : a->shortcuts()) byKey[key.toString()].push_back(a->text());
   ASSERT_FALSE(byKey.empty());
   for (const auto& [key, texts] : byKey) EXPECT_EQ(texts.size(), 1u) << key.toStdString();
-  EXPECT_EQ(frame().action("login")->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+  EXPECT_EQ(frame().action(MenuKey::Login)->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
 
   client->typeLine("#disconnect");
-  ASSERT_TRUE(waitUntil([&] { return !client->app().IsConnected() && frame().action("login")->isEnabled(); }));
+  ASSERT_TRUE(waitUntil([&] { return !client->app().IsConnected() && frame().action(MenuKey::Login)->isEnabled(); }));
   const std::size_t asked = client->loginDialogs().size();
   QTest::keyClick(client->inputTarget(), Qt::Key_L, Qt::ControlModifier);
   EXPECT_TRUE(waitUntil([&] { return client->loginDialogs().size() == asked + 1; }));
@@ -86,7 +102,7 @@ TEST_F(Frame, TheRememberedBarChoiceWinsOverTheSavedLayoutAtTheNextStart) {
   // Each way round: the layout saved at exit shows the bar where the remembered
   // choice hides it, and hides it where the choice shows it.
   for (const bool shownAtExit : {true, false}) {
-    QAction* item = frame().action("aliasBar");
+    QAction* item = frame().action(MenuKey::AliasBar);
     if (item->isChecked() != shownAtExit) item->trigger();
     auto* bar = frame().findChild<QDockWidget*>(QStringLiteral("Brenmar Short"));
     ASSERT_NE(bar, nullptr);
@@ -102,7 +118,7 @@ TEST_F(Frame, TheRememberedBarChoiceWinsOverTheSavedLayoutAtTheNextStart) {
     bar = frame().findChild<QDockWidget*>(QStringLiteral("Brenmar Short"));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->isVisible(), !shownAtExit) << shownAtExit;
-    EXPECT_EQ(frame().action("aliasBar")->isChecked(), !shownAtExit) << shownAtExit;
+    EXPECT_EQ(frame().action(MenuKey::AliasBar)->isChecked(), !shownAtExit) << shownAtExit;
   }
 }
 

@@ -106,7 +106,7 @@ bool RunningClient::startAndLogIn() {
   // Start-up opens the login dialog 200 ms later on the session's timer when
   // the machine has a network address; without one the player presses "登录进入".
   if (!waitUntil([this] { return !m_loginDialogs.empty(); }, 1000)) {
-    if (QAction* login = m_app->frame()->action("login")) login->trigger();
+    if (QAction* login = m_app->frame()->action(MenuKey::Login)) login->trigger();
   }
   return waitUntil([this] { return !m_loginDialogs.empty(); });
 }

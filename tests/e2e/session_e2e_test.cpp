@@ -196,7 +196,7 @@ TEST_F(CommandLineClient, ReadBoundariesCuttingCharactersAndEscapesLoseNothing) 
 
 TEST_F(CommandLineClient, TheLogToggleWritesTheShownTextToTheLogFile) {
   const fs::path log = dir.path() / "VelkoLog.txt";
-  QAction* toggle = client->app().frame()->action("log");
+  QAction* toggle = client->app().frame()->action(MenuKey::Log);
   ASSERT_NE(toggle, nullptr);
   ASSERT_FALSE(toggle->isChecked());
   toggle->trigger();
@@ -223,18 +223,18 @@ TEST_F(CommandLineClient, TheLogToggleWritesTheShownTextToTheLogFile) {
 // or closes, without a menu being opened or the clock ticking.
 TEST_F(CommandLineClient, TheFramesItemsFollowTheConnectionAtOnce) {
   CMainFrame& frame = *client->app().frame();
-  auto enabled = [&](const char* key) {
+  auto enabled = [&](MenuKey key) {
     QAction* a = frame.action(key);
     return a != nullptr && a->isEnabled();
   };
-  EXPECT_FALSE(enabled("login"));
-  EXPECT_TRUE(enabled("look")) << "a quick command";
-  EXPECT_TRUE(enabled("timerDialog")) << "an item of the automation";
+  EXPECT_FALSE(enabled(MenuKey::Login));
+  EXPECT_TRUE(enabled(MenuKey::Look)) << "a quick command";
+  EXPECT_TRUE(enabled(MenuKey::TimerDialog)) << "an item of the automation";
   server.hangUp();
   ASSERT_TRUE(waitUntil([&] { return !client->app().session()->IsConnected(); }));
-  EXPECT_TRUE(enabled("login"));
-  EXPECT_FALSE(enabled("look"));
-  EXPECT_FALSE(enabled("timerDialog"));
+  EXPECT_TRUE(enabled(MenuKey::Login));
+  EXPECT_FALSE(enabled(MenuKey::Look));
+  EXPECT_FALSE(enabled(MenuKey::TimerDialog));
 }
 
 TEST_F(CommandLineClient, AFrameCutByAHangUpDoesNotSwallowTheNextConnection) {
@@ -244,7 +244,7 @@ TEST_F(CommandLineClient, AFrameCutByAHangUpDoesNotSwallowTheNextConnection) {
   ASSERT_TRUE(waitUntil([&] { return !client->app().session()->IsConnected(); }));
   EXPECT_TRUE(client->ringHasLine(gbk(u8"与服务器的连接已经断开!")));
 
-  QAction* login = client->app().frame()->action("login");
+  QAction* login = client->app().frame()->action(MenuKey::Login);
   ASSERT_NE(login, nullptr);
   ASSERT_TRUE(login->isEnabled());
   login->trigger();
@@ -268,7 +268,7 @@ TEST(RefusedConnection, ShowsTheConnectionErrorAndLeavesTheSessionClosed) {
       << ::testing::PrintToString(client.plainRingLines());
   EXPECT_TRUE(client.ringHasLine(gbk(u8"与服务器的连接已经断开!")));
   EXPECT_FALSE(client.app().session()->IsConnected());
-  EXPECT_TRUE(client.app().frame()->action("login")->isEnabled());
+  EXPECT_TRUE(client.app().frame()->action(MenuKey::Login)->isEnabled());
   EXPECT_EQ(client.unexpectedDialogs(), std::vector<std::string>{});
 }
 

@@ -17,26 +17,26 @@ void putText(std::string& record, std::size_t offset, std::size_t width, const s
 
 }  // namespace
 
-std::string TriggerRecordBytes(const TriggerSpec& spec) {
+std::string TriggerRecordBytes(const TriggerFileRow& row) {
   std::string record(kTriggerRecordBytes, '\0');
-  putFlag(record, 0, spec.lineStart);
-  putFlag(record, 4, spec.sideWindow);
-  putFlag(record, 8, spec.location);
-  putFlag(record, 12, spec.colour);
-  putFlag(record, 16, spec.enabled);
-  putText(record, 20, 21, spec.cls);
-  putText(record, 41, 21, spec.name);
-  putText(record, 62, 256, spec.command);
-  putText(record, 318, 256, spec.text);
+  putFlag(record, 0, row.lineStart);
+  putFlag(record, 4, row.sideWindow);
+  putFlag(record, 8, row.location);
+  putFlag(record, 12, row.colour);
+  putFlag(record, 16, row.enabled);
+  putText(record, 20, 21, row.cls);
+  putText(record, 41, 21, row.name);
+  putText(record, 62, 256, row.command);
+  putText(record, 318, 256, row.text);
   return record;
 }
 
-std::string TriggerFile(const std::vector<TriggerSpec>& triggers) {
+std::string TriggerFile(const std::vector<TriggerFileRow>& triggers) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(triggers.size()));
   std::string bytes = std::string(digits, 4) + "Sarvo Trigger Data File v1.0";
   bytes.resize(kTriggerHeaderBytes, '\0');
-  for (const TriggerSpec& t : triggers) bytes += TriggerRecordBytes(t);
+  for (const TriggerFileRow& t : triggers) bytes += TriggerRecordBytes(t);
   return bytes;
 }
 

@@ -10,7 +10,8 @@
 
 namespace velko::e2e {
 
-struct TriggerSpec {
+// One trigger row of a test file, as the record stores it.
+struct TriggerFileRow {
   std::string cls = {};
   std::string name = {};
   std::string command = {};
@@ -25,8 +26,8 @@ struct TriggerSpec {
 inline constexpr std::size_t kTriggerHeaderBytes = 40;
 inline constexpr std::size_t kTriggerRecordBytes = 576;
 
-std::string TriggerRecordBytes(const TriggerSpec& spec);
-std::string TriggerFile(const std::vector<TriggerSpec>& triggers);
+std::string TriggerRecordBytes(const TriggerFileRow& row);
+std::string TriggerFile(const std::vector<TriggerFileRow>& triggers);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace velko::e2e

@@ -158,7 +158,7 @@ TEST_F(Triggers, ATriggerAddedDuringPlayIsStillThereAfterTheNextLogin) {
   automation().aliases().AddAliasEntry("hi_~!bow");
 
   client->typeLine("#disconnect");
-  QAction* login = client->app().frame()->action("login");
+  QAction* login = client->app().frame()->action(MenuKey::Login);
   ASSERT_TRUE(waitUntil([&] { return !client->app().IsConnected() && login->isEnabled(); }));
   login->trigger();
   ASSERT_TRUE(waitUntil([&] { return server.clientConnected() && client->app().IsConnected(); }));

@@ -56,7 +56,7 @@ class LoginFormTest : public ::testing::Test {
 
 TEST_F(LoginFormTest, CountsTheLastNineteenSecondsInTheTitleAndConfirmsItselfAtSixty) {
   auto form = makeForm();
-  form->loginMode = 1;
+  form->loginMode = LoginMode::Login;
   open(*form);
   clock.advance(40'000);
   EXPECT_TRUE(titles.empty()) << "nothing shown in the first 40 seconds";
@@ -75,7 +75,7 @@ TEST_F(LoginFormTest, CountsTheLastNineteenSecondsInTheTitleAndConfirmsItselfAtS
   EXPECT_EQ(closes, std::vector<bool>{true});
   EXPECT_EQ(titles.size(), 19u) << "no title with 00";
   EXPECT_EQ(form->userName, "typed") << "the boxes as they stand";
-  EXPECT_EQ(form->loginMode, 1);
+  EXPECT_EQ(form->loginMode, LoginMode::Login);
   EXPECT_TRUE(notices().empty()) << "no checks at the self-confirmation";
   EXPECT_FALSE(clock.isTimerActive(LoginForm::countdownTimer));
   clock.advance(60'000);
@@ -96,7 +96,7 @@ TEST_F(LoginFormTest, AutomaticPressAfter200MsOnlyOnTheFirstRun) {
   EXPECT_TRUE(closes.empty());
   clock.advance(1);
   EXPECT_EQ(closes, std::vector<bool>{true});
-  EXPECT_EQ(form->loginMode, 1);
+  EXPECT_EQ(form->loginMode, LoginMode::Login);
   EXPECT_EQ(site.user.str(), "wanderer");
   EXPECT_EQ(commandFocus, 1);
   EXPECT_FALSE(form->autoPress);
@@ -159,7 +159,7 @@ TEST_F(LoginFormTest, ButtonsCheckTheirFields) {
       ui.calls.clear();
       closes.clear();
       auto form = makeForm();
-      form->loginMode = 1;
+      form->loginMode = LoginMode::Login;
       open(*form);
       boxes = c.boxes;
       bool closed = login ? form->pressLogin() : form->pressRegister();
@@ -167,7 +167,7 @@ TEST_F(LoginFormTest, ButtonsCheckTheirFields) {
       EXPECT_EQ(closed, expected);
       if (expected) {
         EXPECT_EQ(closes, std::vector<bool>{true});
-        EXPECT_EQ(form->loginMode, login ? 1 : 2);
+        EXPECT_EQ(form->loginMode, login ? LoginMode::Login : LoginMode::NewCharacter);
         EXPECT_EQ(site.user.str(), c.boxes.userName);
         EXPECT_EQ(commandFocus > 0, login);
         EXPECT_TRUE(ui.calls.empty());
@@ -226,14 +226,14 @@ TEST_F(LoginFormTest, CancelRestoresTheUserNameTheDialogOpenedWith) {
   site.user = "previous";
   auto form = makeForm();
   form->userName = "wanderer";
-  form->loginMode = 1;
+  form->loginMode = LoginMode::Login;
   open(*form);
   boxes.userName = "somebodyelse";
   form->cancel();
   EXPECT_EQ(closes, std::vector<bool>{false});
   EXPECT_EQ(site.user.str(), "wanderer");
   EXPECT_EQ(form->userName, "wanderer");
-  EXPECT_EQ(form->loginMode, 0);
+  EXPECT_EQ(form->loginMode, LoginMode::None);
   EXPECT_FALSE(clock.isTimerActive(LoginForm::countdownTimer));
   EXPECT_FALSE(clock.isTimerActive(LoginForm::autoPressTimer));
 }
@@ -299,14 +299,14 @@ TEST_F(LoginFormTest, PrompterCarriesTheFieldsBothWays) {
     boxes.password = boxes.password.empty() ? "typed" : boxes.password;
     return f.pressLogin();
   });
-  LoginFields fields{"mud.example", 4000, "wanderer", "stored", 1};
+  LoginFields fields{"mud.example", 4000, "wanderer", "stored", LoginMode::Login};
   ASSERT_TRUE(prompter.RunLoginDialog(fields));
   EXPECT_EQ(fields.password, "typed") << "without 保存 the stored password is not put in";
-  EXPECT_EQ(fields.loginMode, 1);
+  EXPECT_EQ(fields.loginMode, LoginMode::Login);
 
   site.savePassword = 1;
   form->savePassword = true;
-  fields = LoginFields{"mud.example", 4000, "wanderer", "stored", 1};
+  fields = LoginFields{"mud.example", 4000, "wanderer", "stored", LoginMode::Login};
   ASSERT_TRUE(prompter.RunLoginDialog(fields));
   EXPECT_EQ(fields.password, "stored");
   EXPECT_EQ(runs, 2);
@@ -319,9 +319,9 @@ TEST_F(LoginFormTest, PrompterReportsACancel) {
     f.cancel();
     return false;
   });
-  LoginFields fields{"mud.example", 4000, "wanderer", "", 1};
+  LoginFields fields{"mud.example", 4000, "wanderer", "", LoginMode::Login};
   EXPECT_FALSE(prompter.RunLoginDialog(fields));
-  EXPECT_EQ(fields.loginMode, 0);
+  EXPECT_EQ(fields.loginMode, LoginMode::None);
 }
 
 struct PortCase {

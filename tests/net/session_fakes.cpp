@@ -49,7 +49,7 @@ bool ScriptedLogin::RunLoginDialog(LoginFields& fields) {
   if (confirm) {
     fields = answer;
   } else {
-    fields.loginMode = 0;
+    fields.loginMode = LoginMode::None;
   }
   return confirm;
 }

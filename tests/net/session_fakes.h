@@ -41,7 +41,7 @@ class FakeTransport : public SessionTransport {
   bool isOpen() const override { return m_open; }
   int lastError() const override { return error; }
 
-  void raise(int code, int value = 0, std::string_view data = {}) { m_sink(code, value, data); }
+  void raise(SocketEvent event, int value = 0, std::string_view data = {}) { m_sink(event, value, data); }
   bool hasSink() const { return static_cast<bool>(m_sink); }
 
   StartResult nextStart = StartResult::Started;
@@ -60,7 +60,7 @@ class ScriptedLogin : public SessionLogin {
   bool RunLoginDialog(LoginFields& fields) override;
 
   bool confirm = true;
-  LoginFields answer{"127.0.0.1", 6716, "guest", "secret", 1};
+  LoginFields answer{"127.0.0.1", 6716, "guest", "secret", LoginMode::Login};
   std::vector<LoginFields> offered;  // what each run was given
 };
 

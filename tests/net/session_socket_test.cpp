@@ -37,7 +37,7 @@ class SessionSocketTest : public ::testing::Test {
   SessionSocketTest() {
     site.frameStartByte = 25;
     site.frameEndByte = 26;
-    login.answer = {"127.0.0.1", static_cast<unsigned>(server.port()), "guest", "secret", 1};
+    login.answer = {"127.0.0.1", static_cast<unsigned>(server.port()), "guest", "secret", LoginMode::Login};
     session.seams().dispatchServerMessage = [this](const std::string& m) { messages.push_back(m); };
     log.Start();
   }

@@ -64,7 +64,7 @@ class SessionTest : public ::testing::Test {
   test::ScriptedLogin login;
   Session session{transport, terminal, scheduler, site, log, login};
 
-  LoginFields stored{"10.0.0.9", 5555, "ann", "pw", 1};
+  LoginFields stored{"10.0.0.9", 5555, "ann", "pw", LoginMode::Login};
   std::vector<std::string> messages, hints, loaded, triggers;
   std::vector<std::string> offeredBefore;  // what each line offered to the triggers had been offered of it before
   std::vector<bool> cursor;
@@ -76,7 +76,7 @@ TEST_F(SessionTest, ConfirmedDialogConnectsToItsServerAndArmsTheTimeout) {
   connectThroughDialog();
   ASSERT_EQ(login.offered.size(), 1u);
   EXPECT_EQ(login.offered[0].host, "10.0.0.9") << "the dialog is filled from the login record";
-  EXPECT_EQ(login.offered[0].loginMode, 1);
+  EXPECT_EQ(login.offered[0].loginMode, LoginMode::Login);
   EXPECT_EQ(transport.starts, (std::vector<std::string>{"127.0.0.1:6716"}));
   EXPECT_TRUE(scheduler.isTimerActive(Session::connectTimeoutTimer));
   EXPECT_EQ(scheduler.intervalOf(Session::connectTimeoutTimer), 10000);
@@ -84,7 +84,7 @@ TEST_F(SessionTest, ConfirmedDialogConnectsToItsServerAndArmsTheTimeout) {
   EXPECT_EQ(session.serverPort(), 6716u);
   EXPECT_EQ(session.userName(), "guest");
   EXPECT_EQ(session.password(), "secret");
-  EXPECT_EQ(session.loginState(), 1);
+  EXPECT_EQ(session.loginState(), LoginState::WaitName);
   EXPECT_EQ(stored.userName, "guest") << "the login record takes the dialog's values";
   EXPECT_EQ(loaded, (std::vector<std::string>{"guest"}));
   EXPECT_FALSE(session.firstConnect());
@@ -101,7 +101,7 @@ TEST_F(SessionTest, DismissedDialogLeavesTheSessionClosed) {
   EXPECT_TRUE(session.canLogin()) << "登录进入 stays offered";
   EXPECT_TRUE(transport.starts.empty());
   EXPECT_EQ(exitQuestions, 1) << "the first run of the dialog asks whether to leave";
-  EXPECT_EQ(session.loginMode(), 0);
+  EXPECT_EQ(session.loginMode(), LoginMode::None);
   EXPECT_EQ(loaded, (std::vector<std::string>{"ann"})) << "the character's files load either way";
   EXPECT_FALSE(session.ConnectToServer(false));
   EXPECT_EQ(exitQuestions, 1) << "only the first time";
@@ -142,7 +142,7 @@ TEST_F(SessionTest, NoSocketHandleIsReportedAndNothingElseHappens) {
 }
 
 struct EventCase {
-  int code;
+  SocketEvent event;
   const char8_t* message;  // nullptr: none before the disconnect message
   bool disconnects;
 };
@@ -152,9 +152,9 @@ class SessionEvents : public SessionTest, public ::testing::WithParamInterface<E
 TEST_P(SessionEvents, ReactAsTheirCodeSays) {
   connectThroughDialog();
   terminal.interpreted.clear();
-  transport.raise(GetParam().code, 0);
+  transport.raise(GetParam().event, 0);
   if (GetParam().message) {
-    EXPECT_TRUE(shown(GetParam().message)) << GetParam().code;
+    EXPECT_TRUE(shown(GetParam().message)) << static_cast<int>(GetParam().event);
   }
   EXPECT_EQ(shown(u8"与服务器的连接已经断开!"), GetParam().disconnects);
   EXPECT_EQ(session.IsConnected(), !GetParam().disconnects);
@@ -164,19 +164,21 @@ TEST_P(SessionEvents, ReactAsTheirCodeSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, SessionEvents,
-                         ::testing::Values(EventCase{1, u8"与服务器建立连接成功!\n", false},
-                                           EventCase{2, nullptr, true}, EventCase{3, u8"连接错误!\n", true},
-                                           EventCase{4, u8"接收错误!\n", true}, EventCase{5, nullptr, false}));
+                         ::testing::Values(EventCase{SocketEvent::Connected, u8"与服务器建立连接成功!\n", false},
+                                           EventCase{SocketEvent::Closed, nullptr, true},
+                                           EventCase{SocketEvent::ConnectFailed, u8"连接错误!\n", true},
+                                           EventCase{SocketEvent::ReceiveError, u8"接收错误!\n", true},
+                                           EventCase{static_cast<SocketEvent>(5), nullptr, false}));
 
 TEST_F(SessionTest, DataEventRunsTheReceiveRoad) {
   connectThroughDialog();
   terminal.interpreted.clear();
-  transport.raise(0, 0, "a\x19statu 1\x1A" "b\r\nname: ");
+  transport.raise(SocketEvent::Data, 0, "a\x19statu 1\x1A" "b\r\nname: ");
   EXPECT_TRUE(session.dataSeen());
   EXPECT_EQ(messages, (std::vector<std::string>{"\x19statu 1"}));
   // The prompt's row stays open for the rest of its line.
   EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"ab\n", "name: "}));
-  transport.raise(0, 0, "bnway\x1b[1;33mYard\x1b[2;37;0m\x19" "exits\x1A\r\n");
+  transport.raise(SocketEvent::Data, 0, "bnway\x1b[1;33mYard\x1b[2;37;0m\x19" "exits\x1A\r\n");
   EXPECT_EQ(hints, (std::vector<std::string>{"Yard"}));
 }
 
@@ -184,7 +186,7 @@ TEST_F(SessionTest, LinesOfOneReadReachTheTerminalTogetherWhenAsked) {
   site.displayOption = 1;
   connectThroughDialog();
   terminal.interpreted.clear();
-  transport.raise(0, 0, "one\r\ntwo\r\n");
+  transport.raise(SocketEvent::Data, 0, "one\r\ntwo\r\n");
   EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"one\ntwo\n"}));
 }
 
@@ -192,18 +194,18 @@ TEST_F(SessionTest, TheRestOfACutLineJoinsTheLinesOfItsReadWhenTheyGoTogether) {
   site.displayOption = 1;
   connectThroughDialog();
   terminal.interpreted.clear();
-  transport.raise(0, 0, "on");
-  transport.raise(0, 0, "e\r\ntwo\r\n");
+  transport.raise(SocketEvent::Data, 0, "on");
+  transport.raise(SocketEvent::Data, 0, "e\r\ntwo\r\n");
   EXPECT_EQ(terminal.interpreted, (std::vector<std::string>{"on", "e\ntwo\n"}));
 }
 
 TEST_F(SessionTest, ANewConnectionDoesNotContinueADeadFrame) {
   connectThroughDialog();
-  transport.raise(0, 0, "\x19statu half");
-  transport.raise(2, 0);
+  transport.raise(SocketEvent::Data, 0, "\x19statu half");
+  transport.raise(SocketEvent::Closed, 0);
   terminal.interpreted.clear();
   connectThroughDialog();
-  transport.raise(0, 0, "welcome\r\n");
+  transport.raise(SocketEvent::Data, 0, "welcome\r\n");
   EXPECT_TRUE(messages.empty());
   ASSERT_FALSE(terminal.interpreted.empty());
   EXPECT_EQ(terminal.interpreted.back(), "welcome\n");
@@ -232,7 +234,7 @@ TEST_F(SessionTest, EachEchoOfACommandLineEndsItsRow) {
   terminal.interpreted.clear();
   session.SendCommand("s", true);
   session.SendCommand("say hi", true);
-  transport.raise(0, 0, "Yard\r\n");
+  transport.raise(SocketEvent::Data, 0, "Yard\r\n");
   EXPECT_EQ(screen(), "\033[1;31m>s\033[0m\n\033[1;31m>say hi\033[0m\nYard\n");
 }
 
@@ -257,7 +259,7 @@ TEST_F(SessionTest, DisconnectOffersItsMessageToTheTriggers) {
 
 TEST_F(SessionTest, ReconnectThirtySecondsLaterWithTheSameServerAndNoDialog) {
   connectThroughDialog();
-  transport.raise(0, 0, "hi\r\n");
+  transport.raise(SocketEvent::Data, 0, "hi\r\n");
   triggers.clear();
   session.ScheduleReconnect();
   EXPECT_TRUE(shown(u8"Velko 将在30秒后自动重新连接!"));
@@ -271,7 +273,7 @@ TEST_F(SessionTest, ReconnectThirtySecondsLaterWithTheSameServerAndNoDialog) {
   EXPECT_EQ(transport.starts, (std::vector<std::string>{"127.0.0.1:6716", "127.0.0.1:6716"}));
   EXPECT_TRUE(session.IsConnected());
   EXPECT_EQ(login.offered.size(), 1u) << "no dialog";
-  EXPECT_EQ(session.loginMode(), 1);
+  EXPECT_EQ(session.loginMode(), LoginMode::Login);
   EXPECT_EQ(session.password(), "secret");
   EXPECT_TRUE(session.matchDisconnectMessage());
   EXPECT_TRUE(scheduler.isTimerActive(Session::reconnectTimer));
@@ -314,7 +316,7 @@ TEST_F(SessionTest, ConnectTimeoutAfterFiftySilentSeconds) {
 
 TEST_F(SessionTest, ARefusedConnectionLeavesNoTimeoutBehind) {
   connectThroughDialog();
-  transport.raise(3, 111, {});
+  transport.raise(SocketEvent::ConnectFailed, 111, {});
   EXPECT_FALSE(session.IsConnected());
   EXPECT_FALSE(scheduler.isTimerActive(Session::connectTimeoutTimer));
   scheduler.advance(60000);
@@ -327,7 +329,7 @@ TEST_F(SessionTest, ARefusedConnectionLeavesNoTimeoutBehind) {
 TEST_F(SessionTest, DataStopsTheConnectTimeout) {
   connectThroughDialog();
   scheduler.advance(20000);
-  transport.raise(0, 0, "hello\r\n");
+  transport.raise(SocketEvent::Data, 0, "hello\r\n");
   scheduler.advance(10000);
   EXPECT_FALSE(scheduler.isTimerActive(Session::connectTimeoutTimer));
   EXPECT_EQ(session.timeoutTicks(), 0);
@@ -379,11 +381,11 @@ TEST_F(SessionTest, PasswordModeFollowsTheServersEchoAndTellsOnlyChanges) {
   Connection listening = session.onPasswordMode().connect([&](bool on) { changes.push_back(on); });
   connectThroughDialog();
   EXPECT_FALSE(session.passwordMode());
-  transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+  transport.raise(SocketEvent::Data, 0, "pass:\xFF\xFB\x01"s);
   EXPECT_TRUE(session.passwordMode());
-  transport.raise(0, 0, "wrong\r\n\xFF\xFB\x01pass:"s);  // the retry announces it again
+  transport.raise(SocketEvent::Data, 0, "wrong\r\n\xFF\xFB\x01pass:"s);  // the retry announces it again
   EXPECT_TRUE(session.passwordMode());
-  transport.raise(0, 0, "\xFF\xFC\x01\r\n"s);
+  transport.raise(SocketEvent::Data, 0, "\xFF\xFC\x01\r\n"s);
   EXPECT_FALSE(session.passwordMode());
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   EXPECT_TRUE(shown(u8"guest登录成功!")) << "WONT ECHO still marks the login";
@@ -413,7 +415,7 @@ TEST_F(SessionTest, TheOpenStateIsAnnouncedWhenItChanges) {
          transport.nextStart = StartResult::Started;
        }, {}},
       {"dialog confirmed", [&] { session.ConnectToServer(false); }, {true}},
-      {"server hangs up", [&] { transport.raise(2); }, {false}},
+      {"server hangs up", [&] { transport.raise(SocketEvent::Closed); }, {false}},
       {"reconnect thirty seconds later", [&] {
          session.ScheduleReconnect();
          scheduler.advance(30000);
@@ -454,10 +456,10 @@ TEST_P(PartialLines, ReachEveryoneOnceAndWhole) {
   triggers.clear();
   const std::string logPath = (dir.path() / "VelkoLog.txt").string();
   for (const std::string& step : c.steps) {
-    if (step[0] == '<') transport.raise(0, 0, step.substr(1));
+    if (step[0] == '<') transport.raise(SocketEvent::Data, 0, step.substr(1));
     if (step[0] == '>') session.SendCommand(step.substr(1), true);
-    if (step[0] == '|') transport.raise(2);
-    if (step[0] == '!') transport.raise(4);
+    if (step[0] == '|') transport.raise(SocketEvent::Closed);
+    if (step[0] == '!') transport.raise(SocketEvent::ReceiveError);
   }
   std::string shown = screen();
   const std::string bye = gbk(u8"与服务器的连接已经断开!");
@@ -503,10 +505,10 @@ TEST_F(SessionTest, TheTriggersKnowWhatTheyHadOfAGrowingLine) {
   connectThroughDialog();
   triggers.clear();
   offeredBefore.clear();
-  for (const char* read : {"a", "b", "c\r\n", "hp> ", "\r\nnext\r\n", "name: "}) transport.raise(0, 0, read);
+  for (const char* read : {"a", "b", "c\r\n", "hp> ", "\r\nnext\r\n", "name: "}) transport.raise(SocketEvent::Data, 0, read);
   session.SendCommand("bob", true);
-  transport.raise(0, 0, "pass: ");
-  transport.raise(0, 0, "x\r\n");
+  transport.raise(SocketEvent::Data, 0, "pass: ");
+  transport.raise(SocketEvent::Data, 0, "x\r\n");
   EXPECT_EQ(triggers, (std::vector<std::string>{"a", "ab", "abc", "hp> ", "next", "name: ", "pass: ", "pass: x"}));
   EXPECT_EQ(offeredBefore, (std::vector<std::string>{"", "a", "ab", "", "", "", "", "pass: "}));
 }
@@ -519,15 +521,15 @@ TEST_F(SessionTest, APromptAtTheEndOfAFullReadShowsSoonAfter) {
   const std::string full = rows.substr(0, rows.size() - 1) + "\n" + "choose: ";
   ASSERT_EQ(full.size(), SessionReceiver::fullRead);
   triggers.clear();
-  transport.raise(0, 0, full);
+  transport.raise(SocketEvent::Data, 0, full);
   EXPECT_EQ(triggers.size(), 1u) << "the prompt waits for the next read";
   scheduler.advance(Session::heldTailDelayMs);
   EXPECT_EQ(triggers.back(), "choose: ");
   EXPECT_TRUE(shown(u8"choose: "));
 
-  transport.raise(0, 0, full);
+  transport.raise(SocketEvent::Data, 0, full);
   triggers.clear();
-  transport.raise(2);
+  transport.raise(SocketEvent::Closed);
   ASSERT_FALSE(triggers.empty());
   EXPECT_EQ(triggers.front(), "choose: ");
 }
@@ -542,10 +544,10 @@ TEST_F(SessionTest, AnAnswerToAPartialOrCompletedLineComesAfterIt) {
     if (line == "two three") session.SendCommand("duck", true);
     if (line == "name: ") session.SendCommand("bob", true);
   };
-  transport.raise(0, 0, "two thr");
-  transport.raise(0, 0, "ee\r\n");
-  transport.raise(0, 0, "name: ");
-  transport.raise(0, 0, "pass: ");
+  transport.raise(SocketEvent::Data, 0, "two thr");
+  transport.raise(SocketEvent::Data, 0, "ee\r\n");
+  transport.raise(SocketEvent::Data, 0, "name: ");
+  transport.raise(SocketEvent::Data, 0, "pass: ");
   EXPECT_EQ(screen(), "two three\n\033[1;31m>duck\033[0m\nname: \n\033[1;31m>bob\033[0m\npass: ");
 }
 
@@ -556,13 +558,13 @@ TEST_F(SessionTest, TheServersEchoIsAnsweredOnceAChangeOnEveryConnection) {
   for (int connection = 0; connection < 2; ++connection) {
     connectThroughDialog();
     transport.sent.clear();
-    transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+    transport.raise(SocketEvent::Data, 0, "pass:\xFF\xFB\x01"s);
     EXPECT_EQ(transport.sent, "\xFF\xFD\x01"s) << "connection " << connection;
-    transport.raise(0, 0, "\xFF\xFB\x01pass:"s);
+    transport.raise(SocketEvent::Data, 0, "\xFF\xFB\x01pass:"s);
     EXPECT_EQ(transport.sent, "\xFF\xFD\x01"s) << "a repeated WILL ECHO is not answered again";
-    transport.raise(0, 0, "\xFF\xFC\x01\r\n"s);
+    transport.raise(SocketEvent::Data, 0, "\xFF\xFC\x01\r\n"s);
     EXPECT_EQ(transport.sent, "\xFF\xFD\x01\xFF\xFE\x01"s) << "connection " << connection;
-    transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+    transport.raise(SocketEvent::Data, 0, "pass:\xFF\xFB\x01"s);
     EXPECT_EQ(transport.sent, "\xFF\xFD\x01\xFF\xFE\x01\xFF\xFD\x01"s) << "connection " << connection;
   }
 }
@@ -579,7 +581,7 @@ TEST_P(PasswordModeResets, WhenTheConnectionEndsOrANewOneStarts) {
   std::vector<bool> changes;
   Connection listening = session.onPasswordMode().connect([&](bool on) { changes.push_back(on); });
   connectThroughDialog();
-  transport.raise(0, 0, "pass:\xFF\xFB\x01"s);
+  transport.raise(SocketEvent::Data, 0, "pass:\xFF\xFB\x01"s);
   ASSERT_TRUE(session.passwordMode());
   GetParam().end(session, transport);
   EXPECT_FALSE(session.passwordMode());
@@ -588,8 +590,8 @@ TEST_P(PasswordModeResets, WhenTheConnectionEndsOrANewOneStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, PasswordModeResets,
-    ::testing::Values(EchoResetCase{"ServerCloses", [](Session&, FakeTransport& t) { t.raise(2); }},
-                      EchoResetCase{"ReceiveError", [](Session&, FakeTransport& t) { t.raise(4); }},
+    ::testing::Values(EchoResetCase{"ServerCloses", [](Session&, FakeTransport& t) { t.raise(SocketEvent::Closed); }},
+                      EchoResetCase{"ReceiveError", [](Session&, FakeTransport& t) { t.raise(SocketEvent::ReceiveError); }},
                       EchoResetCase{"PlayerDisconnects", [](Session& s, FakeTransport&) { s.DisconnectCommand(); }},
                       EchoResetCase{"DialogOpensANewConnection",
                                     [](Session& s, FakeTransport&) { s.ConnectToServer(false); }},

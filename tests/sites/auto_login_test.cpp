@@ -13,13 +13,13 @@ namespace {
 using Event = test::RecordingFrame::Event;
 
 struct FakeSession {
-  int mode = 1;
-  int state = 1;
+  LoginMode mode = LoginMode::Login;
+  LoginState state = LoginState::WaitName;
   std::string name = "alice";
   std::string pass = "secret";
-  int loginMode() const { return mode; }
-  int loginState() const { return state; }
-  void setLoginState(int s) { state = s; }
+  LoginMode loginMode() const { return mode; }
+  LoginState loginState() const { return state; }
+  void setLoginState(LoginState s) { state = s; }
   std::string userName() const { return name; }
   std::string password() const { return pass; }
 };
@@ -51,7 +51,7 @@ class AutoLoginTest : public ::testing::Test {
 TEST_F(AutoLoginTest, NameThenPasswordEachAfterItsPause) {
   AutoLogin login = make();
   login.AnswerLoginPrompt(gbk(u8"\033[1;33m欢迎\033[0m ") + namePrompt());
-  EXPECT_EQ(session.state, 20);  // at once, so the next line already sees it
+  EXPECT_EQ(session.state, LoginState::WaitPassword);  // at once, so the next line already sees it
   clock.advance(99);
   EXPECT_TRUE(frame.events.empty());
   clock.advance(1);
@@ -59,26 +59,29 @@ TEST_F(AutoLoginTest, NameThenPasswordEachAfterItsPause) {
 
   frame.events.clear();
   login.AnswerLoginPrompt(passwordPrompt());
-  EXPECT_EQ(session.state, 0);
+  EXPECT_EQ(session.state, LoginState::Done);
   clock.advance(100);
   EXPECT_EQ(frame.events, (std::vector<Event>{{"send", "secret", false}, {"tray", "", false}, {"pane", "", false}}));
 }
 
 TEST_F(AutoLoginTest, WhatEachModeAndStateAnswers) {
   struct Case {
-    int mode;
-    int state;
+    LoginMode mode;
+    LoginState state;
     bool namePrompt;  // else the password prompt
-    int stateAfter;
+    LoginState stateAfter;
     std::vector<Event> events;
   };
   const std::vector<Case> cases = {
-      {2, 1, true, 0, {{"show", "alice", false}, {"send", "alice", true}}},  // new character: name only
-      {2, 0, false, 0, {{"focus", "", false}, {"tray", "", false}, {"pane", "", false}}},
-      {1, 1, false, 1, {{"focus", "", false}, {"tray", "", false}, {"pane", "", false}}},  // name not sent yet
-      {0, 1, true, 1, {{"focus", "", false}}},
-      {1, 0, true, 0, {{"focus", "", false}}},
-      {1, 20, true, 20, {{"focus", "", false}}},
+      {LoginMode::NewCharacter, LoginState::WaitName, true, LoginState::Done,
+       {{"show", "alice", false}, {"send", "alice", true}}},  // new character: name only
+      {LoginMode::NewCharacter, LoginState::Done, false, LoginState::Done,
+       {{"focus", "", false}, {"tray", "", false}, {"pane", "", false}}},
+      {LoginMode::Login, LoginState::WaitName, false, LoginState::WaitName,
+       {{"focus", "", false}, {"tray", "", false}, {"pane", "", false}}},  // name not sent yet
+      {LoginMode::None, LoginState::WaitName, true, LoginState::WaitName, {{"focus", "", false}}},
+      {LoginMode::Login, LoginState::Done, true, LoginState::Done, {{"focus", "", false}}},
+      {LoginMode::Login, LoginState::WaitPassword, true, LoginState::WaitPassword, {{"focus", "", false}}},
   };
   for (const Case& c : cases) {
     session.mode = c.mode;
@@ -87,8 +90,8 @@ TEST_F(AutoLoginTest, WhatEachModeAndStateAnswers) {
     AutoLogin login = make();
     login.AnswerLoginPrompt(c.namePrompt ? namePrompt() : passwordPrompt());
     clock.advance(100);
-    EXPECT_EQ(session.state, c.stateAfter) << c.mode << "/" << c.state;
-    EXPECT_EQ(frame.events, c.events) << c.mode << "/" << c.state;
+    EXPECT_EQ(session.state, c.stateAfter) << static_cast<int>(c.mode) << "/" << static_cast<int>(c.state);
+    EXPECT_EQ(frame.events, c.events) << static_cast<int>(c.mode) << "/" << static_cast<int>(c.state);
   }
 }
 
@@ -100,12 +103,12 @@ TEST_F(AutoLoginTest, ALineWithBothPromptsIsAnsweredNameFirst) {
   clock.advance(100);
   ASSERT_EQ(frame.events.size(), 5u);
   EXPECT_EQ(frame.events[2], (Event{"send", "secret", false}));
-  EXPECT_EQ(session.state, 0);
+  EXPECT_EQ(session.state, LoginState::Done);
 }
 
 TEST_F(AutoLoginTest, AnEmptyNamePromptMatchesEveryLine) {
   site.idPrompt = "";
-  session.mode = 2;
+  session.mode = LoginMode::NewCharacter;
   AutoLogin login = make();
   for (const char* line : {"first line", "second line", "third line"}) login.AnswerLoginPrompt(line);
   clock.advance(100);
@@ -118,9 +121,12 @@ TEST_F(AutoLoginTest, AnEmptyNamePromptMatchesEveryLine) {
 TEST_F(AutoLoginTest, AnEmptyPromptLeavesUnansweredLinesAlone) {
   struct Case {
     bool emptyName;  // else the password prompt is empty
-    int state;
+    LoginState state;
   };
-  const Case cases[] = {{true, 0}, {true, 20}, {false, 0}, {false, 1}};
+  const Case cases[] = {{true, LoginState::Done},
+                        {true, LoginState::WaitPassword},
+                        {false, LoginState::Done},
+                        {false, LoginState::WaitName}};
   for (const Case& c : cases) {
     site.idPrompt = c.emptyName ? "" : "Name:";
     site.passwordPrompt = c.emptyName ? "Password:" : "";
@@ -128,13 +134,13 @@ TEST_F(AutoLoginTest, AnEmptyPromptLeavesUnansweredLinesAlone) {
     frame.events.clear();
     AutoLogin login = make();
     for (const char* line : {"kill rat", "You hit the rat.", "The rat dies."}) login.AnswerLoginPrompt(line);
-    EXPECT_FALSE(login.answersPending()) << c.emptyName << "/" << c.state;
+    EXPECT_FALSE(login.answersPending()) << c.emptyName << "/" << static_cast<int>(c.state);
     clock.advance(1000);
-    EXPECT_TRUE(frame.events.empty()) << c.emptyName << "/" << c.state;
+    EXPECT_TRUE(frame.events.empty()) << c.emptyName << "/" << static_cast<int>(c.state);
     EXPECT_EQ(session.state, c.state);
   }
   // The password still goes out on the first line once the name is sent.
-  session.state = 20;
+  session.state = LoginState::WaitPassword;
   AutoLogin login = make();
   login.AnswerLoginPrompt("anything");
   clock.advance(100);
@@ -149,10 +155,10 @@ TEST_F(AutoLoginTest, APromptMatchesOnlyOnCharacterBoundaries) {
   login.AnswerLoginPrompt(std::string("xa"));
   clock.advance(1000);
   EXPECT_TRUE(frame.events.empty());
-  EXPECT_EQ(session.state, 1);
+  EXPECT_EQ(session.state, LoginState::WaitName);
   login.AnswerLoginPrompt(std::string("\xB0\x61" "a:"));
   clock.advance(100);
-  EXPECT_EQ(session.state, 20);
+  EXPECT_EQ(session.state, LoginState::WaitPassword);
 }
 
 TEST_F(AutoLoginTest, ThePasswordIsNeverShown) {

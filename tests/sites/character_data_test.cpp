@@ -185,6 +185,28 @@ TEST_F(CharacterDataTest, ACharacterFileOfAnotherVersionIsNotUsed) {
   }
 }
 
+// The reader only reports what it found; the load that asked shows it once.
+TEST_F(CharacterDataTest, ReadingACharacterFileShowsNothingItself) {
+  const fs::path file = dir.path() / "data/alice/Ulmaren.dat";
+  CharacterData data = make();
+  struct Case {
+    std::string bytes;  // empty: no file
+    DataFileResult result;
+  } cases[] = {
+      {characterBytes(kTag, recordBytes(1, kTag, "h", "alice", "")), DataFileResult::Ok},
+      {characterBytes("Sarvo data file v2.0", recordBytes(1, kTag, "h", "alice", "")), DataFileResult::WrongVersion},
+      {"", DataFileResult::Absent},
+  };
+  for (const Case& c : cases) {
+    fs::remove(file);
+    if (!c.bytes.empty()) writeFile(file, c.bytes);
+    EXPECT_EQ(data.LoadCharacterFile(file), c.result);
+    EXPECT_TRUE(ui.calls.empty());
+  }
+  EXPECT_EQ(DataFileMessage(DataFileResult::WrongVersion), gbk(u8"数据文件的版本不对!"));
+  EXPECT_EQ(DataFileMessage(DataFileResult::Absent), "");
+}
+
 TEST_F(CharacterDataTest, AMissingCharacterFileGetsItsFolderAndNothingElse) {
   writeFile(startup(), recordBytes(6716, kTag, "127.0.0.1", "alice", ""));
   CharacterData data = make();

@@ -21,13 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Session {
-  int mode = 1;
-  int state = 1;
+  LoginMode mode = LoginMode::Login;
+  LoginState state = LoginState::WaitName;
   std::string name;
   std::string pass;
-  int loginMode() const { return mode; }
-  int loginState() const { return state; }
-  void setLoginState(int s) { state = s; }
+  LoginMode loginMode() const { return mode; }
+  LoginState loginState() const { return state; }
+  void setLoginState(LoginState s) { state = s; }
   std::string userName() const { return name; }
   std::string password() const { return pass; }
 };
@@ -61,7 +61,7 @@ TEST(FirstRun, TheExampleSiteLogsInAndIsRememberedAtTheNextStart) {
     CharacterData data(dir.path(), site, ui, frame, clock, kDefaultPasswordKey, seams);
     data.LoadStartupData();
     EXPECT_TRUE(data.storedLogin().userName.empty());
-    Session session{1, 1, "alice", "secret"};
+    Session session{LoginMode::Login, LoginState::WaitName, "alice", "secret"};
     data.RememberLogin("127.0.0.1", 6716, session.name, session.pass);
     data.LoadOnConnect();
 

@@ -60,7 +60,7 @@ TEST(WordActions, Gestures) {
 TEST(WordActions, MenusAndCommands) {
   auto menu = WordMenu(HoverWord{WordKind::Bracket, "zhang"});
   ASSERT_EQ(menu.size(), 4u);
-  EXPECT_EQ(menu[0].command, kCmdReply);
+  EXPECT_EQ(menu[0].command, WordCommand::Reply);
   EXPECT_EQ(menu[0].label, gbk(u8"回复 zhang"));
   EXPECT_EQ(menu[3].label, gbk(u8"查看 zhang 的信息"));
   auto get = WordMenu(HoverWord{WordKind::Paren, "sword"});
@@ -68,14 +68,14 @@ TEST(WordActions, MenusAndCommands) {
   EXPECT_EQ(get[0].label, gbk(u8"捡起 sword"));
   EXPECT_TRUE(WordMenu(HoverWord{WordKind::Icon, ""}).empty());
 
-  EXPECT_EQ(WordCommandAction(kCmdSayTo, "zhang"), (WordAction{WordActionType::SayTo, "zhang"}));
-  EXPECT_EQ(WordCommandAction(kCmdChat, "zhang"), (WordAction{WordActionType::InsertIntoInput, "chat zhang "}));
-  EXPECT_EQ(WordCommandAction(kCmdFinger, "zhang"), (WordAction{WordActionType::SendCommand, "finger zhang"}));
-  EXPECT_EQ(WordCommandAction(kCmdGet, "sword"), (WordAction{WordActionType::SendCommand, "get sword"}));
-  EXPECT_EQ(WordCommandAction(kCmdReply, "zhang"), (WordAction{WordActionType::InsertIntoInput, "reply zhang "}));
-  EXPECT_EQ(WordCommandAction(kCmdOpen, "http://a.b"), (WordAction{WordActionType::OpenAddress, "http://a.b"}));
-  EXPECT_EQ(WordCommandAction(kCmdOpen, "sword"), WordAction{});
-  EXPECT_EQ(WordCommandAction(kCmdGet, ""), WordAction{});
+  EXPECT_EQ(WordCommandAction(WordCommand::SayTo, "zhang"), (WordAction{WordActionType::SayTo, "zhang"}));
+  EXPECT_EQ(WordCommandAction(WordCommand::Chat, "zhang"), (WordAction{WordActionType::InsertIntoInput, "chat zhang "}));
+  EXPECT_EQ(WordCommandAction(WordCommand::Finger, "zhang"), (WordAction{WordActionType::SendCommand, "finger zhang"}));
+  EXPECT_EQ(WordCommandAction(WordCommand::Get, "sword"), (WordAction{WordActionType::SendCommand, "get sword"}));
+  EXPECT_EQ(WordCommandAction(WordCommand::Reply, "zhang"), (WordAction{WordActionType::InsertIntoInput, "reply zhang "}));
+  EXPECT_EQ(WordCommandAction(WordCommand::Open, "http://a.b"), (WordAction{WordActionType::OpenAddress, "http://a.b"}));
+  EXPECT_EQ(WordCommandAction(WordCommand::Open, "sword"), WordAction{});
+  EXPECT_EQ(WordCommandAction(WordCommand::Get, ""), WordAction{});
 }
 
 struct IconCase {

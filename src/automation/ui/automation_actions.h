@@ -37,8 +37,8 @@ class AutomationActions : public QObject {
   QAction* loadTriggers = nullptr;     // "从文件装入触发器"
   QAction* saveTriggers = nullptr;     // "保存触发器到文件"
   QAction* timerDialog = nullptr;      // "激活定时器(&R)\tCtrl+R"
-  QAction* triggerSwitch = nullptr;    // button 1424, "打开或者关闭触发器"
-  QAction* timerSwitch = nullptr;      // button 1425, "打开或者关闭定时器"
+  QAction* triggerSwitch = nullptr;    // the frame's trigger switch, "打开或者关闭触发器"
+  QAction* timerSwitch = nullptr;      // the frame's timer switch, "打开或者关闭定时器"
 
  private:
   void syncTriggerSwitch(bool on);

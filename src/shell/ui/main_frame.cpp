@@ -49,12 +49,12 @@ void CMainFrame::buildMenus() {
   for (const MenuItemRow& row : FrameMenuTable()) {
     QMenu*& menu = menus[row.menu];
     if (!menu) menu = menuBar()->addMenu(fromUtf8(row.menu));
-    if (std::string(row.key) == "-") {
+    if (row.key == MenuKey::Separator) {
       menu->addSeparator();
       continue;
     }
     auto* act = menu->addAction(QString::fromUtf16(row.text));
-    act->setObjectName(QString::fromLatin1(row.key));
+    act->setObjectName(QString::fromLatin1(row.name));
     act->setCheckable(row.checkable);
     if (*row.shortcut) act->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
     act->setEnabled(false);  // until a subsystem takes it
@@ -66,17 +66,17 @@ void CMainFrame::buildMenus() {
     auto* load = skins->addAction(QStringLiteral(u"装入自定义界面"));
     load->setObjectName(QStringLiteral("loadSkin"));
     load->setEnabled(false);
-    m_actions["loadSkin"] = load;
+    m_actions[MenuKey::LoadSkin] = load;
     skins->addSeparator();
   }
 }
 
-QAction* CMainFrame::action(const std::string& key) const {
+QAction* CMainFrame::action(MenuKey key) const {
   auto it = m_actions.find(key);
   return it == m_actions.end() ? nullptr : it->second;
 }
 
-void CMainFrame::onAction(const std::string& key, std::function<void()> handler) {
+void CMainFrame::onAction(MenuKey key, std::function<void()> handler) {
   QAction* act = action(key);
   if (!act) return;
   act->setEnabled(true);
@@ -84,7 +84,7 @@ void CMainFrame::onAction(const std::string& key, std::function<void()> handler)
   connect(act, &QAction::triggered, this, [h = std::move(handler)]() { h(); });
 }
 
-void CMainFrame::adoptAction(const std::string& key, QAction* replacement) {
+void CMainFrame::adoptAction(MenuKey key, QAction* replacement) {
   QAction* old = action(key);
   if (!old || !replacement || old == replacement) return;
   for (QObject* owner : old->associatedObjects()) {
@@ -94,10 +94,11 @@ void CMainFrame::adoptAction(const std::string& key, QAction* replacement) {
     }
   }
   m_actions[key] = replacement;
+  replacement->setProperty("wired", true);
   old->deleteLater();
 }
 
-void CMainFrame::insertActionAfter(const std::string& key, QAction* added) {
+void CMainFrame::insertActionAfter(MenuKey key, QAction* added) {
   QAction* anchor = action(key);
   if (!anchor || !added) return;
   for (QObject* owner : anchor->associatedObjects()) {
@@ -127,16 +128,18 @@ void CMainFrame::buildToolBar() {
   m_toolBar = addToolBar(QStringLiteral(u"工具栏"));
   m_toolBar->setObjectName(QStringLiteral("Brenmar Settings"));
   m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-  for (const char* key : {"login", "logout", "disconnect", "-", "triggerDialog", "timerDialog", "addAlias", "-",
-                          "systemConfig", "help"}) {
-    if (std::string(key) == "-") {
+  for (MenuKey key : {MenuKey::Login, MenuKey::Logout, MenuKey::Disconnect, MenuKey::Separator,
+                      MenuKey::TriggerDialog, MenuKey::TimerDialog, MenuKey::AddAlias, MenuKey::Separator,
+                      MenuKey::SystemConfig, MenuKey::Help}) {
+    if (key == MenuKey::Separator) {
       m_toolBar->addSeparator();
       continue;
     }
     if (QAction* act = action(key)) m_toolBar->addAction(act);
   }
-  if (QAction* t = action("toolBar")) {
+  if (QAction* t = action(MenuKey::ToolBar)) {
     t->setEnabled(true);
+    t->setProperty("wired", true);
     t->setChecked(true);
     connect(t, &QAction::toggled, m_toolBar, &QWidget::setVisible);
     connect(m_toolBar, &QToolBar::visibilityChanged, t, &QAction::setChecked);
@@ -181,8 +184,9 @@ void CMainFrame::buildStatusBar() {
     else statusBar()->addPermanentWidget(label, rows[i].stretch);
     m_panes[i] = label;
   }
-  if (QAction* s = action("statusBar")) {
+  if (QAction* s = action(MenuKey::StatusBar)) {
     s->setEnabled(true);
+    s->setProperty("wired", true);
     s->setChecked(true);
     connect(s, &QAction::toggled, statusBar(), &QWidget::setVisible);
   }
@@ -205,16 +209,17 @@ void CMainFrame::buildInputBar() {
   struct SwitchLayout {
     const char16_t* label;
     const char16_t* tip;
+    const char* name;
   };
-  const SwitchLayout switches[3] = {{u"触", u"打开或者关闭触发器"},
-                                  {u"定", u"打开或者关闭定时器"},
-                                  {u"解", u"打开或者关闭'# ;' 解释"}};
+  const SwitchLayout switches[3] = {{u"触", u"打开或者关闭触发器", "triggerSwitch"},
+                                  {u"定", u"打开或者关闭定时器", "timerSwitch"},
+                                  {u"解", u"打开或者关闭'# ;' 解释", "explainSwitch"}};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QToolButton(host);
     b->setText(QString::fromUtf16(switches[i].label));
     b->setToolTip(QString::fromUtf16(switches[i].tip));
     b->setCheckable(true);
-    b->setObjectName(QStringLiteral("switch%1").arg(1424 + i));
+    b->setObjectName(QString::fromLatin1(switches[i].name));
     m_inputLayout->addWidget(b);
     m_switches[i] = b;
   }
@@ -249,7 +254,7 @@ void CMainFrame::setCommandInput(QWidget* input) {
   input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QToolButton* CMainFrame::switchButton(SwitchButton which) const { return m_switches[which - TriggerSwitch]; }
+QToolButton* CMainFrame::switchButton(SwitchButton which) const { return m_switches[static_cast<int>(which)]; }
 
 void CMainFrame::setPaneText(int pane, const QString& text) {
   if (pane >= 0 && pane < PaneCount) m_panes[pane]->setText(text);

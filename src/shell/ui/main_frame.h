@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "shell/ui/menu_table.h"
+
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -29,20 +31,21 @@ class CMainFrame : public QMainWindow {
  public:
   enum Pane { MessagePane = 0, HintPane, StatePane, ClockPane, CapsPane, DirectionPane, PaneCount };
   enum Bar { ShortBar, CommBar, ListBar };
-  enum SwitchButton { TriggerSwitch = 1424, TimerSwitch = 1425, ExplainSwitch = 1426 };
+  // The three switches beside the command input, in their order there.
+  enum class SwitchButton { Trigger, Timer, Explain };
 
   explicit CMainFrame(SettingsStore& settings, QWidget* parent = nullptr);
   ~CMainFrame() override;
 
-  // The menu action of a key of the menu table; nullptr for an unknown key.
-  QAction* action(const std::string& key) const;
+  // The menu action of a key of the menu table; nullptr for a separator.
+  QAction* action(MenuKey key) const;
   // Enables an action and connects it (items stay disabled until a subsystem takes them).
-  void onAction(const std::string& key, std::function<void()> handler);
+  void onAction(MenuKey key, std::function<void()> handler);
 
   // Puts a subsystem's own action where the menu table's action of `key` stood
   // (menus and tool bar); `after` inserts it after that key's action instead.
-  void adoptAction(const std::string& key, QAction* replacement);
-  void insertActionAfter(const std::string& key, QAction* action);
+  void adoptAction(MenuKey key, QAction* replacement);
+  void insertActionAfter(MenuKey key, QAction* action);
   // A subsystem's own dock takes the place of one of the three bars.
   void replaceBar(Bar bar, QDockWidget* dock);
 
@@ -84,7 +87,7 @@ class CMainFrame : public QMainWindow {
   void buildInputBar();
 
   SettingsStore& m_settings;
-  std::map<std::string, QAction*> m_actions;
+  std::map<MenuKey, QAction*> m_actions;
   QToolBar* m_toolBar = nullptr;
   QToolBar* m_inputBar = nullptr;
   QHBoxLayout* m_inputLayout = nullptr;

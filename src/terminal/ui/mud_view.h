@@ -39,6 +39,7 @@ namespace velko {
 class CommandInputControl;
 class SettingsStore;
 class UserInterface;
+enum class WordCommand;
 
 struct MudViewCallbacks {
   // A command for the server, without echo (GBK).
@@ -89,7 +90,7 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   void chooseBackColour();
   void openAnsiColours();
   void runSystemConfig();
-  void runWordCommand(int command);
+  void runWordCommand(WordCommand command);
   // Takes over "BoldAsHigh", "h_spacing", "v_spacing", "enable_ansi" and "TABSIZE" at once.
   void applyConfiguration();
   // Reloads the "AnsiColors" table and repaints.

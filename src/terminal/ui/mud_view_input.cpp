@@ -162,7 +162,7 @@ void CMudView::showContextMenu(const QPoint& globalPos) {
     const std::string word = m_hover.word;
     for (const WordMenuEntry& entry : WordMenu(m_hover)) {
       QAction* a = menu.addAction(toQString(entry.label));
-      const int command = entry.command;
+      const WordCommand command = entry.command;
       connect(a, &QAction::triggered, this, [this, command, word] { doAction(WordCommandAction(command, word), 0); });
     }
   } else {
@@ -182,6 +182,6 @@ void CMudView::showContextMenu(const QPoint& globalPos) {
   if (!menu.isEmpty()) menu.exec(globalPos);
 }
 
-void CMudView::runWordCommand(int command) { doAction(WordCommandAction(command, m_hover.word), 0); }
+void CMudView::runWordCommand(WordCommand command) { doAction(WordCommandAction(command, m_hover.word), 0); }
 
 }  // namespace velko

@@ -78,7 +78,7 @@ void RowRenderer::paintRun(int, int leftColumn, int rightColumn, std::string_vie
     if (x >= m_row.width()) break;
     if (gbktext::isLeadByte(b) && i + 1 < n) {
       const auto t = static_cast<unsigned char>(bytes[static_cast<std::size_t>(i + 1)]);
-      if (isSecondByte(t)) {
+      if (gbktext::isTrailByte(t)) {
         blendGlyph(m_atlas.mask(static_cast<std::uint16_t>(b << 8 | t), colours.boldFont), x, clipRight, table);
         i += 2;
         continue;

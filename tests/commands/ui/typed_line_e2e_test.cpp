@@ -99,6 +99,7 @@ class SocketFrame : public test::RecordingFrame {
   }
   ~SocketFrame() override { hangUp(); }
   void SendCommand(const std::string& text, bool echo) override {
+    sent.emplace_back(text, Clock::now());
     test::RecordingFrame::SendCommand(text, echo);
     std::string line = text + "\r\n";
     if (m_fd >= 0) (void)!::write(m_fd, line.data(), line.size());
@@ -109,6 +110,9 @@ class SocketFrame : public test::RecordingFrame {
     if (sender != nullptr) sender->QueueCommandString(text);
   }
   CommandSender* sender = nullptr;
+  // When each line went to the socket: the waits are the client's, and the
+  // server's arrival times add the scheduling of two processes to them.
+  std::vector<std::pair<std::string, Clock::time_point>> sent;
 
   void hangUp() {
     if (m_fd >= 0) ::close(m_fd);
@@ -196,6 +200,7 @@ std::int64_t msBetween(Clock::time_point a, Clock::time_point b) {
 TEST(LiveTypedLine, ArrivesInOrderWithItsPausesAndTheWindowPaintsMeanwhile) {
   LineServer server;
   std::vector<std::pair<std::string, Clock::time_point>> lines;
+  std::vector<std::pair<std::string, Clock::time_point>> sent;
   int paintsDuringTheLine = 0;
   {
     LiveClient client(server.port());
@@ -207,6 +212,7 @@ TEST(LiveTypedLine, ArrivesInOrderWithItsPausesAndTheWindowPaintsMeanwhile) {
     int before = client.painter.paints;
     QTest::keyClick(target, Qt::Key_Return);  // returns when the whole line has run
     paintsDuringTheLine = client.painter.paints - before;
+    sent = client.frame.sent;
     client.frame.hangUp();
   }
   server.join();
@@ -217,15 +223,17 @@ TEST(LiveTypedLine, ArrivesInOrderWithItsPausesAndTheWindowPaintsMeanwhile) {
   EXPECT_EQ(lines[2].first, "n");
   EXPECT_EQ(lines[3].first, "n");
   EXPECT_EQ(lines[4].first, "s");
-  EXPECT_GE(msBetween(lines[1].second, lines[2].second), 9);
-  EXPECT_GE(msBetween(lines[2].second, lines[3].second), 9);
-  EXPECT_GE(msBetween(lines[3].second, lines[4].second), 200);
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_GE(msBetween(sent[1].second, sent[2].second), 9);
+  EXPECT_GE(msBetween(sent[2].second, sent[3].second), 9);
+  EXPECT_GE(msBetween(sent[3].second, sent[4].second), 200);
   // About ten repaints were asked for during the 230 ms; the pumped wait let them through.
   EXPECT_GE(paintsDuringTheLine, 3);
 }
 
 TEST(LiveQueuedAlias, RunsOnTheWorkerWhileTheWindowStaysResponsive) {
   LineServer server;
+  std::vector<std::pair<std::string, Clock::time_point>> sent;
   {
     LiveClient client(server.port());
     client.aliases.names["#kk"] = "n;#wa 300;s";
@@ -243,6 +251,7 @@ TEST(LiveQueuedAlias, RunsOnTheWorkerWhileTheWindowStaysResponsive) {
       auto script = client.frame.script();
       return std::find(script.begin(), script.end(), done) != script.end();
     }, 5000));
+    sent = client.frame.sent;
     client.frame.hangUp();
   }
   server.join();
@@ -250,7 +259,8 @@ TEST(LiveQueuedAlias, RunsOnTheWorkerWhileTheWindowStaysResponsive) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].first, "n");
   EXPECT_EQ(lines[1].first, "s");
-  EXPECT_GE(msBetween(lines[0].second, lines[1].second), 300);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_GE(msBetween(sent[0].second, sent[1].second), 300);
 }
 
 TEST(LiveQueuedAlias, QuittingDuringALongWaitDoesNotHang) {

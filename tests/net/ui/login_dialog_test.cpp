@@ -49,7 +49,7 @@ class LoginDialogTest : public ::testing::Test {
 
 TEST_F(LoginDialogTest, TitleCountsDownAndTheDialogConfirmsItselfAtSixtySeconds) {
   LoginForm form(site, siteList, ui);
-  form.loginMode = 1;
+  form.loginMode = LoginMode::Login;
   LoginDialog dialog(form, &clock);
   dialog.show();
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral(u"登录到服务器"));
@@ -61,7 +61,7 @@ TEST_F(LoginDialogTest, TitleCountsDownAndTheDialogConfirmsItselfAtSixtySeconds)
   clock.advance(1'000);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(form.loginMode, 1);
+  EXPECT_EQ(form.loginMode, LoginMode::Login);
 }
 
 TEST_F(LoginDialogTest, ShowsTheFieldsAndFocusesThePasswordForAKnownName) {
@@ -129,7 +129,7 @@ TEST_F(LoginDialogTest, RegisterWithoutPasswordClosesWithModeTwo) {
   button(dialog, "register")->click();
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(form.loginMode, 2);
+  EXPECT_EQ(form.loginMode, LoginMode::NewCharacter);
   EXPECT_EQ(site.user.str(), "newbie");
 }
 
@@ -145,7 +145,7 @@ TEST_F(LoginDialogTest, UserNameIsLowerCasedAsTypedAndCancelRestoresTheOpenedNam
   dialog.reject();
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
   EXPECT_EQ(site.user.str(), "wanderer");
-  EXPECT_EQ(form.loginMode, 0);
+  EXPECT_EQ(form.loginMode, LoginMode::None);
 }
 
 TEST_F(LoginDialogTest, SaveBoxWritesSavePwd) {

@@ -33,16 +33,16 @@ TEST(MainFrame, HasItsBarsPanesSwitchesAndMenus) {
   }
   EXPECT_EQ(frame.paneText(CMainFrame::MessagePane), QStringLiteral(u"就绪"));
   EXPECT_EQ(frame.paneText(CMainFrame::DirectionPane), QStringLiteral(u"方向"));
-  EXPECT_EQ(frame.switchButton(CMainFrame::TriggerSwitch)->toolTip(), QStringLiteral(u"打开或者关闭触发器"));
-  EXPECT_EQ(frame.switchButton(CMainFrame::ExplainSwitch)->toolTip(), QStringLiteral(u"打开或者关闭'# ;' 解释"));
+  EXPECT_EQ(frame.switchButton(CMainFrame::SwitchButton::Trigger)->toolTip(), QStringLiteral(u"打开或者关闭触发器"));
+  EXPECT_EQ(frame.switchButton(CMainFrame::SwitchButton::Explain)->toolTip(), QStringLiteral(u"打开或者关闭'# ;' 解释"));
   EXPECT_EQ(frame.portraitButton()->text(), QStringLiteral("(&C)"));
 
-  ASSERT_NE(frame.action("login"), nullptr);
-  EXPECT_EQ(frame.action("login")->text(), QStringLiteral(u"登录进入(&L)\tCtrl+L"));
-  EXPECT_FALSE(frame.action("login")->isEnabled());  // until the session takes it
+  ASSERT_NE(frame.action(MenuKey::Login), nullptr);
+  EXPECT_EQ(frame.action(MenuKey::Login)->text(), QStringLiteral(u"登录进入(&L)\tCtrl+L"));
+  EXPECT_FALSE(frame.action(MenuKey::Login)->isEnabled());  // until the session takes it
   bool ran = false;
-  frame.onAction("login", [&] { ran = true; });
-  frame.action("login")->trigger();
+  frame.onAction(MenuKey::Login, [&] { ran = true; });
+  frame.action(MenuKey::Login)->trigger();
   EXPECT_TRUE(ran);
 }
 

@@ -367,7 +367,7 @@ TEST_F(MudViewTest, ClicksOnWords) {
   EXPECT_EQ(inserted, (std::vector<std::string>{"tell zhang "}));
   mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, 3, row + 1);
   EXPECT_EQ(sayTo, (std::vector<std::string>{"zhang"}));
-  view().runWordCommand(kCmdFinger);
+  view().runWordCommand(WordCommand::Finger);
   EXPECT_EQ(sent.back(), "finger zhang");
   mouse(QEvent::MouseMove, Qt::NoButton, 2, row + 2);
   EXPECT_TRUE(view().hoverWord().word.empty());
