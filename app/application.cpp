@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "core_objects.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include "common/ini_file.h"
 #include "common/text_codec.h"
 #include "net/login_form.h"
+#include "net/ui/login_dialog.h"
 #include "net/login_prompter.h"
 #include "net/network_check.h"
 #include "net/proxy_password.h"
@@ -59,10 +62,18 @@ Application::Application(std::filesystem::path programFolder, std::string comman
 
 Application::~Application() { shutdown(); }
 
+// Null only before the frame exists (or when the site selection ended the start).
+Session* Application::session() const { return m_core ? &m_core->session : nullptr; }
+LoginForm* Application::loginForm() const { return m_core ? &m_core->loginForm : nullptr; }
+CommandInterpreter* Application::interpreter() const { return m_core ? &m_core->interpreter : nullptr; }
+Automation* Application::automation() const { return m_core ? &m_core->automation : nullptr; }
+DirectionPad* Application::pad() const { return m_core ? &m_core->pad : nullptr; }
+CharacterData* Application::characters() const { return m_core ? &m_core->characters : nullptr; }
+AutoLogin* Application::autoLogin() const { return m_core ? &m_core->autoLogin : nullptr; }
+CScriptHost* Application::scriptHost() const { return m_core ? &m_core->scriptHost : nullptr; }
+
 bool Application::start() {
-  m_scheduler = std::make_unique<QtScheduler>();
-  m_reactor = std::make_unique<QtReactor>();
-  m_ui = std::make_unique<QtUserInterface>();
+  m_platform = std::make_unique<Platform>();
 
   // The skin component: a skin is a style sheet here, so registering always succeeds.
   RegisterSkinComponent(m_settings);
@@ -71,7 +82,7 @@ bool Application::start() {
 
   ReadStartupSwitches(m_settings, m_site);
   if (!selectSite)
-    selectSite = [this](SiteRecord& site) { return RunSiteSelection(m_settings.file("mud.dat"), site, *m_ui); };
+    selectSite = [this](SiteRecord& site) { return RunSiteSelection(m_settings.file("mud.dat"), site, m_platform->ui); };
   if (m_site.siteSelection) {
     if (!selectSite(m_site) || m_exitRequested) return false;
   } else {
@@ -86,10 +97,10 @@ bool Application::start() {
 
 void Application::routeServerMessages() {
   // Of the framed server messages only the room's exits have a reader yet.
-  m_session->seams().dispatchServerMessage = [this](const std::string& frame) {
+  m_core->session.seams().dispatchServerMessage = [this](const std::string& frame) {
     std::optional<ServerMessage> message = ParseServerMessage(frame, m_site.frameStartByte & 0xFF);
     if (!message) return;
-    if (const auto* exits = std::get_if<RoomExits>(&*message)) m_pad->SetRoomExits(exits->exits);
+    if (const auto* exits = std::get_if<RoomExits>(&*message)) m_core->pad.SetRoomExits(exits->exits);
   };
 }
 
@@ -102,14 +113,15 @@ void Application::applySkin() {
 
 void Application::createFrame() {
   m_frame = std::make_unique<CMainFrame>(m_settings);
-  m_ui->setParent(m_frame.get());
-  m_ui->setStatusSink([this](int pane, const std::string& text) {
+  m_platform->ui.setParent(m_frame.get());
+  m_platform->ui.setStatusSink([this](int pane, const std::string& text) {
     if (m_frame) m_frame->setPaneText(pane, toQString(text));
   });
   m_uiThread = std::make_unique<QtUiThread>(m_frame.get());
   m_frame->restorePlacement();
 
   createTerminal();
+  createCore();
 
   wireFrameCommands();
   createConnection();
@@ -120,7 +132,7 @@ void Application::createFrame() {
   wireTerminalMenu();
   routeServerMessages();
   refreshCommandStates();  // every subsystem has its items now
-  m_log->Start();
+  m_core->log.Start();
   m_frame->onCloseRequested = [this] {
     shutdown();
     return true;
@@ -131,7 +143,7 @@ void Application::createFrame() {
   // through the stored-login seam (character_wiring.cpp).
   if (!m_server.host.empty()) m_site.address = m_server.host + ":" + std::to_string(m_server.port);
   ReadVelkoSwitches(m_settings, m_site);
-  if (CheckInternetConnection() != 0) m_session->StartLoginTimer();
+  if (CheckInternetConnection() != 0) m_core->session.StartLoginTimer();
   else ShowText(NoInternetMessage(), true, true);
   m_frame->startClock(QDateTime::currentSecsSinceEpoch());
 
@@ -149,11 +161,22 @@ void Application::createFrame() {
 
   m_frame->restoreBarLayout();
   // The remembered choice of the alias bar wins over the bar layout.
-  if (m_automationActions) m_automationActions->applyStartVisibility();
+  m_automationActions->applyStartVisibility();
   m_frame->setWindowTitle(toQString(m_program.windowTitle));
   if (!m_site.title.empty()) m_frame->setWindowTitle(toQString(m_site.title.str()));
   m_frame->show();
   if (m_frame->commandInput()) m_frame->commandInput()->setFocus();
+}
+
+void Application::createCore() {
+  // After the terminal view (the session writes to it) and the frame's thread
+  // adapter (the command sender posts to it); before every wiring below.
+  CoreRoles roles{*this, *this, *this, *this, *this, *this};
+  m_core = std::make_unique<CoreObjects>(*m_platform, m_settings, m_site, m_program, *m_terminal, *m_uiThread, roles,
+                                         [this](LoginForm& form) {
+                                           return runLoginDialog ? runLoginDialog(form)
+                                                                 : RunLoginDialog(form, m_frame.get());
+                                         });
 }
 
 void Application::wireFrameCommands() {
@@ -164,7 +187,7 @@ void Application::wireFrameCommands() {
   f.onAction(MenuKey::Exit, [this] {
     if (m_frame) m_frame->close();
   });
-  f.onAction(MenuKey::SiteEditor, [this] { RunSiteEditor(m_settings.file("mud.dat"), *m_ui, m_frame.get()); });
+  f.onAction(MenuKey::SiteEditor, [this] { RunSiteEditor(m_settings.file("mud.dat"), m_platform->ui, m_frame.get()); });
   f.onAction(MenuKey::NewWindow, [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
 }
 
@@ -181,21 +204,17 @@ bool Application::openSystemConfig() {
     if (m_frame) m_frame->setWindowTitle(toQString(t));
   };
   effects.focusCommandInput = [this] { focusInput(); };
-  effects.setKeepLastLine = [this](bool) {
-    if (m_interpreter) m_interpreter->setSettings(ReadCommandSettings(m_settings.profile()));
-  };
+  effects.setKeepLastLine = [this](bool) { m_core->interpreter.setSettings(ReadCommandSettings(m_settings.profile())); };
   effects.clearCommandInput = [this] {
-    if (!m_interpreter || !m_inputBox) return;
-    m_interpreter->history().appendEmptyAndSelect();
-    m_inputBox->showHistory(m_interpreter->history());
+    if (!m_inputBox) return;
+    m_core->interpreter.history().appendEmptyAndSelect();
+    m_inputBox->showHistory(m_core->interpreter.history());
   };
-  effects.setLogFileName = [this](const std::string& name) {
-    if (m_log) m_log->setFileName(name);
-  };
+  effects.setLogFileName = [this](const std::string& name) { m_core->log.setFileName(name); };
   effects.relayoutTerminal = [this] {
     if (m_view) m_view->applyConfiguration();
   };
-  SystemConfigModel model(m_settings, m_site, siteList, dialogClock, *m_hotKeys, *m_ui, effects);
+  SystemConfigModel model(m_settings, m_site, siteList, dialogClock, *m_hotKeys, m_platform->ui, effects);
   SystemConfigDialog dialog(model, m_frame.get());
   return dialog.exec() == QDialog::Accepted;
 }
@@ -205,7 +224,7 @@ void Application::shutdown() {
   m_shutDown = true;
   stopCommands();
   if (IsConnected()) SendCommand("quit", false);
-  if (m_characters) m_characters->SaveStartupData();
+  m_core->characters.SaveStartupData();
   m_frame->savePlacement();
   m_frame->saveBarLayout();
   if (m_hotKeys) {
@@ -227,42 +246,47 @@ void Application::exitNow() {
   QCoreApplication::quit();
 }
 
+// The roles forward to the core objects; before the core exists (and while
+// the frame's widgets go after it) they do nothing.
 void Application::SendCommand(const std::string& text, bool echo) {
-  if (m_session) m_session->SendCommand(text, echo);
+  if (m_core) m_core->session.SendCommand(text, echo);
 }
 
 void Application::ShowText(const std::string& text, bool newline, bool flush) {
+  if (!m_core) {
+    if (m_terminal) m_terminal->AppendOutput(text, newline, flush);
+    return;
+  }
   // Scripts read what the client itself shows, too.
-  if (m_scriptHost) m_scriptHost->SetDataArrived(text);
-  if (m_session) m_session->ShowText(text, newline, flush);
-  else if (m_terminal) m_terminal->AppendOutput(text, newline, flush);
+  m_core->scriptHost.SetDataArrived(text);
+  m_core->session.ShowText(text, newline, flush);
 }
 
 void Application::ProcessLine(const std::string& text, bool newline, bool flush) {
-  if (m_session) m_session->ProcessLine(text, newline, flush);
+  if (m_core) m_core->session.ProcessLine(text, newline, flush);
   else ShowText(text, newline, flush);
 }
 
-bool Application::ConnectToServer(bool reconnect) { return m_session && m_session->ConnectToServer(reconnect); }
+bool Application::ConnectToServer(bool reconnect) { return m_core && m_core->session.ConnectToServer(reconnect); }
 void Application::Disconnect() {
-  if (m_session) m_session->Disconnect();
+  if (m_core) m_core->session.Disconnect();
 }
 void Application::ScheduleReconnect() {
-  if (m_session) m_session->ScheduleReconnect();
+  if (m_core) m_core->session.ScheduleReconnect();
 }
-bool Application::IsConnected() const { return m_session && m_session->IsConnected(); }
+bool Application::IsConnected() const { return m_core && m_core->session.IsConnected(); }
 void Application::RunClientCommand(const std::string& text) {
-  if (m_interpreter) m_interpreter->RunClientCommand(text);
+  if (m_core) m_core->interpreter.RunClientCommand(text);
 }
 
 void Application::focusInput() {
-  if (m_interpreter) m_interpreter->SelectAndFocusInput();
+  if (m_core) m_core->interpreter.SelectAndFocusInput();
 }
 void Application::append(const std::string& text) {
-  if (m_interpreter) m_interpreter->AppendToInput(text);
+  if (m_core) m_core->interpreter.AppendToInput(text);
 }
 void Application::pasteAtCaret() {
-  if (m_interpreter) m_interpreter->PasteIntoInput();
+  if (m_core) m_core->interpreter.PasteIntoInput();
 }
 
 void Application::SetStatusPaneText(const std::string& text) {
@@ -273,7 +297,7 @@ void Application::SetStatusPaneText(const std::string& text) {
 }
 
 void Application::QueueCommandString(const std::string& text) {
-  if (m_sender) m_sender->QueueCommandString(text);
+  if (m_core) m_core->sender.QueueCommandString(text);
 }
 
 }  // namespace velko

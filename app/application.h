@@ -43,6 +43,8 @@ class KeyPreprocessor;
 class PumpingSleep;
 class QuickCommands;
 class CMainFrame;
+struct CoreObjects;
+struct Platform;
 class CharacterData;
 class IniFile;
 class LoginProgress;
@@ -81,18 +83,18 @@ class Application : public CommandSink,
 
   CMainFrame* frame() const { return m_frame.get(); }
   // The parts, for end-to-end tests that drive the whole client in their own process.
-  Session* session() const { return m_session.get(); }
-  LoginForm* loginForm() const { return m_loginForm.get(); }
+  Session* session() const;
+  LoginForm* loginForm() const;
   CMudView* view() const { return m_view; }
-  CommandInterpreter* interpreter() const { return m_interpreter.get(); }
+  CommandInterpreter* interpreter() const;
   CommandInputBox* inputBox() const { return m_inputBox; }
-  Automation* automation() const { return m_automation.get(); }
-  DirectionPad* pad() const { return m_pad.get(); }
-  CharacterData* characters() const { return m_characters.get(); }
-  AutoLogin* autoLogin() const { return m_autoLogin.get(); }
+  Automation* automation() const;
+  DirectionPad* pad() const;
+  CharacterData* characters() const;
+  AutoLogin* autoLogin() const;
   // Runs a script on the UI thread (MudHost is the frame's script host).
   void RunScript(const std::string& text);
-  CScriptHost* scriptHost() const { return m_scriptHost.get(); }
+  CScriptHost* scriptHost() const;
   // Replaces the modal login dialog (tests answer it from a script).
   std::function<bool(LoginForm&)> runLoginDialog;
   SettingsStore& settings() { return m_settings; }
@@ -115,14 +117,13 @@ class Application : public CommandSink,
 
  private:
   void createFrame();
+  void createCore();
   void createConnection();
   void createCharacterData();
   void createCommands();
   void createAutomation();
   void createScriptHost();
   void stopCommands();
-  // The character's alias, trigger and timer files.
-  void characterFileSeams(struct CharacterFileSeams& seams);
   void wireFrameCommands();
   void wireSessionCommands();
   void openProxySettings();
@@ -142,36 +143,18 @@ class Application : public CommandSink,
   SiteRecord m_site;
   ProgramSettings m_program;
   ServerAddress m_server;
-  std::unique_ptr<QtScheduler> m_scheduler;
-  std::unique_ptr<QtReactor> m_reactor;
-  std::unique_ptr<QtUserInterface> m_ui;
+  // The Qt adapters, from start() on; the core objects, from the frame's
+  // terminal on (they write to it). Declared in that order, so the core goes
+  // before the frame and the frame before the adapters.
+  std::unique_ptr<Platform> m_platform;
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<QtUiThread> m_uiThread;
   std::unique_ptr<X11HotKeys> m_hotKeys;
   TerminalOutput* m_terminal = nullptr;
   CMudView* m_view = nullptr;
-  std::unique_ptr<IniFile> m_siteList;  // "mud.dat"
-  std::unique_ptr<SessionSocket> m_socket;
-  std::unique_ptr<SessionLog> m_log;
-  std::unique_ptr<LoginForm> m_loginForm;
-  std::unique_ptr<LoginPrompter> m_loginPrompter;
-  std::unique_ptr<Session> m_session;
-  std::unique_ptr<CharacterData> m_characters;
-  std::unique_ptr<LoginProgress> m_loginProgress;
-  std::unique_ptr<AutoLogin> m_autoLogin;
-  std::unique_ptr<SettingsStoreBridge> m_automationSettings;
-  std::unique_ptr<Automation> m_automation;
+  std::unique_ptr<CoreObjects> m_core;
+  // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;
-  std::unique_ptr<FrameScriptBackend> m_scriptBackend;
-  std::unique_ptr<QtScriptClock> m_scriptClock;
-  std::unique_ptr<CScriptHost> m_scriptHost;
-  std::unique_ptr<DirectionPad> m_pad;
-  std::unique_ptr<PumpingSleep> m_sleep;
-  std::unique_ptr<CommandInterpreter> m_interpreter;
-  std::unique_ptr<CommandSender> m_sender;
-  std::unique_ptr<FunctionKeys> m_macros;
-  std::unique_ptr<KeyPreprocessor> m_keys;
-  std::unique_ptr<QuickCommands> m_quick;
   CommandInputBox* m_inputBox = nullptr;
   FunctionKeyDialog* m_functionKeyDialog = nullptr;
   std::vector<std::function<void()>> m_refreshers;

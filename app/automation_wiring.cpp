@@ -3,6 +3,7 @@
 #include <QToolButton>
 
 #include "application.h"
+#include "core_objects.h"
 #include "automation/automation.h"
 #include "automation/trigger_matcher.h"
 #include "automation/ui/alias_bar.h"
@@ -34,21 +35,21 @@ void mirror(QToolButton* button, QAction* action) {
 
 void Application::createAutomation() {
   CMainFrame& f = *m_frame;
-  m_automationSettings = std::make_unique<SettingsStoreBridge>(m_settings);
-  m_automation = std::make_unique<Automation>(*this, *m_ui, *m_automationSettings, m_site, *m_scheduler);
+  CoreObjects& core = *m_core;
+  Automation* automation = &core.automation;
 
-  m_interpreter->setAliasSource(&m_automation->aliases());
-  m_sender->setAliasSource(&m_automation->aliases());
-  ClientCommandSeams& cc = m_interpreter->clientCommandSeams();
-  cc.setTriggersEnabled = [this](bool on) { m_automation->SetTriggersEnabled(on); };
-  cc.startTimers = [this] { m_automation->StartTimers(); };
-  cc.stopTimers = [this] { m_automation->StopTimers(); };
-  cc.testTriggers = [this](const std::string& text, int source) { return m_automation->TestTriggers(text, source); };
+  core.interpreter.setAliasSource(&automation->aliases());
+  core.sender.setAliasSource(&automation->aliases());
+  ClientCommandSeams& cc = core.interpreter.clientCommandSeams();
+  cc.setTriggersEnabled = [automation](bool on) { automation->SetTriggersEnabled(on); };
+  cc.startTimers = [automation] { automation->StartTimers(); };
+  cc.stopTimers = [automation] { automation->StopTimers(); };
+  cc.testTriggers = [automation](const std::string& text, int source) { return automation->TestTriggers(text, source); };
 
-  LineConsumers& lines = m_session->lineConsumers();
-  lines.triggersEnabled = [this] { return m_automation->switches().triggersEnabled(); };
-  lines.matchTriggers = [this](const std::string& line, int source, std::string_view offered) {
-    m_automation->OfferLine(line, source, offered);
+  LineConsumers& lines = core.session.lineConsumers();
+  lines.triggersEnabled = [automation] { return automation->switches().triggersEnabled(); };
+  lines.matchTriggers = [automation](const std::string& line, int source, std::string_view offered) {
+    automation->OfferLine(line, source, offered);
   };
 
   AliasBarLook look;
@@ -56,14 +57,14 @@ void Application::createAutomation() {
   auto colour = [](ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
   look.listBackground = colour(m_program.backColour);
   look.listText = colour(m_program.textColour);
-  auto* bar = new AliasBar(m_automation->aliasBar(), *this, *m_ui, look, nullptr, &f);
+  auto* bar = new AliasBar(automation->aliasBar(), *this, m_platform->ui, look, nullptr, &f);
   f.replaceBar(CMainFrame::ShortBar, bar);
-  auto* triggers = new TriggerDialog(m_automation->triggerDialog(), m_automation->triggers(),
+  auto* triggers = new TriggerDialog(automation->triggerDialog(), automation->triggers(),
                                      [bar] { bar->addAlias(); }, &f);
-  auto* timers = new TimerDialog(m_automation->timers(), &f);
+  auto* timers = new TimerDialog(automation->timers(), &f);
   timers->onHidden = [this] { focusInput(); };
 
-  m_automationActions = std::make_unique<AutomationActions>(*m_automation, *bar, *triggers, *timers);
+  m_automationActions = std::make_unique<AutomationActions>(*automation, *bar, *triggers, *timers);
   AutomationActions& a = *m_automationActions;
   f.adoptAction(MenuKey::AliasBar, a.showAliasBar);
   f.adoptAction(MenuKey::AddAlias, a.addAlias);
@@ -77,21 +78,9 @@ void Application::createAutomation() {
   mirror(f.switchButton(CMainFrame::SwitchButton::Trigger), a.triggerSwitch);
   mirror(f.switchButton(CMainFrame::SwitchButton::Timer), a.timerSwitch);
   QObject::connect(f.switchButton(CMainFrame::SwitchButton::Explain), &QToolButton::toggled, &f,
-                   [this] { m_automation->switches().RefreshPane(); });
+                   [automation] { automation->switches().RefreshPane(); });
   m_refreshers.push_back([this] { m_automationActions->setConnected(IsConnected()); });
-  m_automation->switches().RefreshPane();
-}
-
-void Application::characterFileSeams(CharacterFileSeams& seams) {
-  auto ok = [](FileResult r) { return r == FileResult::Ok; };
-  // A login loads the character's files again: what the player entered since
-  // they were read is written back first instead of being dropped.
-  seams.loadAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadAliasFile(p)); };
-  seams.loadTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadTriggerFile(p)); };
-  seams.loadTimers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->ReloadTimerFile(p)); };
-  seams.saveAliases = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveAliasFile(p)); };
-  seams.saveTriggers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveTriggerFile(p)); };
-  seams.saveTimers = [this, ok](const std::filesystem::path& p) { return ok(m_automation->SaveTimerFile(p)); };
+  automation->switches().RefreshPane();
 }
 
 }  // namespace velko

@@ -1,5 +1,6 @@
 // The character: the login record, its files and the auto-login.
 #include "application.h"
+#include "core_objects.h"
 #include "commands/command_interpreter.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_user_interface.h"
@@ -12,15 +13,10 @@
 namespace velko {
 
 void Application::createCharacterData() {
-  CharacterFileSeams files;
-  characterFileSeams(files);
-  m_characters = std::make_unique<CharacterData>(
-      m_settings.programFolder(), m_site, *m_ui, *this, *m_scheduler,
-      m_settings.GetProfileString("Options", "PasswordKey", kDefaultPasswordKey), files);
-
-  Session::Seams& seams = m_session->seams();
+  CoreObjects& core = *m_core;
+  Session::Seams& seams = core.session.seams();
   seams.storedLogin = [this] {
-    StoredLogin stored = m_characters->storedLogin();
+    StoredLogin stored = m_core->characters.storedLogin();
     LoginFields f;
     f.host = stored.host;
     f.port = stored.port;
@@ -35,23 +31,14 @@ void Application::createCharacterData() {
     }
     return f;
   };
-  seams.rememberLogin = [this](const LoginFields& f) {
-    m_characters->RememberLogin(f.host, f.port, f.userName, f.password);
+  seams.rememberLogin = [characters = &core.characters](const LoginFields& f) {
+    characters->RememberLogin(f.host, f.port, f.userName, f.password);
   };
-  seams.loadCharacterData = [this](const std::string&) { m_characters->LoadOnConnect(); };
-
-  m_loginProgress = std::make_unique<LoginProgressOf<Session>>(*m_session);
-  AutoLogin::Seams loginSeams;
-  // Only the focus: a prompt seen while the player types must not select
-  // (and so let the next key replace) what is in the box.
-  loginSeams.focusCommandInput = [this] {
-    if (m_interpreter) m_interpreter->FocusInput();
+  seams.loadCharacterData = [characters = &core.characters](const std::string&) { characters->LoadOnConnect(); };
+  core.session.lineConsumers().answerLoginPrompt = [autoLogin = &core.autoLogin](const std::string& line) {
+    autoLogin->AnswerLoginPrompt(line);
   };
-  m_autoLogin = std::make_unique<AutoLogin>(m_site, *m_loginProgress, *this, *this, *this, *m_scheduler, loginSeams);
-  m_session->lineConsumers().answerLoginPrompt = [this](const std::string& line) {
-    m_autoLogin->AnswerLoginPrompt(line);
-  };
-  m_characters->LoadStartupData();
+  core.characters.LoadStartupData();
 }
 
 }  // namespace velko

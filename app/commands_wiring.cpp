@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "application.h"
+#include "core_objects.h"
 #include "commands/command_interpreter.h"
 #include "commands/command_sender.h"
 #include "commands/command_settings.h"
@@ -32,49 +33,43 @@ namespace velko {
 
 void Application::createCommands() {
   CMainFrame& f = *m_frame;
-  m_pad = std::make_unique<DirectionPad>(*this, m_site);
-  m_sleep = std::make_unique<PumpingSleep>();
-  m_interpreter = std::make_unique<CommandInterpreter>(*this, *this, *this, *this, *m_ui, m_site, *m_pad,
-                                                       [this](std::int64_t ms) { m_sleep->sleep(ms); });
-  m_interpreter->setSettings(ReadCommandSettings(m_settings.profile()));
-  m_interpreter->setLineBreakSource([this] { return m_settings.GetProfileString("Options", "CR_LF", "\\t"); });
+  CoreObjects& core = *m_core;
+  core.interpreter.setSettings(ReadCommandSettings(m_settings.profile()));
+  core.interpreter.setLineBreakSource([this] { return m_settings.GetProfileString("Options", "CR_LF", "\\t"); });
 
   m_inputBox = new CommandInputBox(&f);
   f.setCommandInput(m_inputBox);
   // The input bar's layout stretches the box; a width fixed to the frame's would
   // push the switch buttons out and grow the frame without end.
-  m_interpreter->setInput(m_inputBox);
+  core.interpreter.setInput(m_inputBox);
   // A command typed while the terminal is scrolled back brings it to its
   // newest line, where the answer will show.
-  m_interpreter->setBringTerminalToBottom([this] { m_view->scrollToBottom(); });
-  m_inputBox->showHistory(m_interpreter->history());
+  core.interpreter.setBringTerminalToBottom([this] { m_view->scrollToBottom(); });
+  m_inputBox->showHistory(core.interpreter.history());
 
-  m_sender = std::make_unique<CommandSender>(*this, *this, *m_uiThread, *m_ui);
-  m_sender->setClientCommandHandler([this](const std::string& t) { return m_interpreter->RunClientCommand(t); });
-  m_sender->setStopPump(PumpingSleep::StopPumpFor(&f));
+  core.sender.setClientCommandHandler(
+      [interpreter = &core.interpreter](const std::string& t) { return interpreter->RunClientCommand(t); });
+  core.sender.setStopPump(PumpingSleep::StopPumpFor(&f));
   // While the server echoes (a password is asked for) the box masks its text
   // and a typed line is sent unechoed and kept nowhere.
-  m_interpreter->setPasswordMode([this] { return m_session->passwordMode(); });
+  core.interpreter.setPasswordMode([session = &core.session] { return session->passwordMode(); });
   // The session may outlive the frame's widgets at shutdown.
   m_passwordModeChanges =
-      m_session->onPasswordMode().connect([box = QPointer<CommandInputBox>(m_inputBox)](bool on) {
+      core.session.onPasswordMode().connect([box = QPointer<CommandInputBox>(m_inputBox)](bool on) {
         if (box) box->setMasked(on);
       });
 
-  m_macros = std::make_unique<FunctionKeys>(m_settings.file("key.ini"));
-  m_macros->Load();
-  m_functionKeyDialog = new FunctionKeyDialog(*m_macros, &f);
-  m_functionKeyDialog->setOnClosed([this] { m_interpreter->FocusInput(); });
+  core.macros.Load();
+  m_functionKeyDialog = new FunctionKeyDialog(core.macros, &f);
+  m_functionKeyDialog->setOnClosed([interpreter = &core.interpreter] { interpreter->FocusInput(); });
   f.onAction(MenuKey::FunctionKeys, [this] { m_functionKeyDialog->openModal(); });
 
-  m_quick = std::make_unique<QuickCommands>(*this, *this, *this, *m_ui, *m_scheduler, *m_interpreter, *m_pad);
-  m_keys = std::make_unique<KeyPreprocessor>(*m_interpreter, *m_macros, *this, *this);
-  m_keys->setFormattedSend([this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
-  m_keys->setPageTerminal([this](bool up) {
+  core.keys.setFormattedSend([this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, m_core->quick); });
+  core.keys.setPageTerminal([this](bool up) {
     if (m_view) m_view->action(up ? ViewCommand::PageUp : ViewCommand::PageDown)->trigger();
   });
-  qApp->installEventFilter(new CommandKeyFilter(*m_keys, &f, &f));
-  f.onAction(MenuKey::FormattedSend, [this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, *m_quick); });
+  qApp->installEventFilter(new CommandKeyFilter(core.keys, &f, &f));
+  f.onAction(MenuKey::FormattedSend, [this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, m_core->quick); });
 
   ConnectQuickCommandActions(
       [this](const char* key) -> QAction* {
@@ -83,13 +78,13 @@ void Application::createCommands() {
         if (a) a->setProperty("quick", true);
         return a;
       },
-      [this](const std::function<void()>& refresh) { m_refreshers.push_back(refresh); }, *m_quick);
+      [this](const std::function<void()>& refresh) { m_refreshers.push_back(refresh); }, core.quick);
 
   // The pad sits at the left of the bottom bar, where the side windows join it.
   auto* listHost = new QWidget(&f);
   auto* listLayout = new QHBoxLayout(listHost);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  auto* padWidget = new DirectionPadWidget(*m_pad, listHost);
+  auto* padWidget = new DirectionPadWidget(core.pad, listHost);
   listLayout->addWidget(padWidget);
   listLayout->addStretch(1);
   f.setBarContent(CMainFrame::ListBar, listHost);
@@ -97,18 +92,18 @@ void Application::createCommands() {
   // The explain switch: "# ;" interpretation, read live by the interpreter.
   QToolButton* explain = f.switchButton(CMainFrame::SwitchButton::Explain);
   explain->setChecked(m_site.syntaxSwitch != 0);
-  QObject::connect(explain, &QToolButton::toggled, &f, [this](bool on) {
+  QObject::connect(explain, &QToolButton::toggled, &f, [this, interpreter = &core.interpreter](bool on) {
     m_site.syntaxSwitch = on ? 1 : 0;
-    m_interpreter->FocusInput();
+    interpreter->FocusInput();
   });
 
-  m_sender->StartCommandSender();
+  core.sender.StartCommandSender();
 }
 
 void Application::stopCommands() {
-  if (m_interpreter) m_interpreter->AbortRunningLine();
-  if (m_sleep) m_sleep->cancel();
-  if (m_sender) m_sender->StopCommandSender();
+  m_core->interpreter.AbortRunningLine();
+  m_platform->sleep.cancel();
+  m_core->sender.StopCommandSender();
 }
 
 }  // namespace velko

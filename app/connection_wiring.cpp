@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "application.h"
+#include "core_objects.h"
 #include "common/ini_file.h"
 #include "net/login_form.h"
 #include "net/login_prompter.h"
@@ -31,25 +32,11 @@ constexpr MenuKey kSessionMenuKeys[] = {MenuKey::Login, MenuKey::Logout, MenuKey
 std::string Application::proxyKey() const { return ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)); }
 
 void Application::createConnection() {
-  m_siteList = std::make_unique<IniFile>(m_settings.file("mud.dat"));
-  m_socket = std::make_unique<SessionSocket>(*m_reactor);
-  ApplyProxySettings(m_site, *m_socket);
-
-  m_log = std::make_unique<SessionLog>(m_settings.profile(), m_settings.programFolder(), m_program.logFileName,
-                                       m_settings.GetProfileInt("Options", "bCanLogMsg", 0) != 0);
-
-  m_loginForm = std::make_unique<LoginForm>(m_site, *m_siteList, *m_ui);
-  m_loginForm->focusCommandInput = [this] { focusInput(); };
-  m_loginPrompter = std::make_unique<LoginPrompter>(
-      *m_loginForm, [this](LoginForm& form) {
-        return runLoginDialog ? runLoginDialog(form) : RunLoginDialog(form, m_frame.get());
-      });
-
-  m_session = std::make_unique<Session>(*m_socket, *m_terminal, *m_scheduler, m_site, *m_log, *m_loginPrompter);
-  m_session->seams().exitProcedure = [this] {
-    if (m_frame) m_frame->close();
-  };
-  m_session->seams().waitCursor = [](bool busy) {
+  CoreObjects& core = *m_core;
+  ApplyProxySettings(m_site, core.socket);
+  core.loginForm.focusCommandInput = [this] { focusInput(); };
+  core.session.seams().exitProcedure = [this] { m_frame->close(); };
+  core.session.seams().waitCursor = [](bool busy) {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
   };
@@ -64,33 +51,33 @@ void Application::wireSessionCommands() {
     // "退出登录" is one of the quick commands, which send its "quit".
     if (kSessionMenuKeys[i] == MenuKey::Logout) continue;
     auto run = commands[i].run;
-    f.onAction(kSessionMenuKeys[i], [this, run] { (m_session.get()->*run)(); });
+    f.onAction(kSessionMenuKeys[i], [session = &m_core->session, run] { (session->*run)(); });
   }
-  m_sessionOpenChanges = m_session->onOpenChanged().connect([this](bool) { refreshCommandStates(); });
+  m_sessionOpenChanges = m_core->session.onOpenChanged().connect([this](bool) { refreshCommandStates(); });
   refreshCommandStates();
 
   f.onAction(MenuKey::Proxy, [this] { openProxySettings(); });
   if (QAction* log = f.action(MenuKey::Log)) {
-    log->setChecked(m_log->enabled());
+    log->setChecked(m_core->log.enabled());
     f.onAction(MenuKey::Log, [this] {
-      bool on = m_log->ToggleLogging();
+      bool on = m_core->log.ToggleLogging();
       if (QAction* a = m_frame->action(MenuKey::Log)) a->setChecked(on);
     });
   }
 }
 
 void Application::refreshCommandStates() {
-  if (!m_frame || !m_session) return;
+  if (!m_frame || !m_core) return;
   // The items follow the session's open state the moment it changes.
   const auto& commands = Session::MenuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i)
-    if (QAction* a = m_frame->action(kSessionMenuKeys[i])) a->setEnabled((m_session.get()->*commands[i].enabled)());
+    if (QAction* a = m_frame->action(kSessionMenuKeys[i])) a->setEnabled((m_core->session.*commands[i].enabled)());
   for (const auto& refresh : m_refreshers) refresh();
 }
 
 void Application::openProxySettings() {
-  ProxySettingsForm form(m_site, m_settings.velkoset(), proxyKey(), QtSecretStore::program(), *m_ui,
-                         [this] { ApplyProxySettings(m_site, *m_socket); });
+  ProxySettingsForm form(m_site, m_settings.velkoset(), proxyKey(), QtSecretStore::program(), m_platform->ui,
+                         [this] { ApplyProxySettings(m_site, m_core->socket); });
   RunProxySettingsDialog(form, m_frame.get());
 }
 

@@ -1,17 +1,32 @@
 #pragma once
 // What a script's MudHost reaches: the frame's operations and the automation.
 
+#include <functional>
 #include <string>
 
 #include "automation/script/script_host_backend.h"
+#include "platform/roles/client_command_runner.h"
+#include "platform/roles/command_queue.h"
+#include "platform/roles/command_sink.h"
+#include "platform/roles/status_pane.h"
+#include "platform/roles/text_display.h"
+#include "sites/site_record.h"
 
 namespace velko {
 
-class Application;
+class Automation;
 
 class FrameScriptBackend : public MudHostBackend {
  public:
-  explicit FrameScriptBackend(Application& app) : m_app(app) {}
+  FrameScriptBackend(CommandSink& commands, CommandQueue& queue, TextDisplay& display, StatusPane& status,
+                     ClientCommandRunner& runner, Automation& automation, SiteRecord& site)
+      : m_commands(commands),
+        m_queue(queue),
+        m_display(display),
+        m_status(status),
+        m_runner(runner),
+        m_automation(automation),
+        m_site(site) {}
 
   void SendCommand(const std::string& text, bool echo) override;
   std::string LastLine() const override { return m_lastLine; }
@@ -32,9 +47,17 @@ class FrameScriptBackend : public MudHostBackend {
 
   // The session's last complete line (GetLastLine).
   void setLastLine(const std::string& line) { m_lastLine = line; }
+  // Sets the frame's explain switch to the script's choice.
+  std::function<void(bool on)> showSyntaxSwitch;
 
  private:
-  Application& m_app;
+  CommandSink& m_commands;
+  CommandQueue& m_queue;
+  TextDisplay& m_display;
+  StatusPane& m_status;
+  ClientCommandRunner& m_runner;
+  Automation& m_automation;
+  SiteRecord& m_site;
   std::string m_lastLine;
 };
 

@@ -2,6 +2,7 @@
 #include <QAction>
 
 #include "application.h"
+#include "core_objects.h"
 #include "platform/qt/qt_user_interface.h"
 #include "shell/ui/main_frame.h"
 #include "terminal/ui/mud_view.h"
@@ -10,7 +11,7 @@ namespace velko {
 
 void Application::createTerminal() {
   CMainFrame& f = *m_frame;
-  m_view = new CMudView(m_settings, *m_ui, &f);
+  m_view = new CMudView(m_settings, m_platform->ui, &f);
   f.setTerminalView(m_view);
   m_terminal = m_view;
 

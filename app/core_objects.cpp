@@ -1,0 +1,62 @@
+#include "core_objects.h"
+
+#include "sites/character_files.h"
+#include "sites/password_codec.h"
+
+namespace velko {
+
+namespace {
+
+CharacterFileSeams characterFiles(Automation& automation) {
+  CharacterFileSeams seams;
+  auto ok = [](FileResult r) { return r == FileResult::Ok; };
+  Automation* a = &automation;
+  // A login loads the character's files again: what the player entered since
+  // they were read is written back first instead of being dropped.
+  seams.loadAliases = [a, ok](const std::filesystem::path& p) { return ok(a->ReloadAliasFile(p)); };
+  seams.loadTriggers = [a, ok](const std::filesystem::path& p) { return ok(a->ReloadTriggerFile(p)); };
+  seams.loadTimers = [a, ok](const std::filesystem::path& p) { return ok(a->ReloadTimerFile(p)); };
+  seams.saveAliases = [a, ok](const std::filesystem::path& p) { return ok(a->SaveAliasFile(p)); };
+  seams.saveTriggers = [a, ok](const std::filesystem::path& p) { return ok(a->SaveTriggerFile(p)); };
+  seams.saveTimers = [a, ok](const std::filesystem::path& p) { return ok(a->SaveTimerFile(p)); };
+  return seams;
+}
+
+AutoLogin::Seams autoLoginSeams(CommandInterpreter& interpreter) {
+  AutoLogin::Seams seams;
+  // Only the focus: a prompt seen while the player types must not select
+  // (and so let the next key replace) what is in the box.
+  seams.focusCommandInput = [i = &interpreter] { i->FocusInput(); };
+  return seams;
+}
+
+}  // namespace
+
+CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord& site, const ProgramSettings& program,
+                         TerminalOutput& terminal, UiThread& uiThread, CoreRoles roles,
+                         LoginPrompter::RunModal runLogin)
+    : siteList(settings.file("mud.dat")),
+      socket(platform.reactor),
+      log(settings.profile(), settings.programFolder(), program.logFileName,
+          settings.GetProfileInt("Options", "bCanLogMsg", 0) != 0),
+      loginForm(site, siteList, platform.ui),
+      loginPrompter(loginForm, std::move(runLogin)),
+      session(socket, terminal, platform.scheduler, site, log, loginPrompter),
+      pad(roles.commands, site),
+      interpreter(roles.commands, roles.queue, roles.display, roles.connection, platform.ui, site, pad,
+                  [s = &platform.sleep](std::int64_t ms) { s->sleep(ms); }),
+      sender(roles.commands, roles.display, uiThread, platform.ui),
+      macros(settings.file("key.ini")),
+      quick(roles.commands, roles.queue, roles.connection, platform.ui, platform.scheduler, interpreter, pad),
+      keys(interpreter, macros, roles.commands, roles.queue),
+      automationSettings(settings),
+      automation(roles.queue, platform.ui, automationSettings, site, platform.scheduler),
+      scriptBackend(roles.commands, roles.queue, roles.display, roles.status, roles.runner, automation, site),
+      scriptHost(scriptBackend, platform.ui, &platform.scriptClock),
+      characters(settings.programFolder(), site, platform.ui, roles.display, platform.scheduler,
+                 settings.GetProfileString("Options", "PasswordKey", kDefaultPasswordKey), characterFiles(automation)),
+      loginProgress(session),
+      autoLogin(site, loginProgress, roles.commands, roles.display, roles.status, platform.scheduler,
+                autoLoginSeams(interpreter)) {}
+
+}  // namespace velko
