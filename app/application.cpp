@@ -124,11 +124,11 @@ void Application::createFrame() {
   createCore();
 
   wireFrameCommands();
-  createConnection();
-  createCommands();
-  createAutomation();
-  createScriptHost();
-  createCharacterData();
+  wireConnection();
+  wireCommands();
+  wireAutomation();
+  wireScriptHost();
+  wireCharacterData();
   wireTerminalMenu();
   routeServerMessages();
   refreshCommandStates();  // every subsystem has its items now
@@ -149,7 +149,7 @@ void Application::createFrame() {
 
   m_hotKeys = std::make_unique<X11HotKeys>();
   m_hotKeys->onHotKey = [this](int id) {
-    if (id != kHideHotKeyId || !m_frame) return;
+    if (id != kHideHotKeyId) return;
     if (m_frame->isVisible()) m_frame->hide();
     else {
       m_frame->show();
@@ -182,11 +182,9 @@ void Application::createCore() {
 void Application::wireFrameCommands() {
   CMainFrame& f = *m_frame;
   f.onAction(MenuKey::SystemConfig, [this] {
-    if (openSystemConfig() && m_view) m_view->applyConfiguration();
+    if (openSystemConfig()) m_view->applyConfiguration();
   });
-  f.onAction(MenuKey::Exit, [this] {
-    if (m_frame) m_frame->close();
-  });
+  f.onAction(MenuKey::Exit, [this] { m_frame->close(); });
   f.onAction(MenuKey::SiteEditor, [this] { RunSiteEditor(m_settings.file("mud.dat"), m_platform->ui, m_frame.get()); });
   f.onAction(MenuKey::NewWindow, [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
 }
@@ -201,19 +199,16 @@ bool Application::openSystemConfig() {
     // title may stand there, and an untouched dialog leaves it.
     if (t == m_program.windowTitle) return;
     m_program.windowTitle = t;
-    if (m_frame) m_frame->setWindowTitle(toQString(t));
+    m_frame->setWindowTitle(toQString(t));
   };
   effects.focusCommandInput = [this] { focusInput(); };
   effects.setKeepLastLine = [this](bool) { m_core->interpreter.setSettings(ReadCommandSettings(m_settings.profile())); };
   effects.clearCommandInput = [this] {
-    if (!m_inputBox) return;
     m_core->interpreter.history().appendEmptyAndSelect();
     m_inputBox->showHistory(m_core->interpreter.history());
   };
   effects.setLogFileName = [this](const std::string& name) { m_core->log.setFileName(name); };
-  effects.relayoutTerminal = [this] {
-    if (m_view) m_view->applyConfiguration();
-  };
+  effects.relayoutTerminal = [this] { m_view->applyConfiguration(); };
   SystemConfigModel model(m_settings, m_site, siteList, dialogClock, *m_hotKeys, m_platform->ui, effects);
   SystemConfigDialog dialog(model, m_frame.get());
   return dialog.exec() == QDialog::Accepted;

@@ -118,11 +118,18 @@ class Application : public CommandSink,
  private:
   void createFrame();
   void createCore();
-  void createConnection();
-  void createCharacterData();
-  void createCommands();
-  void createAutomation();
-  void createScriptHost();
+  // The wiring, one function for each window, panel or menu; connections only.
+  void wireConnection();
+  void wireCharacterData();
+  void wireCommands();
+  void wireCommandInput();
+  void wireFunctionKeyDialog();
+  void wireKeyFilter();
+  void wireQuickCommands();
+  void wireDirectionPad();
+  void wireExplainSwitch();
+  void wireAutomation();
+  void wireScriptHost();
   void stopCommands();
   void wireFrameCommands();
   void wireSessionCommands();

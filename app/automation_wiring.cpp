@@ -33,7 +33,7 @@ void mirror(QToolButton* button, QAction* action) {
 }
 }  // namespace
 
-void Application::createAutomation() {
+void Application::wireAutomation() {
   CMainFrame& f = *m_frame;
   CoreObjects& core = *m_core;
   Automation* automation = &core.automation;

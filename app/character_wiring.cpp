@@ -12,7 +12,7 @@
 
 namespace velko {
 
-void Application::createCharacterData() {
+void Application::wireCharacterData() {
   CoreObjects& core = *m_core;
   Session::Seams& seams = core.session.seams();
   seams.storedLogin = [this] {

@@ -31,7 +31,17 @@
 
 namespace velko {
 
-void Application::createCommands() {
+void Application::wireCommands() {
+  wireCommandInput();
+  wireFunctionKeyDialog();
+  wireKeyFilter();
+  wireQuickCommands();
+  wireDirectionPad();
+  wireExplainSwitch();
+  m_core->sender.StartCommandSender();
+}
+
+void Application::wireCommandInput() {
   CMainFrame& f = *m_frame;
   CoreObjects& core = *m_core;
   core.interpreter.setSettings(ReadCommandSettings(m_settings.profile()));
@@ -58,19 +68,29 @@ void Application::createCommands() {
       core.session.onPasswordMode().connect([box = QPointer<CommandInputBox>(m_inputBox)](bool on) {
         if (box) box->setMasked(on);
       });
+}
 
+void Application::wireFunctionKeyDialog() {
+  CMainFrame& f = *m_frame;
+  CoreObjects& core = *m_core;
   core.macros.Load();
   m_functionKeyDialog = new FunctionKeyDialog(core.macros, &f);
   m_functionKeyDialog->setOnClosed([interpreter = &core.interpreter] { interpreter->FocusInput(); });
   f.onAction(MenuKey::FunctionKeys, [this] { m_functionKeyDialog->openModal(); });
+}
 
+// The keys the command box does not take itself: function keys, paging, formatted send.
+void Application::wireKeyFilter() {
+  CMainFrame& f = *m_frame;
+  CoreObjects& core = *m_core;
   core.keys.setFormattedSend([this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, m_core->quick); });
-  core.keys.setPageTerminal([this](bool up) {
-    if (m_view) m_view->action(up ? ViewCommand::PageUp : ViewCommand::PageDown)->trigger();
-  });
+  core.keys.setPageTerminal(
+      [this](bool up) { m_view->action(up ? ViewCommand::PageUp : ViewCommand::PageDown)->trigger(); });
   qApp->installEventFilter(new CommandKeyFilter(core.keys, &f, &f));
   f.onAction(MenuKey::FormattedSend, [this] { FormattedSendDialog::Run(m_frame.get(), *m_inputBox, m_core->quick); });
+}
 
+void Application::wireQuickCommands() {
   ConnectQuickCommandActions(
       [this](const char* key) -> QAction* {
         const std::optional<MenuKey> item = MenuKeyNamed(key);
@@ -78,26 +98,29 @@ void Application::createCommands() {
         if (a) a->setProperty("quick", true);
         return a;
       },
-      [this](const std::function<void()>& refresh) { m_refreshers.push_back(refresh); }, core.quick);
+      [this](const std::function<void()>& refresh) { m_refreshers.push_back(refresh); }, m_core->quick);
+}
 
+void Application::wireDirectionPad() {
+  CMainFrame& f = *m_frame;
   // The pad sits at the left of the bottom bar, where the side windows join it.
   auto* listHost = new QWidget(&f);
   auto* listLayout = new QHBoxLayout(listHost);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  auto* padWidget = new DirectionPadWidget(core.pad, listHost);
+  auto* padWidget = new DirectionPadWidget(m_core->pad, listHost);
   listLayout->addWidget(padWidget);
   listLayout->addStretch(1);
   f.setBarContent(CMainFrame::ListBar, listHost);
+}
 
+void Application::wireExplainSwitch() {
   // The explain switch: "# ;" interpretation, read live by the interpreter.
-  QToolButton* explain = f.switchButton(CMainFrame::SwitchButton::Explain);
+  QToolButton* explain = m_frame->switchButton(CMainFrame::SwitchButton::Explain);
   explain->setChecked(m_site.syntaxSwitch != 0);
-  QObject::connect(explain, &QToolButton::toggled, &f, [this, interpreter = &core.interpreter](bool on) {
+  QObject::connect(explain, &QToolButton::toggled, m_frame.get(), [this, interpreter = &m_core->interpreter](bool on) {
     m_site.syntaxSwitch = on ? 1 : 0;
     interpreter->FocusInput();
   });
-
-  core.sender.StartCommandSender();
 }
 
 void Application::stopCommands() {

@@ -31,7 +31,7 @@ constexpr MenuKey kSessionMenuKeys[] = {MenuKey::Login, MenuKey::Logout, MenuKey
 
 std::string Application::proxyKey() const { return ProxyPasswordKey(m_settings.ReadRegValue(kProxyKeyValueName)); }
 
-void Application::createConnection() {
+void Application::wireConnection() {
   CoreObjects& core = *m_core;
   ApplyProxySettings(m_site, core.socket);
   core.loginForm.focusCommandInput = [this] { focusInput(); };
@@ -67,7 +67,6 @@ void Application::wireSessionCommands() {
 }
 
 void Application::refreshCommandStates() {
-  if (!m_frame || !m_core) return;
   // The items follow the session's open state the moment it changes.
   const auto& commands = Session::MenuCommands();
   for (std::size_t i = 0; i < commands.size(); ++i)

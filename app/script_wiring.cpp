@@ -48,7 +48,7 @@ void FrameScriptBackend::ShowText(const std::string& text, bool newline, bool fl
   m_display.ShowText(text, newline, flush);
 }
 
-void Application::createScriptHost() {
+void Application::wireScriptHost() {
   CoreObjects& core = *m_core;
   core.scriptBackend.showSyntaxSwitch = [this](bool on) {
     m_frame->switchButton(CMainFrame::SwitchButton::Explain)->setChecked(on);
