@@ -79,6 +79,10 @@ struct CoreObjects {
   LoginForm loginForm;
   LoginPrompter loginPrompter;
   Session session;
+  // The automation; the interpreter and the sender's worker read its aliases,
+  // so it outlives them.
+  SettingsStoreBridge automationSettings;
+  Automation automation;
   // Command processing.
   DirectionPad pad;
   CommandInterpreter interpreter;
@@ -86,9 +90,7 @@ struct CoreObjects {
   FunctionKeys macros;
   QuickCommands quick;
   KeyPreprocessor keys;
-  // Automation and scripts.
-  SettingsStoreBridge automationSettings;
-  Automation automation;
+  // Scripts.
   FrameScriptBackend scriptBackend;
   CScriptHost scriptHost;
   // The character; its files are the automation's.
