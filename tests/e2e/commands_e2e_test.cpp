@@ -12,6 +12,7 @@
 #include "automation/alias_file.h"
 #include "automation/automation.h"
 #include "common/text_codec.h"
+#include "e2e/connected_fixture.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
 #include "support/temp_dir.h"
@@ -51,23 +52,7 @@ class ViewPaints : public QObject {
   int m_count = 0;
 };
 
-class Commands : public ::testing::Test {
- protected:
-  void SetUp() override {
-    client = std::make_unique<RunningClient>(dir.path(), server.address(), LoginAnswer{});
-    ASSERT_TRUE(client->startAndConnect(server));
-  }
-  void TearDown() override {
-    if (client) {
-      EXPECT_EQ(client->unexpectedDialogs(), std::vector<std::string>{});
-    }
-    client.reset();
-  }
-
-  test::TempDir dir;
-  ScriptedServer server;
-  std::unique_ptr<RunningClient> client;
-};
+class Commands : public ConnectedClientTest {};
 
 TEST_F(Commands, ATypedLineSendsItsPiecesInOrderWithTheWaitAndKeepsPainting) {
   ViewPaints paints(*client->app().view());

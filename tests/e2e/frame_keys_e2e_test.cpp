@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "e2e/connected_fixture.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
 #include "net/session.h"
@@ -22,23 +23,9 @@
 namespace velko::e2e {
 namespace {
 
-class Frame : public ::testing::Test {
+class Frame : public ConnectedClientTest {
  protected:
-  void SetUp() override {
-    client = std::make_unique<RunningClient>(dir.path(), server.address(), LoginAnswer{});
-    ASSERT_TRUE(client->startAndConnect(server));
-  }
-  void TearDown() override {
-    if (client) {
-      EXPECT_EQ(client->unexpectedDialogs(), std::vector<std::string>{});
-    }
-    client.reset();
-  }
   CMainFrame& frame() { return *client->app().frame(); }
-
-  test::TempDir dir;
-  ScriptedServer server;
-  std::unique_ptr<RunningClient> client;
 };
 
 // A menu item that no subsystem takes stays disabled for good. Every row of

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "e2e/connected_fixture.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
 #include "support/temp_dir.h"
@@ -16,23 +17,9 @@
 namespace velko::e2e {
 namespace {
 
-class Terminal : public ::testing::Test {
+class Terminal : public ConnectedClientTest {
  protected:
-  void SetUp() override {
-    client = std::make_unique<RunningClient>(dir.path(), server.address(), LoginAnswer{});
-    ASSERT_TRUE(client->startAndConnect(server));
-  }
-  void TearDown() override {
-    if (client) {
-      EXPECT_EQ(client->unexpectedDialogs(), std::vector<std::string>{});
-    }
-    client.reset();
-  }
   CMudView& view() { return *client->app().view(); }
-
-  test::TempDir dir;
-  ScriptedServer server;
-  std::unique_ptr<RunningClient> client;
 };
 
 TEST_F(Terminal, ContextMenuHoldsItsTwelveEntries) {

@@ -15,6 +15,7 @@
 #include "automation/automation.h"
 #include "automation/trigger_matcher.h"
 #include "common/text_codec.h"
+#include "e2e/connected_fixture.h"
 #include "e2e/running_client.h"
 #include "e2e/scripted_server.h"
 #include "e2e/trigger_fixture.h"
@@ -28,23 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Triggers : public ::testing::Test {
+class Triggers : public ConnectedClientTest {
  protected:
-  void SetUp() override {
-    client = std::make_unique<RunningClient>(dir.path(), server.address(), LoginAnswer{});
-    ASSERT_TRUE(client->startAndConnect(server));
-  }
-  void TearDown() override {
-    if (client) {
-      EXPECT_EQ(client->unexpectedDialogs(), std::vector<std::string>{});
-    }
-    client.reset();
-  }
   Automation& automation() { return *client->app().automation(); }
-
-  test::TempDir dir;
-  ScriptedServer server;
-  std::unique_ptr<RunningClient> client;
 };
 
 TEST_F(Triggers, ALoadedTriggerFiresOnAServerLineAndItsAliasReachesTheServerExpanded) {
