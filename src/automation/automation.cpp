@@ -31,90 +31,88 @@ void Automation::ToggleTimers() {
   else m_timers.StartTimers();
 }
 
-FileResult Automation::LoadTriggerFile(const std::filesystem::path& path) {
-  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, false, TriggerFileDialog());
+template <typename Io, typename Generation>
+FileResult Automation::fileIo(const std::filesystem::path& path, bool save, const FileDialogOptions& dialog,
+                              Backing& backing, Io io, Generation generation) {
+  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, save, dialog);
   if (!file) return FileResult::Cancelled;
-  const FileResult result = ShowFileOutcome(m_ui, velko::LoadTriggerFile(m_triggers, m_ui, *file));
-  if (result == FileResult::Ok) m_triggerFile = {*file, m_triggers.generation()};
+  const FileResult result = io(*file);
+  if (result == FileResult::Ok) backing = {*file, generation()};
   return result;
+}
+
+template <typename Entered, typename Restore>
+FileResult Automation::reload(const std::filesystem::path& path, const Backing& backing, std::uint64_t generation,
+                              FileResult (Automation::*load)(const std::filesystem::path&),
+                              FileResult (Automation::*save)(const std::filesystem::path&), Entered entered,
+                              Restore restore) {
+  if (generation == backing.generation) return (this->*load)(path);
+  if (!backing.file.empty()) {
+    const FileResult saved = (this->*save)(backing.file);
+    return saved == FileResult::Ok ? (this->*load)(path) : saved;
+  }
+  const auto kept = entered();
+  const FileResult result = (this->*load)(path);
+  if (result == FileResult::Ok) restore(kept);
+  return result;
+}
+
+FileResult Automation::LoadTriggerFile(const std::filesystem::path& path) {
+  return fileIo(path, false, TriggerFileDialog(), m_triggerFile, [this](const std::filesystem::path& file) {
+    return ShowFileOutcome(m_ui, velko::LoadTriggerFile(m_triggers, m_ui, file));
+  }, [this] { return m_triggers.generation(); });
 }
 
 FileResult Automation::SaveTriggerFile(const std::filesystem::path& path) {
-  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, true, TriggerFileDialog());
-  if (!file) return FileResult::Cancelled;
-  const FileResult result = ShowFileOutcome(m_ui, velko::SaveTriggerFile(m_triggers, m_ui, *file));
-  if (result == FileResult::Ok) m_triggerFile = {*file, m_triggers.generation()};
-  return result;
+  return fileIo(path, true, TriggerFileDialog(), m_triggerFile, [this](const std::filesystem::path& file) {
+    return ShowFileOutcome(m_ui, velko::SaveTriggerFile(m_triggers, m_ui, file));
+  }, [this] { return m_triggers.generation(); });
 }
 
 FileResult Automation::LoadAliasFile(const std::filesystem::path& path) {
-  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, false, AliasFileDialog());
-  if (!file) return FileResult::Cancelled;
-  const FileResult result = ShowFileOutcome(m_ui, velko::LoadAliasFile(m_aliases, m_ui, *file));
-  if (result == FileResult::Ok) m_aliasFile = {*file, m_aliases.generation()};
-  return result;
+  return fileIo(path, false, AliasFileDialog(), m_aliasFile, [this](const std::filesystem::path& file) {
+    return ShowFileOutcome(m_ui, velko::LoadAliasFile(m_aliases, m_ui, file));
+  }, [this] { return m_aliases.generation(); });
 }
 
 FileResult Automation::SaveAliasFile(const std::filesystem::path& path) {
-  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, true, AliasFileDialog());
-  if (!file) return FileResult::Cancelled;
-  const FileResult result = ShowFileOutcome(m_ui, velko::SaveAliasFile(m_aliases, m_ui, *file));
-  if (result == FileResult::Ok) m_aliasFile = {*file, m_aliases.generation()};
-  return result;
-}
-
-FileResult Automation::ReloadTriggerFile(const std::filesystem::path& path) {
-  if (m_triggers.generation() == m_triggerFile.generation) return LoadTriggerFile(path);
-  if (!m_triggerFile.file.empty()) {
-    const FileResult saved = SaveTriggerFile(m_triggerFile.file);
-    return saved == FileResult::Ok ? LoadTriggerFile(path) : saved;
-  }
-  const std::vector<TriggerRecord> entered = m_triggers.records();
-  const FileResult result = LoadTriggerFile(path);
-  if (result == FileResult::Ok)
-    for (const TriggerRecord& r : entered) m_triggers.Add(r);
-  return result;
+  return fileIo(path, true, AliasFileDialog(), m_aliasFile, [this](const std::filesystem::path& file) {
+    return ShowFileOutcome(m_ui, velko::SaveAliasFile(m_aliases, m_ui, file));
+  }, [this] { return m_aliases.generation(); });
 }
 
 FileResult Automation::LoadTimerFile(const std::filesystem::path& path) {
-  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, false, TimerFileDialog());
-  if (!file) return FileResult::Cancelled;
-  const FileResult result = m_timers.LoadTimerFile(*file);
-  if (result == FileResult::Ok) m_timerFile = {*file, m_timers.generation()};
-  return result;
+  return fileIo(path, false, TimerFileDialog(), m_timerFile,
+                [this](const std::filesystem::path& file) { return m_timers.LoadTimerFile(file); }, [this] { return m_timers.generation(); });
 }
 
 FileResult Automation::SaveTimerFile(const std::filesystem::path& path) {
-  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, true, TimerFileDialog());
-  if (!file) return FileResult::Cancelled;
-  const FileResult result = m_timers.SaveTimerFile(*file);
-  if (result == FileResult::Ok) m_timerFile = {*file, m_timers.generation()};
-  return result;
+  return fileIo(path, true, TimerFileDialog(), m_timerFile,
+                [this](const std::filesystem::path& file) { return m_timers.SaveTimerFile(file); }, [this] { return m_timers.generation(); });
 }
 
-FileResult Automation::ReloadTimerFile(const std::filesystem::path& path) {
-  if (m_timers.generation() == m_timerFile.generation) return LoadTimerFile(path);
-  if (!m_timerFile.file.empty()) {
-    const FileResult saved = SaveTimerFile(m_timerFile.file);
-    return saved == FileResult::Ok ? LoadTimerFile(path) : saved;
-  }
-  const std::vector<TimerRow> entered = m_timers.table().rows;
-  const FileResult result = LoadTimerFile(path);
-  if (result == FileResult::Ok) m_timers.appendRows(entered);
-  return result;
+FileResult Automation::ReloadTriggerFile(const std::filesystem::path& path) {
+  return reload(
+      path, m_triggerFile, m_triggers.generation(), &Automation::LoadTriggerFile, &Automation::SaveTriggerFile,
+      [this] { return m_triggers.records(); },
+      [this](const std::vector<TriggerRecord>& kept) {
+        for (const TriggerRecord& r : kept) m_triggers.Add(r);
+      });
 }
 
 FileResult Automation::ReloadAliasFile(const std::filesystem::path& path) {
-  if (m_aliases.generation() == m_aliasFile.generation) return LoadAliasFile(path);
-  if (!m_aliasFile.file.empty()) {
-    const FileResult saved = SaveAliasFile(m_aliasFile.file);
-    return saved == FileResult::Ok ? LoadAliasFile(path) : saved;
-  }
-  const std::vector<std::string> entered = m_aliases.storedLines();
-  const FileResult result = LoadAliasFile(path);
-  if (result == FileResult::Ok)
-    for (const std::string& line : entered) m_aliases.AddAliasEntry(line);
-  return result;
+  return reload(
+      path, m_aliasFile, m_aliases.generation(), &Automation::LoadAliasFile, &Automation::SaveAliasFile,
+      [this] { return m_aliases.storedLines(); },
+      [this](const std::vector<std::string>& kept) {
+        for (const std::string& line : kept) m_aliases.AddAliasEntry(line);
+      });
+}
+
+FileResult Automation::ReloadTimerFile(const std::filesystem::path& path) {
+  return reload(
+      path, m_timerFile, m_timers.generation(), &Automation::LoadTimerFile, &Automation::SaveTimerFile,
+      [this] { return m_timers.table().rows; }, [this](const std::vector<TimerRow>& kept) { m_timers.appendRows(kept); });
 }
 
 }  // namespace velko

@@ -77,6 +77,17 @@ class Automation {
     std::filesystem::path file;
     std::uint64_t generation = 0;
   };
+  // Chooses the file (a dialog when no path is given), runs `io` on it and,
+  // when that worked, remembers it as the table's file.
+  template <typename Io, typename Generation>
+  FileResult fileIo(const std::filesystem::path& path, bool save, const FileDialogOptions& dialog, Backing& backing,
+                    Io io, Generation generation);
+  // Loads a character's file; edits since the table's own file was read or
+  // written go to that file first, or, without one, stay after the loaded rows.
+  template <typename Entered, typename Restore>
+  FileResult reload(const std::filesystem::path& path, const Backing& backing, std::uint64_t generation,
+                    FileResult (Automation::*load)(const std::filesystem::path&),
+                    FileResult (Automation::*save)(const std::filesystem::path&), Entered entered, Restore restore);
 
   CommandQueue& m_queue;
   UserInterface& m_ui;
