@@ -170,7 +170,7 @@ class CountingSink : public SessionReceiver::Sink {
   void dispatchServerMessage(const std::string& m) override { n += m.size(); }
   void locationHint(const std::string& h) override { n += h.size(); }
   void processLine(const std::string& l, bool, bool) override { n += l.size(); }
-  void partialLine(const std::string& t, bool) override { n += t.size(); }
+  void partialLine(const std::string& t, std::size_t) override { n += t.size(); }
   void partialLineEnded(const std::string& l, const std::string&, bool) override { n += l.size(); }
   void flushOutput() override { ++n; }
   std::size_t n = 0;

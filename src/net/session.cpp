@@ -1,7 +1,6 @@
 #include "net/session.h"
 
 #include <string_view>
-#include <utility>
 
 #include "common/text_codec.h"
 #include "net/session_log.h"
@@ -13,7 +12,6 @@
 namespace velko {
 
 namespace {
-
 
 const std::string& disconnectMessage() { return gbk(u8"与服务器的连接已经断开!"); }
 
@@ -108,7 +106,6 @@ void Session::settleOpenRow() {
   // was a prompt, and what the server sends next starts a new line.
   m_receiver.endPartialLine();
   m_row.end();
-  m_offeredPartial.clear();
 }
 
 void Session::SendCommand(const std::string& text, bool echo) {
@@ -186,19 +183,16 @@ void Session::processReceived(const std::string& text, Received kind, std::strin
   m_receivedShown = outerShown;
 }
 
-void Session::partialLine(const std::string& text, bool continues) {
-  if (!continues) {
-    m_row.end();
-    m_offeredPartial.clear();
-  }
-  const std::string offered = std::exchange(m_offeredPartial, text);
-  processReceived(text, Received::Partial, offered);
+// What the consumers had of a growing line is the part shown before: a
+// trigger that fired on it does not fire again when the line grows.
+void Session::partialLine(const std::string& text, std::size_t shownBefore) {
+  if (shownBefore == 0) m_row.end();
+  processReceived(text, Received::Partial, std::string_view(text).substr(0, shownBefore));
 }
 
 void Session::partialLineEnded(const std::string& line, const std::string& rest, bool addsText) {
   // A line the consumers already had as a prompt is not offered again.
-  const std::string offered = std::exchange(m_offeredPartial, std::string());
-  if (addsText) processReceived(line, Received::Whole, offered);
+  if (addsText) processReceived(line, Received::Whole, std::string_view(line).substr(0, line.size() - rest.size()));
   // Whatever the pipeline did not show in its place ends as it stands.
   m_row.end(addsText ? std::string() : rest);
 }
@@ -235,7 +229,6 @@ Session::Attempt Session::startConnection(const std::string& host, unsigned port
   // Whatever a dead connection left half-received belongs to no one now,
   // and the new server has asked for no secret yet.
   m_receiver.reset();
-  m_offeredPartial.clear();
   setServerEchoes(false);
   m_timeoutTicks = 0;
   switch (m_transport.start(host, static_cast<int>(port))) {

@@ -120,7 +120,7 @@ class Session : private SessionReceiver::Sink {
   void dispatchServerMessage(const std::string& message) override;
   void locationHint(const std::string& hint) override;
   void processLine(const std::string& line, bool newline, bool flush) override;
-  void partialLine(const std::string& text, bool continues) override;
+  void partialLine(const std::string& text, std::size_t shownBefore) override;
   void partialLineEnded(const std::string& line, const std::string& rest, bool addsText) override;
   void tailHeld() override;
   void flushOutput() override;
@@ -174,9 +174,6 @@ class Session : private SessionReceiver::Sink {
   // The line the receiver is running through the pipeline, and the depth of
   // ProcessLine it runs at: a consumer may process lines of its own inside it.
   Received m_received = Received::Line;
-  // What the consumers were last offered of the line the open row shows: a
-  // trigger that fired on it does not fire again when the line grows.
-  std::string m_offeredPartial;
   int m_receivedDepth = 0;
   bool m_receivedShown = false;
   int m_lineDepth = 0;

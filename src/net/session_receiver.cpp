@@ -115,11 +115,19 @@ SessionReceiver::Step SessionReceiver::extractFrame(std::string& buffer, char st
   return Step::Done;
 }
 
-bool SessionReceiver::holdTail(std::string_view rest) {
-  if (!m_fullRead || m_shown.size() + rest.size() > maxPartialLine) return false;
-  m_carry.assign(rest);
-  m_sink.tailHeld();
-  return true;
+bool SessionReceiver::waitForNextRead(std::string_view rest) {
+  if (m_fullRead && m_shown.size() + rest.size() <= maxPartialLine) {
+    m_carry.assign(rest);
+    m_sink.tailHeld();
+    return true;
+  }
+  // Shown now, a cut character or sequence would be two broken halves, and
+  // a colour alone is no line.
+  if (rest.size() <= maxCarry && (endsInsideCharacterOrSequence(rest) || onlyEscapeSequences(rest))) {
+    m_carry.assign(rest);
+    return true;
+  }
+  return false;
 }
 
 void SessionReceiver::releaseHeldTail() {
@@ -134,11 +142,8 @@ std::size_t SessionReceiver::continueShownLine(std::string& buffer) {
   if (m_shown.empty()) return 0;
   const std::size_t lf = buffer.find('\n');
   if (lf == std::string::npos) {
-    if (holdTail(buffer)) return std::string::npos;
-    if (buffer.size() <= maxCarry && (endsInsideCharacterOrSequence(buffer) || onlyEscapeSequences(buffer))) {
-      m_carry = buffer;
-      return std::string::npos;
-    }
+    if (waitForNextRead(buffer)) return std::string::npos;
+    const std::size_t shownBefore = m_shown.size();
     m_shown += buffer;
     std::string text = m_shown;
     if (text.size() > maxPartialLine) {
@@ -146,7 +151,7 @@ std::size_t SessionReceiver::continueShownLine(std::string& buffer) {
       m_sink.partialLineEnded(text, buffer, true);
       m_sink.flushOutput();
     } else {
-      m_sink.partialLine(text, true);
+      m_sink.partialLine(text, shownBefore);
     }
     return std::string::npos;
   }
@@ -158,22 +163,14 @@ std::size_t SessionReceiver::continueShownLine(std::string& buffer) {
 }
 
 void SessionReceiver::emitPartial(std::string_view rest, bool linesBefore) {
-  if (holdTail(rest)) {
-    if (linesBefore) m_sink.flushOutput();
-    return;
-  }
-  if (rest.size() <= maxCarry && (endsInsideCharacterOrSequence(rest) || onlyEscapeSequences(rest))) {
-    // Cut inside a character or a colour sequence by the end of the read:
-    // shown now it would be two broken halves, so it waits for the rest. A
-    // colour alone is no line either: it waits for the text it colours.
-    m_carry.assign(rest);
+  if (waitForNextRead(rest)) {
     if (linesBefore) m_sink.flushOutput();
     return;
   }
   // A prompt, or a line cut by the end of the read: shown now.
   m_shown.assign(rest);
   const std::string text = m_shown;
-  m_sink.partialLine(text, false);
+  m_sink.partialLine(text, 0);
 }
 
 void SessionReceiver::emitLines(std::string& buffer) {

@@ -35,9 +35,10 @@ class SessionReceiver {
     // A complete line.
     virtual void processLine(const std::string& line, bool newline, bool flush) = 0;
     // The unfinished line at the end of a read (a prompt, or a line cut by
-    // the read), to be shown at once: `text` is all of it so far, and
-    // `continues` says that it grows the partial line shown last.
-    virtual void partialLine(const std::string& text, bool continues) = 0;
+    // the read), to be shown at once: `text` is all of it so far, and its
+    // first `shownBefore` bytes are the partial line shown last (0 for a new
+    // line).
+    virtual void partialLine(const std::string& text, std::size_t shownBefore) = 0;
     // The line end of the partial line shown last has come: `line` is the
     // whole line, `rest` what came before the line end. `addsText` is false
     // when the rest holds no text (nothing, or only escape sequences): the
@@ -102,8 +103,10 @@ class SessionReceiver {
   void emitLines(std::string& buffer);
   std::size_t continueShownLine(std::string& buffer);
   void emitPartial(std::string_view rest, bool linesBefore);
-  // Holds `rest` for the next read when the current one was full.
-  bool holdTail(std::string_view rest);
+  // Keeps `rest`, the unfinished end of this read, for the next read: the
+  // end of a full read (most likely a line the read cut), a piece cut inside
+  // a character or an escape sequence, or colours still without their text.
+  bool waitForNextRead(std::string_view rest);
   static bool endsInsideCharacterOrSequence(std::string_view text);
   static bool onlyEscapeSequences(std::string_view text);
 

@@ -20,8 +20,8 @@ class RecordingSink : public SessionReceiver::Sink {
   void processLine(const std::string& line, bool newline, bool flush) override {
     events.push_back("line[" + line + "]" + (newline ? "n" : "") + (flush ? "f" : ""));
   }
-  void partialLine(const std::string& text, bool continues) override {
-    events.push_back((continues ? "more[" : "partial[") + text + "]");
+  void partialLine(const std::string& text, std::size_t shownBefore) override {
+    events.push_back((shownBefore > 0 ? "more[" : "partial[") + text + "]");
   }
   void partialLineEnded(const std::string& line, const std::string& rest, bool addsText) override {
     events.push_back((addsText ? "whole[" : "ended[") + line + "|" + rest + "]");
