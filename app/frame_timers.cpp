@@ -1,8 +1,10 @@
-// The session, the timers, the character data and the auto-login share the
-// frame's scheduler, where starting a number that runs replaces it: their
-// timer numbers must all differ, or one silently stops another.
+// The session, the timers, the character data, the auto-login and the
+// downloads share the frame's scheduler, where starting a number that runs
+// replaces it: their timer numbers must all differ, or one silently stops
+// another.
 #include "automation/timer_dialog_model.h"
 #include "net/session.h"
+#include "shell/download_queue.h"
 #include "sites/auto_login.h"
 #include "sites/character_data.h"
 
@@ -12,7 +14,7 @@ namespace {
 constexpr int kFrameTimers[] = {Session::loginTimer,          Session::reconnectTimer,
                                 Session::connectTimeoutTimer, Session::heldTailTimer,
                                 TimerDialogModel::kTickTimerId, CharacterData::pauseTimer,
-                                AutoLogin::pauseTimer};
+                                AutoLogin::pauseTimer,        DownloadQueue::downloadTimer};
 
 constexpr bool allDistinct() {
   for (int a : kFrameTimers) {

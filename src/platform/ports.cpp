@@ -1,4 +1,5 @@
 // The ports are interfaces; this file gives the platform module a body.
+#include "platform/http_fetcher.h"
 #include "platform/reactor.h"
 #include "platform/scheduler.h"
 #include "platform/ui_thread.h"

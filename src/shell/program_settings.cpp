@@ -49,6 +49,11 @@ ProgramSettings LoadProgramSettings(const SettingsStore& store, SiteRecord& site
   return s;
 }
 
+std::string FallbackDownloadAddress(const SettingsStore& store) {
+  std::string address = store.GetProfileString("Download", "FallbackUrl", kBuiltInDownloadAddress);
+  return address.size() < kShortestDownloadAddress ? std::string(kBuiltInDownloadAddress) : address;
+}
+
 void ReadVelkoSwitches(const SettingsStore& store, SiteRecord& site) {
   site.musicOption = store.ReadVelkoSwitch("midi", "1");
   site.autoPop = store.ReadVelkoSwitch("autopop", "0");

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide settings read once at start-up, before the frame exists.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,17 @@ struct ProgramSettings {
   FontSettings terminalFont;
   std::string windowTitle;
 };
+
+// The icon server of the bundled demo world (its HTTP port is the game port plus one).
+constexpr const char* kBuiltInDownloadAddress = "127.0.0.1:6717/icon/";
+
+// A download address shorter than this names no server.
+constexpr std::size_t kShortestDownloadAddress = 7;
+
+// The download address used while the site has none (the server's "dlurl"
+// has not come): "Download"/"FallbackUrl", the built-in address when that is
+// missing or too short to name a server.
+std::string FallbackDownloadAddress(const SettingsStore& store);
 
 // Reads a colour text written with "%ld"; text that is not one number gives def.
 ColourRef ParseColourText(const std::string& text, ColourRef def);
