@@ -96,19 +96,25 @@ void DownloadQueue::run() {
 }
 
 void DownloadQueue::finishRun(std::uint64_t id, const std::filesystem::path& file, FetchResult result) {
+  const bool done = result == FetchResult::Written || result == FetchResult::NotHttp;
   bool pending = false;
   {
     std::lock_guard lock(m_mutex);
-    if (result == FetchResult::Written || result == FetchResult::NotHttp)
-      std::erase_if(m_entries, [id](const Entry& e) { return e.id == id; });
-    m_running = false;
+    if (done) std::erase_if(m_entries, [id](const Entry& e) { return e.id == id; });
     pending = !m_entries.empty();
+    // After a record that is finished, the next one goes at once: a room of
+    // ten players shows its ten pictures now, not one every ten seconds.
+    m_running = done && pending;
   }
-  // A run fetches one record; whatever still waits (a failed record, or one
-  // queued behind it) is taken by the timer, so nothing waits for a later
-  // QueueDownload to be noticed.
-  if (pending) armTimer();
   if (result == FetchResult::Written) onFileReady.notify(file);
+  if (done && pending) {
+    run();
+    return;
+  }
+  // A failed record waits for the timer (the server may be back later), and
+  // whatever is queued behind it is taken on the same expiries, so nothing
+  // waits for a later QueueDownload to be noticed.
+  if (pending) armTimer();
 }
 
 // Armed, not restarted: records queued one after another must not keep

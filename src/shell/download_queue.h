@@ -1,9 +1,9 @@
 #pragma once
 // The background downloads: an ordered queue of {address, local file,
 // attempts}, fetched one record per run through the HttpFetcher. At most one
-// run is in flight (the running mark); while records wait, the frame's
-// download timer 54 starts another run every 10 seconds and stops itself once
-// the queue is empty. A record is tried at most twice: its third run removes
+// run is in flight (the running mark); a run that finished its record starts
+// the next at once, and after a failure the frame's download timer 54 starts
+// another run every 10 seconds and stops itself once the queue is empty. A record is tried at most twice: its third run removes
 // it untried.
 //
 // The records are guarded by one lock. Queueing, the timer, the fetcher's

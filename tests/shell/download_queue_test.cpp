@@ -1,5 +1,6 @@
-// The download queue: one record per run, two tries per record, timer 54
-// taking whatever still waits, and records that do not fit refused whole.
+// The download queue: one record per run, the next at once after a finished
+// one, two tries per record, timer 54 taking whatever waits after a failure,
+// and records that do not fit refused whole.
 #include "shell/download_queue.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST_F(DownloadQueueTest, AnErrorPageIsTriedOnceMoreAndThenDroppedWithoutAThirdR
   EXPECT_TRUE(ready.empty());
 }
 
-TEST_F(DownloadQueueTest, ARecordQueuedDuringARunIsFetchedOnTheTimerWhichThenStops) {
+TEST_F(DownloadQueueTest, ARecordQueuedDuringARunFollowsAFinishedOneAtOnceAndTheTimerThenStops) {
   queue.QueueDownload("http://h/a.gif", "a.gif");
   EXPECT_FALSE(scheduler.isTimerActive(kTimer));
   queue.QueueDownload("http://h/b.gif", "b.gif");
@@ -55,12 +56,11 @@ TEST_F(DownloadQueueTest, ARecordQueuedDuringARunIsFetchedOnTheTimerWhichThenSto
 
   fetcher.answer(FetchResult::Written);
   EXPECT_EQ(ready, std::vector<std::filesystem::path>{"a.gif"});
-  EXPECT_EQ(fetcher.requests().size(), 1u);  // a run fetches one record
-  scheduler.advance(kInterval - 1);
-  EXPECT_EQ(fetcher.requests().size(), 1u);
-  scheduler.advance(1);
-  ASSERT_EQ(fetcher.requests().size(), 2u);
+  ASSERT_EQ(fetcher.requests().size(), 2u);  // no ten-second wait behind a finished record
   EXPECT_EQ(fetcher.requests()[1].address, "http://h/b.gif");
+  EXPECT_TRUE(queue.running());
+  scheduler.advance(kInterval);  // the expiry finds a run in flight and starts nothing
+  EXPECT_EQ(fetcher.requests().size(), 2u);
   fetcher.answer(FetchResult::Written);
   EXPECT_EQ(ready.size(), 2u);
 
@@ -127,9 +127,9 @@ TEST_F(DownloadQueueTest, QueueingDuringARunArmsTheTimerWithoutPushingItBack) {
   queue.QueueDownload("http://h/b.gif", "b.gif");
   scheduler.advance(kInterval / 2);
   queue.QueueDownload("http://h/c.gif", "c.gif");
-  fetcher.answer(FetchResult::Written);
+  fetcher.answer(FetchResult::Failed);
   scheduler.advance(kInterval / 2);
-  EXPECT_EQ(fetcher.requests().size(), 2u);
+  EXPECT_EQ(fetcher.requests().size(), 2u);  // the expiry of the first arming, not one pushed back by c
 }
 
 TEST_F(DownloadQueueTest, RecordsThatDoNotFitAreRefusedWhole) {
