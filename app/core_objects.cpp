@@ -57,6 +57,8 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
                  settings.GetProfileString("Options", "PasswordKey", kDefaultPasswordKey), characterFiles(automation)),
       loginProgress(session),
       autoLogin(site, loginProgress, roles.commands, roles.display, roles.status, platform.scheduler,
-                autoLoginSeams(interpreter)) {}
+                autoLoginSeams(interpreter)),
+      downloads(platform.scheduler, platform.http),
+      icons(site, settings, downloads) {}
 
 }  // namespace velko

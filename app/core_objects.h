@@ -23,6 +23,7 @@
 #include "net/session.h"
 #include "net/session_log.h"
 #include "net/session_socket.h"
+#include "platform/qt/qt_http_fetcher.h"
 #include "platform/qt/qt_reactor.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_user_interface.h"
@@ -33,6 +34,8 @@
 #include "platform/roles/status_pane.h"
 #include "platform/roles/text_display.h"
 #include "script_backend.h"
+#include "shell/download_queue.h"
+#include "shell/icon_downloads.h"
 #include "shell/program_settings.h"
 #include "sites/auto_login.h"
 #include "sites/character_data.h"
@@ -51,6 +54,7 @@ struct Platform {
   QtUserInterface ui;
   PumpingSleep sleep;
   QtScriptClock scriptClock;
+  QtHttpFetcher http;
 };
 
 // The roles the core objects call one another through. The composition root
@@ -97,6 +101,9 @@ struct CoreObjects {
   CharacterData characters;
   LoginProgressOf<Session> loginProgress;
   AutoLogin autoLogin;
+  // Pictures fetched in the background (player icons).
+  DownloadQueue downloads;
+  IconDownloads icons;
 };
 
 }  // namespace velko

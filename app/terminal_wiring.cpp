@@ -19,6 +19,9 @@ void Application::createTerminal() {
   callbacks.sendCommand = [this](const std::string& text, bool echo) { SendCommand(text, echo); };
   callbacks.commandInput = this;
   callbacks.openSystemConfig = [this] { return openSystemConfig(); };
+  callbacks.downloadIcon = [this](int n) {
+    if (m_core) m_core->icons.DownloadIcon(n);
+  };
   m_view->setCallbacks(std::move(callbacks));
 
   struct Pair {
