@@ -19,6 +19,8 @@ constexpr CommandRow kCommands[] = {
     {"chat", cmdChat, false},        {"who", cmdWho, false},
     {"finger", cmdFinger, false},    {"hp", cmdHp, false},
     {"score", cmdScore, false},      {"skills", cmdSkills, false},
+    {"attack", cmdAttack, false},    {"kill", cmdAttack, false},
+    {"eat", cmdEat, false},          {"drink", cmdDrink, false},
     {"help", cmdHelp, false},        {"quit", cmdQuit, false},
     {"icon", cmdIcon, false},        {"actionavailable", cmdActionAvailable, false},
     {"ctell", cmdClientTell, false}, {"qqinfo", cmdProfile, false},

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game.h"
+#include "targets.h"
 
 namespace velko::demo {
 
@@ -22,6 +23,10 @@ CommandHandler findCommand(std::string_view word, bool testHooks);
 // Moves the player through the exit with this long direction word.
 void movePlayer(CommandContext& ctx, const Direction& direction);
 
+// The resident of the player's room, or the player there, whom the name means.
+const Npc* findNpcHere(CommandContext& ctx, const TargetName& target);
+PlayerRecord* findPlayerHere(CommandContext& ctx, const TargetName& target, bool includeSelf);
+
 void cmdLook(CommandContext& ctx);
 void cmdGet(CommandContext& ctx);
 void cmdDrop(CommandContext& ctx);
@@ -35,6 +40,9 @@ void cmdWho(CommandContext& ctx);
 void cmdFinger(CommandContext& ctx);
 
 void cmdHp(CommandContext& ctx);
+void cmdAttack(CommandContext& ctx);
+void cmdEat(CommandContext& ctx);
+void cmdDrink(CommandContext& ctx);
 void cmdScore(CommandContext& ctx);
 void cmdSkills(CommandContext& ctx);
 void cmdHelp(CommandContext& ctx);

@@ -9,7 +9,6 @@
 #include "common/text_codec.h"
 #include "escapes.h"
 #include "profile_text.h"
-#include "targets.h"
 #include "views.h"
 
 namespace velko::demo {
@@ -39,7 +38,8 @@ void sendMenu(CommandContext& ctx, const std::string& name, const std::string& i
 }  // namespace
 
 // "actionavailable <id>[ <n>],<list>": the player right-clicked an entry of the
-// room list (0) or the inventory list (1); the answer is a menu for it.
+// room list (0) or the inventory list (1); the answer is a menu for it. The
+// base entries sent at login: 1 look, 2 get, 3 drop, 4 attack.
 void cmdActionAvailable(CommandContext& ctx) {
   Game& game = ctx.game;
   std::string_view args = ctx.args;
@@ -49,31 +49,31 @@ void cmdActionAvailable(CommandContext& ctx) {
   std::string menuId = target.id + (target.ordinal > 1 ? " " + std::to_string(target.ordinal) : "");
   Room* room = game.world().room(ctx.player.room);
   if (list == 1) {
-    int index = findThing(ctx.player.inventory, target);
+    int index = findThing(game.world(), ctx.player.inventory, target);
     if (const ItemKind* kind =
             index >= 0 ? game.world().itemKind(ctx.player.inventory[static_cast<std::size_t>(index)]) : nullptr) {
-      std::vector<std::pair<std::string, std::string>> gifts;
+      std::vector<std::pair<std::string, std::string>> items;
+      if (kind->food > 0) items.push_back({gbk(u8"吃$U"), "eat $u"});
+      if (kind->water > 0) items.push_back({gbk(u8"喝$U"), "drink $u"});
       for (const auto& id : room->npcs)
         if (const Npc* npc = game.world().npc(id))
-          gifts.push_back({gbk(u8"把$U交给") + npc->name, "give $u to " + npc->id});
+          items.push_back({gbk(u8"把$U交给") + npc->name, "give $u to " + npc->id});
       for (PlayerRecord* other : game.playersInRoom(ctx.player.room, &ctx.player))
-        gifts.push_back({gbk(u8"把$U交给") + other->name, "give $u to " + other->id});
-      sendMenu(ctx, kind->name, menuId, {1, 3}, gifts);
+        items.push_back({gbk(u8"把$U交给") + other->name, "give $u to " + other->id});
+      sendMenu(ctx, kind->name, menuId, {1, 3}, items);
       return;
     }
   } else if (list == 0) {
-    for (const auto& id : room->npcs)
-      if (const Npc* npc = game.world().npc(id); npc && id == target.id) {
-        sendMenu(ctx, npc->name, menuId, {1}, {{gbk(u8"和$U打招呼"), gbk(u8"say 你好！")}});
-        return;
-      }
-    for (PlayerRecord* other : game.playersInRoom(ctx.player.room, nullptr))
-      if (other->id == target.id) {
-        sendMenu(ctx, other->name, menuId, {1},
-                 {{gbk(u8"$U的档案"), "finger $u"}, {gbk(u8"$U的个人资料"), "qqinfo $u"}});
-        return;
-      }
-    int index = findThing(room->items, target);
+    if (const Npc* npc = findNpcHere(ctx, target)) {
+      sendMenu(ctx, npc->name, menuId, {1, 4}, {{gbk(u8"和$U打招呼"), gbk(u8"say 你好！")}});
+      return;
+    }
+    if (PlayerRecord* other = findPlayerHere(ctx, target, true)) {
+      sendMenu(ctx, other->name, menuId, {1},
+               {{gbk(u8"$U的档案"), "finger $u"}, {gbk(u8"$U的个人资料"), "qqinfo $u"}});
+      return;
+    }
+    int index = findThing(game.world(), room->items, target);
     if (const ItemKind* kind = index >= 0 ? game.world().itemKind(room->items[static_cast<std::size_t>(index)]) : nullptr) {
       sendMenu(ctx, kind->name, menuId, {1, 2}, {});
       return;

@@ -4,7 +4,6 @@
 
 #include "commands.h"
 #include "common/text_codec.h"
-#include "targets.h"
 #include "views.h"
 
 namespace velko::demo {
@@ -17,8 +16,6 @@ constexpr std::size_t kMaxCarried = 20;
 constexpr std::size_t kMaxOnFloor = 30;
 
 std::string line(std::string_view text) { return std::string(text) + "\r\n"; }
-
-std::string_view firstWord(std::string_view text) { return text.substr(0, text.find(' ')); }
 
 void lookAtPlayer(CommandContext& ctx, const PlayerRecord& other) {
   std::string out = protocol::icon(other.icon);
@@ -37,6 +34,27 @@ void lookAtPlayer(CommandContext& ctx, const PlayerRecord& other) {
 
 }  // namespace
 
+// Residents are listed in the order of the room's table, so, as with things,
+// "kid 2" is the second from the end.
+const Npc* findNpcHere(CommandContext& ctx, const TargetName& target) {
+  Room* room = ctx.game.world().room(ctx.player.room);
+  if (!room) return nullptr;
+  int seen = 0;
+  for (auto it = room->npcs.rbegin(); it != room->npcs.rend(); ++it)
+    if (const Npc* npc = ctx.game.world().npc(*it);
+        npc && target.names(npc->id, npc->name) && ++seen == target.ordinal)
+      return npc;
+  return nullptr;
+}
+
+// A player's id is unique, so only the first of a name is anybody.
+PlayerRecord* findPlayerHere(CommandContext& ctx, const TargetName& target, bool includeSelf) {
+  if (target.ordinal != 1) return nullptr;
+  for (PlayerRecord* other : ctx.game.playersInRoom(ctx.player.room, includeSelf ? nullptr : &ctx.player))
+    if (target.names(other->id, other->name)) return other;
+  return nullptr;
+}
+
 void cmdLook(CommandContext& ctx) {
   Game& game = ctx.game;
   if (ctx.args.empty()) {
@@ -45,19 +63,16 @@ void cmdLook(CommandContext& ctx) {
   }
   Room* room = game.world().room(ctx.player.room);
   TargetName target = parseTarget(ctx.args);
-  for (const auto& id : room->npcs)
-    if (id == target.id)
-      if (const Npc* npc = game.world().npc(id)) {
-        game.send(ctx.session, line(npc->description));
-        return;
-      }
-  for (PlayerRecord* other : game.playersInRoom(ctx.player.room, nullptr))
-    if (other->id == target.id) {
-      lookAtPlayer(ctx, *other);
-      return;
-    }
-  int here = findThing(room->items, target);
-  int carried = findThing(ctx.player.inventory, target);
+  if (const Npc* npc = findNpcHere(ctx, target)) {
+    game.send(ctx.session, line(npc->description));
+    return;
+  }
+  if (PlayerRecord* other = findPlayerHere(ctx, target, true)) {
+    lookAtPlayer(ctx, *other);
+    return;
+  }
+  int here = findThing(game.world(), room->items, target);
+  int carried = findThing(game.world(), ctx.player.inventory, target);
   const std::string* kindId = here >= 0 ? &room->items[static_cast<std::size_t>(here)]
                               : carried >= 0 ? &ctx.player.inventory[static_cast<std::size_t>(carried)]
                                              : nullptr;
@@ -84,17 +99,17 @@ void movePlayer(CommandContext& ctx, const Direction& direction) {
   ctx.player.room = *target;
   game.toRoom(ctx.player.room, &ctx.session,
               line(name + gbk(u8"走了过来。")) + protocol::listAdd(ListId::Room, {me}));
-  game.send(ctx.session, game.roomView(ctx.player));
+  game.send(ctx.session, game.roomView(ctx.player) + protocol::backgroundPicture(ctx.player.room));
 }
 
 void cmdGet(CommandContext& ctx) {
   Game& game = ctx.game;
   Room* room = game.world().room(ctx.player.room);
   TargetName target = parseTarget(ctx.args);
-  int index = findThing(room->items, target);
+  int index = findThing(game.world(), room->items, target);
   const ItemKind* kind = index >= 0 ? game.world().itemKind(room->items[static_cast<std::size_t>(index)]) : nullptr;
   if (!kind) {
-    bool person = game.world().npc(target.id) || game.onlineSession(target.id);
+    bool person = findNpcHere(ctx, target) || findPlayerHere(ctx, target, true);
     game.send(ctx.session, line(person ? gbk(u8"人是不能拿起来的。") : gbk(u8"这里没有这样东西。")));
     return;
   }
@@ -116,7 +131,7 @@ void cmdGet(CommandContext& ctx) {
 void cmdDrop(CommandContext& ctx) {
   Game& game = ctx.game;
   Room* room = game.world().room(ctx.player.room);
-  int index = findThing(ctx.player.inventory, parseTarget(ctx.args));
+  int index = findThing(game.world(), ctx.player.inventory, parseTarget(ctx.args));
   const ItemKind* kind =
       index >= 0 ? game.world().itemKind(ctx.player.inventory[static_cast<std::size_t>(index)]) : nullptr;
   if (!kind) {
@@ -146,22 +161,20 @@ void cmdGive(CommandContext& ctx) {
     game.send(ctx.session, line(gbk(u8"格式：give <物品> to <某人>")));
     return;
   }
-  int index = findThing(ctx.player.inventory, parseTarget(args.substr(0, to)));
+  int index = findThing(game.world(), ctx.player.inventory, parseTarget(args.substr(0, to)));
   const ItemKind* kind =
       index >= 0 ? game.world().itemKind(ctx.player.inventory[static_cast<std::size_t>(index)]) : nullptr;
   if (!kind) {
     game.send(ctx.session, line(gbk(u8"你身上没有这样东西。")));
     return;
   }
-  std::string whom(firstWord(parseTarget(args.substr(to + 4)).id));
-  Room* room = game.world().room(ctx.player.room);
+  TargetName whom = parseTarget(args.substr(to + 4));
   protocol::ListItem thing = views::entry(*kind);
-  if (whom == ctx.player.id) {
+  if (whom.names(ctx.player.id, ctx.player.name)) {
     game.send(ctx.session, line(gbk(u8"你不能把东西给自己。")));
     return;
   }
-  for (PlayerRecord* other : game.playersInRoom(ctx.player.room, &ctx.player)) {
-    if (other->id != whom) continue;
+  if (PlayerRecord* other = findPlayerHere(ctx, whom, false)) {
     if (other->inventory.size() >= kMaxCarried) {
       game.send(ctx.session, line(views::displayName(*other) + gbk(u8"身上的东西太多了。")));
       return;
@@ -171,15 +184,13 @@ void cmdGive(CommandContext& ctx) {
     game.send(ctx.session, line(gbk(u8"你把") + kind->name + gbk(u8"给了") + views::displayName(*other) +
                                 gbk(u8"。")) +
                                protocol::listRemove(ListId::Inventory, thing));
+    std::string given = views::displayName(ctx.player) + gbk(u8"给了你") + kind->name + gbk(u8"。");
     if (Session* theirs = game.onlineSession(other->id))
-      game.send(*theirs, line(views::displayName(ctx.player) + gbk(u8"给了你") + kind->name + gbk(u8"。")) +
-                             protocol::listAdd(ListId::Inventory, {thing}));
+      game.send(*theirs, line(given) + protocol::listAdd(ListId::Inventory, {thing}) + protocol::alert(given));
     game.save();
     return;
   }
-  for (const auto& id : room->npcs) {
-    const Npc* npc = game.world().npc(id);
-    if (!npc || npc->id != whom) continue;
+  if (const Npc* npc = findNpcHere(ctx, whom)) {
     ctx.player.inventory.erase(ctx.player.inventory.begin() + index);
     game.send(ctx.session, line(gbk(u8"你把") + kind->name + gbk(u8"给了") + npc->name + gbk(u8"。")) +
                                line(npc->name + gbk(u8"接过") + kind->name + gbk(u8"，高兴地笑了。")) +

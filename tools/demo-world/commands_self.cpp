@@ -18,8 +18,6 @@ std::string line(std::string_view text) { return std::string(text) + "\r\n"; }
 
 }  // namespace
 
-void cmdHp(CommandContext& ctx) { ctx.game.send(ctx.session, views::hpLines(ctx.player)); }
-
 void cmdScore(CommandContext& ctx) {
   Room* room = ctx.game.world().room(ctx.player.room);
   std::string out = line("\033[33m" + gbk(u8"【 个人档案 】") + views::kReset);
@@ -28,7 +26,7 @@ void cmdScore(CommandContext& ctx) {
   out += line(gbk(u8"  头像：") + std::to_string(ctx.player.icon) + gbk(u8" 号"));
   out += line(gbk(u8"  所在：") + (room ? room->name : std::string()));
   out += line(gbk(u8"  物品：") + std::to_string(ctx.player.inventory.size()) + gbk(u8" 件"));
-  ctx.game.send(ctx.session, out + protocol::status(views::statusText(ctx.player)));
+  ctx.game.send(ctx.session, out + protocol::status(views::statusText(ctx.session.vitals)));
 }
 
 void cmdSkills(CommandContext& ctx) {
@@ -48,6 +46,8 @@ void cmdHelp(CommandContext& ctx) {
            u8"  give <物品> to <某人>  把东西给别人",
            u8"  i/inventory            看看身上带着什么",
            u8"  hp / score / skills    状态、档案、技能",
+           u8"  attack/kill <某人>     攻击城里的某个人",
+           u8"  eat/drink <物品>       吃东西、喝水",
            u8"  say <话>               对这里的人说话",
            u8"  tell <某人> <话>       对某个玩家说悄悄话",
            u8"  chat <话>              在闲聊频道上说话",

@@ -18,12 +18,26 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(a, b - a + 1);
 }
 
-// The menu entries every person and thing can refer to by number (1, 2, 3).
+constexpr std::int64_t kAnnouncementEveryMs = 5 * 60 * 1000;
+constexpr std::int64_t kRecoveryEveryMs = 10 * 1000;
+constexpr int kRecoveryStep = 10;
+
+// The menu entries every person and thing can refer to by number (1 to 4).
 std::string menuBaseEntries() {
   return protocol::menuBaseEntry(gbk(u8"看看$U"), "look $u") +
          protocol::menuBaseEntry(gbk(u8"拿起$U"), "get $u") +
-         protocol::menuBaseEntry(gbk(u8"丢下$U"), "drop $u");
+         protocol::menuBaseEntry(gbk(u8"丢下$U"), "drop $u") +
+         protocol::menuBaseEntry(gbk(u8"攻击$U"), "attack $u");
 }
+
+// The buttons of the client's command bar.
+std::string commandBar() { return protocol::commandBar({"look", "hp", "i", "score", "who", "help"}); }
+
+constexpr const char8_t* kAnnouncements[] = {
+    u8"【公告】乌尔马伦欢迎各位英雄，输入 help 可以看到所有的命令。",
+    u8"【公告】听说城北的山坡上有山魈出没，天黑以后千万别去那里。",
+    u8"【公告】悦来客栈的馒头又香又便宜，饿了不妨去尝一尝。",
+};
 
 }  // namespace
 
@@ -79,6 +93,44 @@ void Game::echoAnswered(int connection, bool clientAgrees) {
   if (std::string reply = it->second.echo.answer(clientAgrees); !reply.empty()) m_outbox.send(connection, reply);
 }
 
+void Game::timePassed(std::int64_t nowMs) {
+  if (!m_clockStarted) {
+    m_clockStarted = true;
+    m_nextAnnouncementMs = nowMs + kAnnouncementEveryMs;
+    m_nextRecoveryMs = nowMs + kRecoveryEveryMs;
+    return;
+  }
+  if (nowMs >= m_nextRecoveryMs) {
+    m_nextRecoveryMs = nowMs + kRecoveryEveryMs;
+    recover();
+  }
+  if (nowMs >= m_nextAnnouncementMs) {
+    m_nextAnnouncementMs = nowMs + kAnnouncementEveryMs;
+    announce();
+  }
+}
+
+void Game::announce() {
+  if (m_online.empty()) return;
+  const char8_t* text = kAnnouncements[m_announcements++ % std::size(kAnnouncements)];
+  toAll(nullptr, protocol::publicText(gbk(text)));
+}
+
+void Game::recover() {
+  for (auto& [id, connection] : m_online) {
+    auto s = m_sessions.find(connection);
+    if (s == m_sessions.end() || !s->second.player) continue;
+    Vitals& v = s->second.vitals;
+    bool healed = v.change(Vital::QiXue, kRecoveryStep);
+    bool rested = v.change(Vital::JingLi, kRecoveryStep);
+    if (healed || rested) sendStatus(s->second);
+  }
+}
+
+void Game::sendStatus(const Session& session) {
+  send(session, protocol::status(views::statusText(session.vitals)));
+}
+
 void Game::disconnected(int connection) {
   auto it = m_sessions.find(connection);
   if (it == m_sessions.end()) return;
@@ -129,12 +181,15 @@ void Game::enterWorld(Session& session, const std::string& playerId, bool create
     return;
   }
   if (Session* old = onlineSession(playerId); old && old != &session) {
-    m_outbox.send(old->connection, gbk(u8"有人从别处用你的角色连线进来了。") + "\r\n");
+    // The message makes the old client hang up by itself.
+    m_outbox.send(old->connection,
+                  gbk(u8"有人从别处用你的角色连线进来了。") + "\r\n" + protocol::closeConnection());
     m_outbox.close(old->connection);
     leaveWorld(*old);
   }
   if (!m_world.room(record->room)) record->room = std::string(World::kStartRoom);
   session.player = record;
+  session.vitals = Vitals();
   m_online[record->id] = session.connection;
   m_anyoneHasPlayed = true;
   if (created) save();
@@ -146,8 +201,10 @@ void Game::enterWorld(Session& session, const std::string& playerId, bool create
   session.versionPending = true;
   std::string out = hello + "\r\n" + protocol::support() + protocol::connect(session.challenge) +
                     protocol::version();
+  // The download address goes first: the icon line makes the client fetch the icon.
   if (!m_settings.iconAddress.empty()) out += protocol::downloadUrl(m_settings.iconAddress);
-  out += menuBaseEntries() + protocol::status(views::statusText(*record));
+  out += protocol::icon(record->icon);
+  out += menuBaseEntries() + commandBar() + protocol::status(views::statusText(session.vitals));
   std::vector<protocol::ListItem> everyone;
   for (PlayerRecord* p : onlinePlayers()) everyone.push_back(views::entry(*p));
   out += protocol::listClear(ListId::Online) + protocol::listAdd(ListId::Online, everyone);
@@ -155,7 +212,9 @@ void Game::enterWorld(Session& session, const std::string& playerId, bool create
   if (created)
     out += protocol::alert(gbk(u8"欢迎来到乌尔马伦！$$输入 help 可以看到所有的命令。"));
   send(session, out);
-  send(session, roomView(*record) + views::kPrompt);
+  Room* room = m_world.room(record->room);
+  send(session, roomView(*record) + protocol::backgroundPicture(room ? room->key : std::string()) +
+                    views::kPrompt);
 
   protocol::ListItem me = views::entry(*record);
   toRoom(record->room, &session,
@@ -164,6 +223,9 @@ void Game::enterWorld(Session& session, const std::string& playerId, bool create
   toAll(&session, protocol::clientChat("\033[32m" + gbk(u8"【系统】") + views::displayName(*record) +
                                        gbk(u8"连线进入这个世界。") + views::kReset) +
                       protocol::listAdd(ListId::Online, {me}));
+  if (created)
+    toAll(&session, protocol::publicText(gbk(u8"【新人】") + views::displayName(*record) +
+                                         gbk(u8"初到乌尔马伦，请大家多多关照。")));
 }
 
 void Game::leaveWorld(Session& session) {

@@ -4,6 +4,7 @@
 // in the world gets to see of it. Single-threaded; the server calls in with
 // every connection event and every received line.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "outbox.h"
 #include "player_store.h"
 #include "protocol_messages.h"
+#include "vitals.h"
 #include "world.h"
 
 namespace velko::demo {
@@ -35,6 +37,7 @@ struct Session {
   PlayerRecord* player = nullptr;
   std::string challenge;  // of the handshake still waiting for its answer
   bool versionPending = false;
+  Vitals vitals;  // full again at every login
 };
 
 class Game {
@@ -50,6 +53,9 @@ class Game {
   void echoAnswered(int connection, bool clientAgrees);
   // The connection is gone, whoever closed it; the character leaves the world.
   void disconnected(int connection);
+  // The server's clock, called every round: the public announcements and the
+  // slow recovery of every player's strength.
+  void timePassed(std::int64_t nowMs);
 
   bool isLoggingIn(int connection) const;
   std::size_t playerCount() const { return m_online.size(); }
@@ -69,6 +75,8 @@ class Game {
   std::vector<PlayerRecord*> onlinePlayers();
   // The room as its occupant sees it: exits message, title, text, contents and the room list.
   std::string roomView(const PlayerRecord& viewer);
+  // The status message with the player's current values.
+  void sendStatus(const Session& session);
   // Saves the players file; a failure is logged, play goes on.
   void save();
   // Says goodbye, sends the logout message and closes the connection.
@@ -80,6 +88,8 @@ class Game {
   void leaveWorld(Session& session);
   bool takeProtocolAnswer(Session& session, std::string_view line);
   void runCommand(Session& session, std::string_view line);
+  void announce();
+  void recover();
 
   GameSettings m_settings;
   PlayerStore& m_store;
@@ -91,6 +101,10 @@ class Game {
   std::map<int, Session> m_sessions;
   std::map<std::string, int, std::less<>> m_online;  // player id -> connection
   bool m_anyoneHasPlayed = false;
+  bool m_clockStarted = false;
+  std::int64_t m_nextAnnouncementMs = 0;
+  std::int64_t m_nextRecoveryMs = 0;
+  std::size_t m_announcements = 0;  // how many have gone out, to pick the next text
 };
 
 }  // namespace velko::demo

@@ -107,4 +107,14 @@ std::string profile(bool own, std::string_view text) {
 
 std::string logout() { return frame("logout"); }
 
+std::string closeConnection() { return frame("cclose"); }
+
+std::string backgroundPicture(std::string_view name) { return frame("bkpic " + std::string(name)); }
+
+std::string commandBar(const std::vector<std::string>& commands) {
+  std::string body = "cmdbar ";
+  for (const auto& c : commands) body += c + ";";
+  return frame(body);
+}
+
 }  // namespace velko::demo::protocol

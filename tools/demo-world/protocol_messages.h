@@ -49,5 +49,8 @@ std::string menuEnd();                                                       // 
 std::string chatRecord(std::string_view record);                             // "ctell " + record
 std::string profile(bool own, std::string_view text);  // "qqinfo0"/"qqinfo1" + text from byte 7
 std::string logout();                                   // "logout"
+std::string closeConnection();                          // "cclose": the client hangs up
+std::string backgroundPicture(std::string_view name);   // "bkpic " + name
+std::string commandBar(const std::vector<std::string>& commands);  // "cmdbar " + command;command;
 
 }  // namespace velko::demo::protocol

@@ -184,6 +184,7 @@ void Server::drop(Peer& peer, int id, std::string_view why) {
 
 void Server::applyTimeLimits() {
   std::int64_t now = m_clock();
+  m_game.timePassed(now);
   for (auto& [id, peer] : m_peers) {
     if (peer->dead || peer->closing) continue;
     if (m_game.isLoggingIn(id) && now - peer->connectedMs > m_settings.loginTimeoutMs) {

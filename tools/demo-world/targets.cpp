@@ -6,6 +6,10 @@
 
 namespace velko::demo {
 
+bool TargetName::names(std::string_view thingId, std::string_view chineseName) const {
+  return !id.empty() && (id == thingId || id == chineseName);
+}
+
 TargetName parseTarget(std::string_view text) {
   TargetName target;
   std::string lower = gbktext::toLowerAscii(text);
@@ -25,10 +29,12 @@ TargetName parseTarget(std::string_view text) {
   return target;
 }
 
-int findThing(const std::vector<std::string>& ids, const TargetName& target) {
+int findThing(const World& world, const std::vector<std::string>& ids, const TargetName& target) {
   int seen = 0;
-  for (std::size_t i = ids.size(); i-- > 0;)
-    if (ids[i] == target.id && ++seen == target.ordinal) return static_cast<int>(i);
+  for (std::size_t i = ids.size(); i-- > 0;) {
+    const ItemKind* kind = world.itemKind(ids[i]);
+    if (kind && target.names(kind->id, kind->name) && ++seen == target.ordinal) return static_cast<int>(i);
+  }
   return -1;
 }
 

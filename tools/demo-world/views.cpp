@@ -8,27 +8,23 @@ namespace velko::demo::views {
 
 namespace {
 
-// Fixed vital values: the demo world has no fighting that would change them.
-struct Vital {
-  const char8_t* label;
-  int current;
-  int maximum;
-};
-
-constexpr Vital kVitals[] = {
-    {u8"【 精 气 】", 100, 100}, {u8"【 精 力 】", 100, 100}, {u8"【 气 血 】", 120, 120},
-    {u8"【 内 力 】", 50, 50},   {u8"【 食 物 】", 250, 300}, {u8"【 饮 水 】", 240, 300},
+// The labels of the HP display, in the order of the vital values.
+constexpr const char8_t* kLabels[kVitalCount] = {
+    u8"【 精 气 】", u8"【 精 力 】", u8"【 气 血 】", u8"【 内 力 】", u8"【 食 物 】", u8"【 饮 水 】",
 };
 
 // label, one space, the value right-aligned in six bytes, "/", the maximum;
 // padded to 40 bytes so two of them make a line of 80.
-std::string vitalBlock(const Vital& v) {
+std::string vitalBlock(const Vitals& vitals, std::size_t index) {
+  const VitalValue& v = vitals[static_cast<Vital>(index)];
   char value[32];
-  std::snprintf(value, sizeof value, " %6d/%-6d", v.current, v.maximum);
-  std::string block = gbk(v.label) + value;
+  std::snprintf(value, sizeof value, " %6d/%-6d", v.current % 1000000, v.maximum % 1000000);
+  std::string block = gbk(kLabels[index]) + value;
   if (block.size() < 40) block.append(40 - block.size(), ' ');
   return block;
 }
+
+std::string fraction(const VitalValue& v) { return std::to_string(v.current) + "/" + std::to_string(v.maximum); }
 
 }  // namespace
 
@@ -48,15 +44,17 @@ std::string inventoryList(const World& world, const PlayerRecord& player) {
          protocol::listAdd(protocol::ListId::Inventory, items);
 }
 
-std::string hpLines(const PlayerRecord&) {
+std::string hpLines(const Vitals& vitals) {
   std::string out;
-  for (std::size_t i = 0; i < std::size(kVitals); i += 2)
-    out += "\033[32m" + vitalBlock(kVitals[i]) + vitalBlock(kVitals[i + 1]) + kReset + "\r\n";
+  for (std::size_t i = 0; i < kVitalCount; i += 2)
+    out += "\033[32m" + vitalBlock(vitals, i) + vitalBlock(vitals, i + 1) + kReset + "\r\n";
   return out;
 }
 
-std::string statusText(const PlayerRecord&) {
-  return gbk(u8"气血:120/120 精气:100/100 内力:50/50");
+std::string statusText(const Vitals& vitals) {
+  return gbk(u8"气血:") + fraction(vitals[Vital::QiXue]) + gbk(u8" 精力:") + fraction(vitals[Vital::JingLi]) +
+         gbk(u8" 内力:") + fraction(vitals[Vital::NeiLi]) + gbk(u8" 食物:") + fraction(vitals[Vital::Food]) +
+         gbk(u8" 饮水:") + fraction(vitals[Vital::Water]);
 }
 
 std::string genderWord(const PlayerRecord& player) {

@@ -6,6 +6,7 @@
 
 #include "player_store.h"
 #include "protocol_messages.h"
+#include "vitals.h"
 #include "world.h"
 
 namespace velko::demo::views {
@@ -26,8 +27,9 @@ protocol::ListItem entry(const ItemKind& item);
 std::string inventoryList(const World& world, const PlayerRecord& player);
 // The three HP display lines, each at least 80 bytes, two labels each; the
 // value of a label is the six bytes that follow it after one space.
-std::string hpLines(const PlayerRecord& player);
-std::string statusText(const PlayerRecord& player);
+std::string hpLines(const Vitals& vitals);
+// The short summary of the status message, "气血:120/120 精力:100/100 ...".
+std::string statusText(const Vitals& vitals);
 std::string genderWord(const PlayerRecord& player);  // 男性 / 女性
 std::string pronoun(const PlayerRecord& player);     // 他 / 她
 

@@ -32,6 +32,8 @@ struct ItemKind {
   std::string name;
   int icon = 0;
   std::string description;
+  int food = 0;   // what eating it adds to 食物; 0: not to be eaten
+  int water = 0;  // what drinking it adds to 饮水; 0: not to be drunk
 };
 
 struct Npc {
@@ -40,6 +42,7 @@ struct Npc {
   int icon = 0;
   std::string description;
   std::string greeting;
+  std::string fightsBack;  // what it does to a player who attacks it
 };
 
 struct Room {

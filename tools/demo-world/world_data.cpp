@@ -1,5 +1,6 @@
 // The built-in demo world: a small walled town, the road out of it, a lake
 // and a hill. Twelve rooms, a few people and things, every text in Chinese.
+// Food and drink say how much they fill; people say how they hit back.
 
 #include <initializer_list>
 
@@ -24,6 +25,8 @@ struct ItemRow {
   const char8_t* name;
   int icon;
   const char8_t* description;
+  int food;
+  int water;
 };
 
 struct NpcRow {
@@ -32,6 +35,7 @@ struct NpcRow {
   int icon;
   const char8_t* description;
   const char8_t* greeting;
+  const char8_t* fightsBack;
 };
 
 const RoomRow kRooms[] = {
@@ -111,26 +115,41 @@ const RoomRow kRooms[] = {
 };
 
 const ItemRow kItems[] = {
-    {"stone", u8"石头", 2, u8"一块普普通通的石头，握在手里沉甸甸的。"},
-    {"mantou", u8"馒头", 3, u8"一个热气腾腾的白面馒头。"},
-    {"shuidai", u8"水袋", 4, u8"一个牛皮缝的水袋，装满了清水。"},
-    {"flower", u8"鲜花", 5, u8"一朵刚摘下的野花，散发着淡淡的清香。"},
-    {"sword", u8"长剑", 6, u8"一柄锋利的长剑，剑身闪着寒光。"},
-    {"blade", u8"钢刀", 7, u8"一把厚背钢刀，分量不轻。"},
-    {"caoxie", u8"草鞋", 8, u8"一双破旧的草鞋。"},
-    {"cloth", u8"布衣", 9, u8"一件普通的粗布衣服。"},
+    {"stone", u8"石头", 2, u8"一块普普通通的石头，握在手里沉甸甸的。", 0, 0},
+    {"mantou", u8"馒头", 3, u8"一个热气腾腾的白面馒头。", 40, 0},
+    {"shuidai", u8"水袋", 4, u8"一个牛皮缝的水袋，装满了清水。", 0, 60},
+    {"flower", u8"鲜花", 5, u8"一朵刚摘下的野花，散发着淡淡的清香。", 0, 0},
+    {"sword", u8"长剑", 6, u8"一柄锋利的长剑，剑身闪着寒光。", 0, 0},
+    {"blade", u8"钢刀", 7, u8"一把厚背钢刀，分量不轻。", 0, 0},
+    {"caoxie", u8"草鞋", 8, u8"一双破旧的草鞋。", 0, 0},
+    {"cloth", u8"布衣", 9, u8"一件普通的粗布衣服。", 0, 0},
 };
 
 const NpcRow kNpcs[] = {
-    {"kid", u8"小孩", 8, u8"一个七八岁的小孩，正蹲在地上玩石子。", u8"小孩冲你做了个鬼脸。"},
-    {"xiaoer", u8"店小二", 2, u8"店小二肩上搭着一条毛巾，满脸堆笑。", u8"店小二笑道：客官里边请！"},
-    {"guanbing", u8"官兵", 6, u8"一个守城的官兵，手持长枪，目光炯炯。", u8"官兵喝道：站住，干什么的？"},
-    {"dog", u8"野狗", 906, u8"一只瘦骨嶙峋的野狗，正警惕地看着你。", u8"野狗冲你汪汪叫了几声。"},
-    {"shanxiao", u8"山魈", 901, u8"一只面目狰狞的山魈，浑身长满了长毛。", u8"山魈发出一声怪叫。"},
-    {"yufu", u8"渔夫", 10, u8"一位饱经风霜的老渔夫，手里握着钓竿。", u8"渔夫说道：嘘，别把鱼吓跑了。"},
-    {"smith", u8"铁匠", 4, u8"一位膀大腰圆的铁匠，胳膊上的肌肉一块块隆起。", u8"铁匠说道：要打点什么兵器？"},
+    {"kid", u8"小孩", 8, u8"一个七八岁的小孩，正蹲在地上玩石子。",
+     u8"小孩冲你做了个鬼脸。",
+     u8"小孩哇地一声哭了起来，狠狠地踢了你一脚。"},
+    {"xiaoer", u8"店小二", 2, u8"店小二肩上搭着一条毛巾，满脸堆笑。",
+     u8"店小二笑道：客官里边请！",
+     u8"店小二抄起板凳，朝你砸了过来。"},
+    {"guanbing", u8"官兵", 6, u8"一个守城的官兵，手持长枪，目光炯炯。",
+     u8"官兵喝道：站住，干什么的？",
+     u8"官兵大喝一声，一枪刺在你的身上。"},
+    {"dog", u8"野狗", 906, u8"一只瘦骨嶙峋的野狗，正警惕地看着你。",
+     u8"野狗冲你汪汪叫了几声。",
+     u8"野狗扑了上来，在你腿上狠狠地咬了一口。"},
+    {"shanxiao", u8"山魈", 901, u8"一只面目狰狞的山魈，浑身长满了长毛。",
+     u8"山魈发出一声怪叫。",
+     u8"山魈一声怪叫，挥爪在你身上抓出几道血痕。"},
+    {"yufu", u8"渔夫", 10, u8"一位饱经风霜的老渔夫，手里握着钓竿。",
+     u8"渔夫说道：嘘，别把鱼吓跑了。",
+     u8"渔夫抡起钓竿，抽在你的背上。"},
+    {"smith", u8"铁匠", 4, u8"一位膀大腰圆的铁匠，胳膊上的肌肉一块块隆起。",
+     u8"铁匠说道：要打点什么兵器？",
+     u8"铁匠抡起大锤，重重地砸在你的肩头。"},
     {"suanming", u8"算命先生", 12, u8"一位留着山羊胡子的算命先生，眯着眼睛打量着你。",
-     u8"算命先生说道：这位客官，我看你印堂发亮，必有好运！"},
+     u8"算命先生说道：这位客官，我看你印堂发亮，必有好运！",
+     u8"算命先生用卦幡在你头上敲了一下。"},
 };
 
 std::string g(const char8_t* text) { return gbk(text); }
@@ -149,9 +168,9 @@ void loadBuiltInWorld(World& world) {
     world.addRoom(std::move(room));
   }
   for (const auto& row : kItems)
-    world.addItemKind({row.id, g(row.name), row.icon, g(row.description)});
+    world.addItemKind({row.id, g(row.name), row.icon, g(row.description), row.food, row.water});
   for (const auto& row : kNpcs)
-    world.addNpc({row.id, g(row.name), row.icon, g(row.description), g(row.greeting)});
+    world.addNpc({row.id, g(row.name), row.icon, g(row.description), g(row.greeting), g(row.fightsBack)});
 }
 
 }  // namespace velko::demo

@@ -23,6 +23,22 @@ constexpr int kMaxRounds = 4000;
 
 std::string G(const char8_t* text) { return gbk(text); }
 
+std::vector<std::string> framesIn(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = text.find('\x19'); at != std::string::npos; at = text.find('\x19', at + 1)) {
+    std::size_t end = text.find('\x1A', at);
+    if (end == std::string::npos) break;
+    out.push_back(text.substr(at + 1, end - at - 1));
+  }
+  return out;
+}
+
+std::string firstFrameWithCode(const std::string& text, std::string_view code) {
+  for (const auto& body : framesIn(text))
+    if (body.substr(0, 5) == code) return body;
+  return {};
+}
+
 ScratchFolder::ScratchFolder() {
   std::random_device device;
   m_path = std::filesystem::temp_directory_path() /
@@ -154,7 +170,7 @@ std::string TestClient::take() {
 
 std::unique_ptr<TestClient> createCharacter(Harness& harness, const std::string& id,
                                             const char8_t* chineseName, const std::string& password,
-                                            int receiveBuffer) {
+                                            int receiveBuffer, std::string* welcome) {
   auto client = std::make_unique<TestClient>(harness, harness.server().gamePort(), receiveBuffer);
   if (!client->waitFor(LoginFlow::namePrompt())) return nullptr;
   client->sendLine(id);
@@ -168,7 +184,8 @@ std::unique_ptr<TestClient> createCharacter(Harness& harness, const std::string&
   client->sendLine("m");
   if (!client->waitFor(protocol::listClear(protocol::ListId::Room))) return nullptr;
   if (!client->waitFor("> ")) return nullptr;
-  client->take();
+  std::string text = client->take();
+  if (welcome) *welcome = std::move(text);
   return client;
 }
 

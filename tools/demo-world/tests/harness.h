@@ -19,6 +19,11 @@ namespace velko::demo::test {
 // GBK bytes of a UTF-8 literal.
 std::string G(const char8_t* text);
 
+// The framed bodies in a received text, in order.
+std::vector<std::string> framesIn(const std::string& text);
+// The first framed body that begins with the code; empty when none does.
+std::string firstFrameWithCode(const std::string& text, std::string_view code);
+
 class ScratchFolder {
  public:
   ScratchFolder();
@@ -91,10 +96,11 @@ class TestClient {
 };
 
 // Connects a new character through the whole creation dialogue and waits for
-// the first prompt in the world; the received text is taken.
+// the first prompt in the world; the received text is taken (into welcome
+// when given).
 std::unique_ptr<TestClient> createCharacter(Harness& harness, const std::string& id,
                                             const char8_t* chineseName, const std::string& password = "secret",
-                                            int receiveBuffer = 0);
+                                            int receiveBuffer = 0, std::string* welcome = nullptr);
 // Logs an existing character in.
 std::unique_ptr<TestClient> logIn(Harness& harness, const std::string& id, const std::string& password);
 

@@ -46,6 +46,9 @@ TEST(ProtocolMessages, FixedLayouts) {
       {protocol::menuEnd(), "mendd"},
       {protocol::chatRecord("name=a;ID=b;"), "ctell name=a;ID=b;"},
       {protocol::logout(), "logout"},
+      {protocol::closeConnection(), "cclose"},
+      {protocol::backgroundPicture("lake"), "bkpic lake"},
+      {protocol::commandBar({"hp", "look"}), "cmdbar hp;look;"},
   };
   for (const auto& c : cases) EXPECT_EQ(bodyOf(c.message), c.body);
 }

@@ -16,29 +16,14 @@ namespace {
 
 using protocol::ListId;
 using test::createCharacter;
+using test::firstFrameWithCode;
+using test::framesIn;
 using test::G;
 using test::Harness;
 using test::logIn;
 using test::TestClient;
 
 bool has(const std::string& text, std::string_view needle) { return text.find(needle) != std::string::npos; }
-
-// The framed bodies in a received text, in order.
-std::vector<std::string> framesIn(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t at = text.find('\x19'); at != std::string::npos; at = text.find('\x19', at + 1)) {
-    std::size_t end = text.find('\x1A', at);
-    if (end == std::string::npos) break;
-    out.push_back(text.substr(at + 1, end - at - 1));
-  }
-  return out;
-}
-
-std::string firstFrameWithCode(const std::string& text, std::string_view code) {
-  for (const auto& body : framesIn(text))
-    if (body.substr(0, 5) == code) return body;
-  return {};
-}
 
 TEST(WorldLogin, CreatesACharacterThenKnowsItsPasswordOnly) {
   Harness h;
@@ -122,9 +107,9 @@ TEST(WorldLogin, EnteringSendsTheProtocolMessagesInOrder) {
   ASSERT_TRUE(c.waitFor("> "));
   std::vector<std::string> codes;
   for (const auto& body : framesIn(c.received())) codes.push_back(body.substr(0, 5));
-  std::vector<std::string> expected = {"suppo", "conne", "versi", "dlurl", "mbadd", "mbadd", "mbadd",
-                                       "statu", "lbcle", "lbadd", "lbcle", "lbadd", "alert", "bnway",
-                                       "lbcle", "lbadd"};
+  std::vector<std::string> expected = {"suppo", "conne", "versi", "dlurl", "licon", "mbadd", "mbadd",
+                                       "mbadd", "mbadd", "cmdba", "statu", "lbcle", "lbadd", "lbcle",
+                                       "lbadd", "alert", "bnway", "lbcle", "lbadd", "bkpic"};
   EXPECT_EQ(codes, expected);
   std::string dlurl = firstFrameWithCode(c.received(), "dlurl");
   EXPECT_EQ(dlurl, "dlurl 127.0.0.1:" + std::to_string(h.server().httpPort()) + "/icon/");
@@ -274,10 +259,13 @@ TEST(WorldMenus, ARightClickedEntryGetsAMenuDefinition) {
       {"actionavailable stone,0",
        {"mbegin " + G(u8"石头") + ";stone;1", "mbase 1,2,", "mendd"}},
       {"actionavailable kid,0",
-       {"mbegin " + G(u8"小孩") + ";kid;1", "mbase 1,", "mitem " + G(u8"和$U打招呼;say 你好！"), "mendd"}},
+       {"mbegin " + G(u8"小孩") + ";kid;1", "mbase 1,4,", "mitem " + G(u8"和$U打招呼;say 你好！"), "mendd"}},
       {"actionavailable mantou,1",
-       {"mbegin " + G(u8"馒头") + ";mantou;1", "mbase 1,3,", "mitem " + G(u8"把$U交给小孩") + ";give $u to kid",
-        "mendd"}},
+       {"mbegin " + G(u8"馒头") + ";mantou;1", "mbase 1,3,", "mitem " + G(u8"吃$U;eat $u"),
+        "mitem " + G(u8"把$U交给小孩") + ";give $u to kid", "mendd"}},
+      // An entry without an id in brackets: the client sends its whole text.
+      {"actionavailable " + G(u8"石头") + ",0",
+       {"mbegin " + G(u8"石头") + ";" + G(u8"石头") + ";1", "mbase 1,2,", "mendd"}},
   };
   for (const auto& c : cases) {
     a->sendLine(c.request);
