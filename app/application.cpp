@@ -280,6 +280,9 @@ void Application::focusInput() {
 void Application::append(const std::string& text) {
   if (m_core) m_core->interpreter.AppendToInput(text);
 }
+void Application::replace(const std::string& text) {
+  if (m_core) m_core->interpreter.ReplaceInput(text);
+}
 void Application::pasteAtCaret() {
   if (m_core) m_core->interpreter.PasteIntoInput();
 }

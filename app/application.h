@@ -111,6 +111,7 @@ class Application : public CommandSink,
   void RunClientCommand(const std::string& text) override;
   void focusInput() override;
   void append(const std::string& text) override;
+  void replace(const std::string& text) override;
   void pasteAtCaret() override;
   void SetStatusPaneText(const std::string& text) override;
   void QueueCommandString(const std::string& text) override;

@@ -49,7 +49,7 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
                   [s = &platform.sleep](std::int64_t ms) { s->sleep(ms); }),
       sender(roles.commands, roles.display, uiThread, platform.ui),
       macros(settings.file("key.ini")),
-      quick(roles.commands, roles.queue, roles.connection, platform.ui, platform.scheduler, interpreter, pad),
+      quick(roles.commands, roles.queue, roles.connection, platform.ui, interpreter, pad),
       keys(interpreter, macros, roles.commands, roles.queue),
       scriptBackend(roles.commands, roles.queue, roles.display, roles.status, roles.runner, automation, site),
       scriptHost(scriptBackend, platform.ui, &platform.scriptClock),

@@ -154,6 +154,12 @@ void CommandInterpreter::AppendToInput(const std::string& text) {
   FocusInput();
 }
 
+void CommandInterpreter::ReplaceInput(const std::string& text) {
+  if (m_input == nullptr) return;
+  m_input->setText(text);
+  FocusInput();
+}
+
 void CommandInterpreter::PasteIntoInput() {
   if (m_input == nullptr) return;
   m_input->pasteAtCaret();

@@ -65,6 +65,8 @@ class CommandInterpreter {
   // What other windows do to the input box; each gives it the focus as FocusInput does.
   // Adds text at the end of the box's text.
   void AppendToInput(const std::string& text);
+  // Puts text in the box in place of its text.
+  void ReplaceInput(const std::string& text);
   // Pastes the clipboard at the caret.
   void PasteIntoInput();
   // Selects the box's whole text, so that typing replaces it.

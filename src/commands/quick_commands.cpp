@@ -4,12 +4,10 @@
 #include "commands/command_input.h"
 #include "commands/command_interpreter.h"
 #include "commands/direction_pad.h"
-#include "common/gbk.h"
 #include "common/text_codec.h"
 #include "platform/roles/command_queue.h"
 #include "platform/roles/command_sink.h"
 #include "platform/roles/connection_control.h"
-#include "platform/scheduler.h"
 #include "platform/user_interface.h"
 
 namespace velko {
@@ -44,18 +42,14 @@ const QuickRow* findRow(std::string_view key) {
   return nullptr;
 }
 
-// Server menus repeat a click the player made once when the menu closes under the mouse.
-constexpr std::int64_t kMenuRepeatGuardMs = 300;
-
 }  // namespace
 
 QuickCommands::QuickCommands(CommandSink& commands, CommandQueue& queue, const ConnectionControl& connection,
-                             UserInterface& ui, Scheduler& clock, CommandInterpreter& interpreter, DirectionPad& pad)
+                             UserInterface& ui, CommandInterpreter& interpreter, DirectionPad& pad)
     : m_commands(commands),
       m_queue(queue),
       m_connection(connection),
       m_ui(ui),
-      m_clock(clock),
       m_interpreter(interpreter),
       m_pad(pad) {}
 
@@ -74,8 +68,7 @@ bool QuickCommands::RunQuickCommand(std::string_view key) {
       m_commands.SendCommand(row->text, true);
       break;
     case QuickAction::Prepare:
-      if (CommandInput* input = m_interpreter.input()) input->setText(row->text);
-      m_interpreter.FocusInput();
+      m_interpreter.ReplaceInput(row->text);
       break;
     case QuickAction::Who:
       m_pad.QueryOnlinePlayers();
@@ -85,34 +78,6 @@ bool QuickCommands::RunQuickCommand(std::string_view key) {
       break;
   }
   return true;
-}
-
-void QuickCommands::RunServerMenuCommand(int index) {
-  if (index < 0 || index >= kServerMenuItems) return;
-  std::int64_t now = m_clock.nowMs();
-  if (index == m_lastMenuIndex && now - m_lastMenuTime < kMenuRepeatGuardMs) return;
-  std::string text = gbktext::toLowerAscii(m_serverMenuText ? m_serverMenuText(index) : std::string());
-  CommandInput* input = m_interpreter.input();
-  if (gbktext::contains(text, "...")) {
-    // A "..." item wants the player to complete it: it is only put into the box.
-    std::string prepared;
-    for (std::size_t at = 0; at < text.size();) {
-      std::size_t dots = gbktext::find(text, "...", at);
-      if (dots == std::string::npos) {
-        prepared += text.substr(at);
-        break;
-      }
-      prepared += text.substr(at, dots - at);
-      at = dots + 3;
-    }
-    if (input != nullptr) input->setText(prepared);
-  } else {
-    if (input != nullptr) input->setText(text);
-    m_commands.SendCommand(text, false);
-  }
-  m_lastMenuIndex = index;
-  m_lastMenuTime = now;
-  m_interpreter.FocusInput();
 }
 
 void QuickCommands::SendFormattedText(const std::string& text) {

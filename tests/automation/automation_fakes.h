@@ -19,6 +19,7 @@ class RecordingFrame : public CommandQueue, public CommandInputControl {
   void QueueCommandString(const std::string& text) override;
   void focusInput() override { ++focusRequests; }
   void append(const std::string&) override {}
+  void replace(const std::string&) override {}
   void pasteAtCaret() override {}
 
   std::vector<std::string> queued;

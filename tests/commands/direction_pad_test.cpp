@@ -7,7 +7,6 @@
 #include "commands/interpreter_rig.h"
 #include "commands/quick_commands.h"
 #include "common/text_codec.h"
-#include "support/manual_scheduler.h"
 
 namespace velko {
 namespace {
@@ -99,8 +98,7 @@ TEST(DirectionPadTest, ClicksSendTheWordOfTheMoment) {
 
 TEST(DirectionPadTest, WhoAsksTheServerOnceAPlayerListShowsEachTime) {
   InterpreterRig rig;
-  test::ManualScheduler clock;
-  QuickCommands quick(rig.frame, rig.frame, rig.frame, rig.ui, clock, rig.interpreter, rig.pad);
+  QuickCommands quick(rig.frame, rig.frame, rig.frame, rig.ui, rig.interpreter, rig.pad);
   int shown = 0;
   rig.pad.setShowPlayerList([&] { ++shown; });
   rig.pad.Click(B::Who);
@@ -110,7 +108,7 @@ TEST(DirectionPadTest, WhoAsksTheServerOnceAPlayerListShowsEachTime) {
   EXPECT_EQ(shown, 3);
 
   InterpreterRig fresh;
-  QuickCommands menuFirst(fresh.frame, fresh.frame, fresh.frame, fresh.ui, clock, fresh.interpreter, fresh.pad);
+  QuickCommands menuFirst(fresh.frame, fresh.frame, fresh.frame, fresh.ui, fresh.interpreter, fresh.pad);
   menuFirst.RunQuickCommand("who");
   fresh.pad.Click(B::Who);
   EXPECT_EQ(fresh.frame.sends(), (Script{gbk(u8"who 我爱Dravik")}));

@@ -1,10 +1,8 @@
-// The menu's quick commands, the server menus' repetition guard and the
-// formatted-send dialog's text.
+// The menu's quick commands and the formatted-send dialog's text.
 #include <gtest/gtest.h>
 
 #include "commands/interpreter_rig.h"
 #include "commands/quick_commands.h"
-#include "support/manual_scheduler.h"
 
 namespace velko {
 namespace {
@@ -13,8 +11,7 @@ using test::InterpreterRig;
 using Script = std::vector<std::string>;
 
 struct QuickRig : InterpreterRig {
-  test::ManualScheduler clock;
-  QuickCommands quick{frame, frame, frame, ui, clock, interpreter, pad};
+  QuickCommands quick{frame, frame, frame, ui, interpreter, pad};
 };
 
 TEST(QuickCommandsTest, MenuItemsSendOrPrepare) {
@@ -41,33 +38,6 @@ TEST(QuickCommandsTest, EnabledOnlyWhileConnected) {
   EXPECT_TRUE(rig.quick.QuickCommandsEnabled());
   rig.frame.connected = false;
   EXPECT_FALSE(rig.quick.QuickCommandsEnabled());
-}
-
-TEST(ServerMenu, TwoClicksWithin300MsSendOnce) {
-  QuickRig rig;
-  rig.quick.setServerMenuText([](int index) { return index == 3 ? std::string("Buy Sword") : std::string("look"); });
-  rig.quick.RunServerMenuCommand(3);
-  rig.clock.advance(299);
-  rig.quick.RunServerMenuCommand(3);
-  rig.quick.RunServerMenuCommand(4);  // another item is no repetition
-  rig.clock.advance(1);
-  rig.quick.RunServerMenuCommand(4);  // 1 ms after the same item
-  rig.clock.advance(300);
-  rig.quick.RunServerMenuCommand(4);
-  rig.quick.RunServerMenuCommand(40);
-  rig.quick.RunServerMenuCommand(-1);
-  EXPECT_EQ(rig.frame.sends(), (Script{"buy sword", "look", "look"}));
-  EXPECT_EQ(rig.input.text(), "look");
-  EXPECT_EQ(rig.input.focusCount, 3);
-}
-
-TEST(ServerMenu, DotsMarkAnItemThePlayerCompletes) {
-  QuickRig rig;
-  rig.quick.setServerMenuText([](int) { return std::string("Give ... To Bob..."); });
-  rig.quick.RunServerMenuCommand(0);
-  EXPECT_TRUE(rig.frame.sends().empty());
-  EXPECT_EQ(rig.input.text(), "give  to bob");
-  EXPECT_EQ(rig.input.focusCount, 1);
 }
 
 TEST(FormattedSend, LinesBecomeOneCommandString) {

@@ -22,6 +22,7 @@ void RecordingFrame::ScheduleReconnect() { record("reconnect", ""); }
 void RecordingFrame::RunClientCommand(const std::string& text) { record("client", text); }
 void RecordingFrame::focusInput() { record("focus", ""); }
 void RecordingFrame::append(const std::string& text) { record("append", text); }
+void RecordingFrame::replace(const std::string& text) { record("replace", text); }
 void RecordingFrame::pasteAtCaret() { record("paste", ""); }
 void RecordingFrame::SetStatusPaneText(const std::string& text) { record("hp", text); }
 void RecordingFrame::QueueCommandString(const std::string& text) { record("queue", text); }

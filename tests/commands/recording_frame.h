@@ -23,7 +23,7 @@ namespace velko::test {
 
 struct FrameEvent {
   std::string kind;  // "send", "show", "status", "queue", "sleep", "client", "disconnect", "reconnect", "focus",
-                     // "append", "paste"
+                     // "append", "replace", "paste"
   std::string text;
   bool echo = false;
   std::int64_t at = 0;
@@ -47,6 +47,7 @@ class RecordingFrame : public CommandSink,
   void RunClientCommand(const std::string& text) override;
   void focusInput() override;
   void append(const std::string& text) override;
+  void replace(const std::string& text) override;
   void pasteAtCaret() override;
   void SetStatusPaneText(const std::string& text) override;
   void QueueCommandString(const std::string& text) override;

@@ -14,6 +14,8 @@ class CommandInputControl {
   virtual void focusInput() = 0;
   // Adds text at the end of the box's text.
   virtual void append(const std::string& text) = 0;
+  // Puts text in the box in place of its text.
+  virtual void replace(const std::string& text) = 0;
   // Pastes the clipboard at the caret, over the selection.
   virtual void pasteAtCaret() = 0;
 };

@@ -49,6 +49,7 @@ class Frame : public CommandQueue, public CommandInputControl {
   void QueueCommandString(const std::string& text) override { queued.push_back(text); }
   void focusInput() override { ++focus; }
   void append(const std::string&) override {}
+  void replace(const std::string&) override {}
   void pasteAtCaret() override {}
   std::vector<std::string> queued;
   int focus = 0;

@@ -22,7 +22,6 @@
 #include "commands/ui/formatted_send_dialog.h"
 #include "commands/ui/function_key_dialog.h"
 #include "common/ini_file.h"
-#include "support/manual_scheduler.h"
 #include "support/temp_dir.h"
 
 namespace velko {
@@ -233,8 +232,7 @@ TEST(DirectionPadWidgetTest, OutlivesThePadItShows) {
 
 TEST(FormattedSendDialogTest, TheConfirmedLinesAreQueuedAsOneString) {
   test::InterpreterRig rig;
-  test::ManualScheduler clock;
-  QuickCommands quick(rig.frame, rig.frame, rig.frame, rig.ui, clock, rig.interpreter, rig.pad);
+  QuickCommands quick(rig.frame, rig.frame, rig.frame, rig.ui, rig.interpreter, rig.pad);
   CommandInputBox box;
   rig.interpreter.setInput(&box);
   box.setText("n");

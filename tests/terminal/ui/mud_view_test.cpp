@@ -28,11 +28,12 @@ namespace velko {
 namespace {
 
 // What the view asks of the command input, in order: an appended text as
-// itself, the other two as "<paste>" and "<focus>".
+// itself, a replacing text as "<replace>" and it, the others as "<paste>" and "<focus>".
 class InputCalls : public CommandInputControl {
  public:
   void focusInput() override { calls.push_back("<focus>"); }
   void append(const std::string& text) override { calls.push_back(text); }
+  void replace(const std::string& text) override { calls.push_back("<replace>" + text); }
   void pasteAtCaret() override { calls.push_back("<paste>"); }
   std::vector<std::string> calls;
 };
