@@ -99,6 +99,12 @@ TerminalOptions SideWindowOptions(int maxLines) {
 
 std::string SideTextTranslator::translate(std::string_view text) {
   std::string out;
+  translate(text, out);
+  return out;
+}
+
+void SideTextTranslator::translate(std::string_view text, std::string& out) {
+  out.clear();
   out.reserve(text.size() + 16);
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -127,7 +133,6 @@ std::string SideTextTranslator::translate(std::string_view text) {
     if (end == text.size()) break;
     pos = end;
   }
-  return out;
 }
 
 }  // namespace velko

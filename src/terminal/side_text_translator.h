@@ -41,6 +41,9 @@ class SideTextTranslator {
  public:
   // The text in the ring's form, the current colour moved on by its sequences.
   std::string translate(std::string_view text);
+  // The same into `out` (emptied first), whose capacity a caller that adds
+  // line after line keeps from one to the next.
+  void translate(std::string_view text, std::string& out);
   // The current colour, an index of SideColourTable().
   int colour() const { return m_colour; }
 

@@ -42,6 +42,7 @@ class SideWindow {
  private:
   int m_maxLines;
   TerminalModel m_model;
+  std::string m_work;  // kept for its capacity
 };
 
 // The text a window adds for `text`: leading white space removed, a line
