@@ -83,6 +83,7 @@ void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed
   storeBytes(segment);
   InterpretLine(0, 0, m_lines[static_cast<std::size_t>(m_head)], 0, nullptr);
   if (atBottom) ++completed;
+  if (m_ended < lineCount() - 1) ++m_ended;
   m_head = (m_head + 1) % lineCount();
   m_lines[static_cast<std::size_t>(m_head)].clear();
   m_lineEmpty = true;
@@ -184,6 +185,19 @@ void LineBuffer::Clear() {
   m_lineEmpty = true;
   m_column = 0;
   m_midChar = false;
+  m_ended = 0;
+  ++m_changes;
+}
+
+void LineBuffer::DropOldestLines(int n) {
+  n = std::clamp(n, 0, m_ended);
+  if (n == 0) return;
+  // The oldest ended line sits m_ended lines behind the head.
+  const int size = lineCount();
+  for (int i = 0; i < n; ++i) {
+    m_lines[static_cast<std::size_t>(((m_head - m_ended + i) % size + size) % size)].clear();
+  }
+  m_ended -= n;
   ++m_changes;
 }
 

@@ -50,6 +50,10 @@ class LineBuffer : public TerminalOutput {
 
   // Empties every stored line; the attributes of the stream stay.
   void Clear();
+  // Empties the n oldest ended lines (all of them when n is larger), for a
+  // window that keeps fewer lines than its ring holds. The line being
+  // received and the attributes of the stream stay.
+  void DropOldestLines(int n);
 
   // Layout: the whole cells across the view; the wrap width becomes the
   // smaller of them and "max_width", rounded down to even, at least 2.
@@ -69,6 +73,9 @@ class LineBuffer : public TerminalOutput {
   int wrapWidth() const { return m_wrapWidth; }
   int maxWidth() const { return m_maxWidth; }
   bool viewAtBottom() const { return m_viewAtBottom; }
+  // Ended lines held in the ring since it was made or cleared, at most one
+  // less than the ring size (the line being received takes the last slot).
+  int endedLineCount() const { return m_ended; }
   const std::string& queue() const { return m_queue; }
   const InterpretOptions& interpretOptions() const { return m_interpret; }
   const AttributeSlot& streamSlot() const { return m_slots[0]; }
@@ -93,6 +100,7 @@ class LineBuffer : public TerminalOutput {
   LineInterpreter m_interpreter;
   std::vector<std::string> m_lines;
   int m_head = 0;
+  int m_ended = 0;
   bool m_lineEmpty = true;
   int m_anchor = 0;
   int m_column = 0;

@@ -317,5 +317,31 @@ TEST_F(LineBufferTest, ClearEmptiesTheLines) {
   EXPECT_EQ(stored(b, 0), "\033[0mc");
 }
 
+TEST_F(LineBufferTest, DropOldestLinesEmptiesTheOldestEndedLines) {
+  LineBuffer b = make(80, 5);
+  for (int i = 0; i < 3; ++i) b.AddText(0, "line" + std::to_string(i) + "\n");
+  b.AddText(0, "open");
+  EXPECT_EQ(b.endedLineCount(), 3);
+  b.DropOldestLines(2);
+  EXPECT_EQ(b.endedLineCount(), 1);
+  EXPECT_TRUE(stored(b, 3).empty());
+  EXPECT_TRUE(stored(b, 2).empty());
+  EXPECT_EQ(stored(b, 1), "\033[0mline2\n");
+  EXPECT_EQ(stored(b, 0), "\033[0mopen");  // the line being received stays
+  b.DropOldestLines(9);
+  EXPECT_EQ(b.endedLineCount(), 0);
+  EXPECT_EQ(stored(b, 0), "\033[0mopen");
+
+  // Past one turn of the ring the count stops at the ring less its open line,
+  // and the oldest of those is the one behind the newest four.
+  for (int i = 0; i < 12; ++i) b.AddText(0, "x" + std::to_string(i) + "\n");
+  EXPECT_EQ(b.endedLineCount(), 4);
+  b.DropOldestLines(1);
+  EXPECT_TRUE(stored(b, 4).empty());
+  EXPECT_EQ(stored(b, 3), "\033[0mx9\n");
+  b.Clear();
+  EXPECT_EQ(b.endedLineCount(), 0);
+}
+
 }  // namespace
 }  // namespace velko

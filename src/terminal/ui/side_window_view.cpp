@@ -1,0 +1,214 @@
+#include "terminal/ui/side_window_view.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "common/text_codec.h"
+#include "platform/qt/qt_text.h"
+#include "terminal/side_text_translator.h"
+#include "terminal/ui/terminal_fonts.h"
+
+namespace velko {
+
+namespace {
+
+// One display frame at 60 Hz.
+constexpr int kFrameMs = 16;
+
+QColor toQColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
+
+SideWindowView::SideWindowView(TerminalModel& model, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      m_model(model),
+      m_colours(SideColourSettings(Rgb{0, 0, 0})),
+      m_renderer(m_atlas, m_colours) {
+  FontSettings font;
+  font.faceName = gbk(u8"宋体");
+  font.size = -12;
+  setTextFont(MakeTerminalFont(font, 400));
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAutoFillBackground(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape(QFrame::StyledPanel);
+  setFrameShadow(QFrame::Sunken);
+  setFocusPolicy(Qt::ClickFocus);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  m_frameTimer.setSingleShot(true);
+  connect(&m_frameTimer, &QTimer::timeout, this, &SideWindowView::runFrame);
+  m_sinceFrame.start();
+}
+
+void SideWindowView::setBackground(const QColor& colour) {
+  m_colours.backColour = Rgb{colour.red(), colour.green(), colour.blue()};
+  m_renderer.clearBlendTables();
+  viewport()->update();
+}
+
+QColor SideWindowView::background() const { return toQColor(m_colours.backColour); }
+
+void SideWindowView::setTextFont(const QFont& font) {
+  m_normalFont = font;
+  m_boldFont = font;
+  m_boldFont.setWeight(QFont::Bold);
+  m_layoutDirty = true;
+  viewport()->update();
+}
+
+// --- frames ---
+
+void SideWindowView::textArrived() {
+  if (!m_model.frameDue() || m_frameTimer.isActive()) return;
+  const auto wait = std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed());
+  m_frameTimer.start(static_cast<int>(wait));
+}
+
+void SideWindowView::flushFrame() {
+  m_frameTimer.stop();
+  runFrame();
+}
+
+void SideWindowView::runFrame() {
+  const std::optional<std::uint64_t> moved = m_model.takeFrame();
+  if (!moved) return;
+  m_sinceFrame.restart();
+  ++m_framesPainted;
+  const ScrollState& scroll = m_model.scroll();
+  const int rows = scroll.lastRow + 1;
+  // A trimmed block or a scrolled-back view: the whole window. Otherwise the
+  // pixels move up by the new lines and only the rows below are painted.
+  if (m_layoutDirty || !scroll.atBottom() || *moved >= static_cast<std::uint64_t>(rows) || *moved == 0) {
+    viewport()->update();
+    return;
+  }
+  const int lines = static_cast<int>(*moved);
+  viewport()->scroll(0, -lines * m_lineHeight);
+  const int top = (scroll.lastRow - lines) * m_lineHeight - m_lineHeight / 3 + scroll.yOffset();
+  viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
+}
+
+void SideWindowView::cleared() {
+  m_model.clearSelection();
+  viewport()->update();
+}
+
+// --- layout ---
+
+void SideWindowView::layoutView() {
+  m_layoutDirty = false;
+  const CellMetrics metrics = MeasureCells(m_normalFont, 0, 2);
+  m_cellWidth = std::max(1, metrics.cellWidth);
+  m_lineHeight = std::max(1, metrics.lineHeight);
+  m_atlas.reset(m_normalFont, m_boldFont, m_cellWidth, m_lineHeight);
+  m_renderer.clearBlendTables();
+  m_model.layout(viewport()->width() / m_cellWidth, viewport()->height() / m_lineHeight - 1, m_cellWidth,
+                 m_lineHeight);
+  const ScrollState& scroll = m_model.scroll();
+  QScrollBar* bar = verticalScrollBar();
+  const QSignalBlocker block(bar);
+  bar->setRange(0, scroll.maxPosition());
+  bar->setPageStep(std::max(1, scroll.page()));
+  bar->setSingleStep(3 * scroll.unitsPerLine);
+  bar->setValue(scroll.pos);
+}
+
+void SideWindowView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  m_layoutDirty = true;
+  layoutView();
+  viewport()->update();
+}
+
+void SideWindowView::scrollContentsBy(int, int) {
+  m_model.setPosition(verticalScrollBar()->value());
+  viewport()->update();
+}
+
+void SideWindowView::wheelEvent(QWheelEvent* event) {
+  const int notches = event->angleDelta().y() / 120;
+  if (notches == 0) return;
+  const ScrollState& scroll = m_model.scroll();
+  verticalScrollBar()->setValue(scroll.pos - notches * 3 * scroll.unitsPerLine);
+  event->accept();
+}
+
+// --- painting ---
+
+void SideWindowView::paintEvent(QPaintEvent* event) {
+  if (m_layoutDirty) layoutView();
+  QPainter painter(viewport());
+  const QRect clip = event->rect();
+  const ScrollState& scroll = m_model.scroll();
+  LineBuffer& buffer = m_model.buffer();
+  const int yOffset = scroll.yOffset();
+  const int rowsTop = yOffset;
+  const int rowsBottom = (scroll.lastRow + 1) * m_lineHeight + yOffset;
+  const QColor back = toQColor(m_colours.backColour);
+  if (clip.top() < rowsTop) painter.fillRect(QRect(clip.left(), clip.top(), clip.width(), rowsTop - clip.top()), back);
+  if (clip.bottom() >= rowsBottom) {
+    painter.fillRect(QRect(clip.left(), rowsBottom, clip.width(), clip.bottom() + 1 - rowsBottom), back);
+  }
+  const int first = std::max(0, (clip.top() - yOffset) / m_lineHeight);
+  const int last = std::min(scroll.lastRow, (clip.bottom() - yOffset) / m_lineHeight);
+  const int width = viewport()->width();
+  for (int r = first; r <= last; ++r) {
+    const int index = scroll.lineOfRow(r);
+    m_renderer.begin(width);
+    if (!buffer.line(index).empty()) buffer.PaintLine(index, 0, r, m_renderer);
+    painter.drawImage(0, r * m_lineHeight + yOffset, m_renderer.image());
+  }
+  if (m_model.selectionActive()) {
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    for (const PixelRect& r : m_model.selectionRects()) {
+      const QRect rect = QRect(r.x, r.y, r.width, r.height).intersected(clip);
+      if (!rect.isEmpty()) painter.fillRect(rect, Qt::white);
+    }
+  }
+}
+
+// --- selection ---
+
+void SideWindowView::reportSelection() {
+  if (selectionChanged) selectionChanged(m_model.selectionActive() ? m_model.selectedText() : std::string());
+}
+
+void SideWindowView::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    const bool had = m_model.selectionActive();
+    m_model.startSelection(p.x(), p.y());
+    if (had) viewport()->update();
+    return;
+  }
+  if (event->button() == Qt::RightButton && menuRequested) menuRequested(event->globalPosition().toPoint());
+}
+
+void SideWindowView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (!m_model.extendSelection(p.x(), p.y())) return;
+  viewport()->update();
+  reportSelection();
+}
+
+void SideWindowView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !m_model.selecting()) return;
+  const QPoint p = event->position().toPoint();
+  m_model.finishSelection(p.x(), p.y());
+  viewport()->update();
+  reportSelection();
+}
+
+void SideWindowView::copySelection() {
+  if (!m_model.selectionActive()) return;
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(m_model.selectedText()));
+}
+
+}  // namespace velko
