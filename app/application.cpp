@@ -23,7 +23,8 @@
 #include "net/session_log.h"
 #include "net/session_socket.h"
 #include "platform/qt/qt_reactor.h"
-#include "protocol/server_message.h"
+#include "protocol/ui/qt_menu_presenter.h"
+#include "protocol/ui/status_panel.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_secret_store.h"
 #include "platform/qt/qt_text.h"
@@ -95,15 +96,6 @@ bool Application::start() {
   return true;
 }
 
-void Application::routeServerMessages() {
-  // Of the framed server messages only the room's exits have a reader yet.
-  m_core->session.seams().dispatchServerMessage = [this](const std::string& frame) {
-    std::optional<ServerMessage> message = ParseServerMessage(frame, m_site.frameStartByte & 0xFF);
-    if (!message) return;
-    if (const auto* exits = std::get_if<RoomExits>(&*message)) m_core->pad.SetRoomExits(exits->exits);
-  };
-}
-
 void Application::applySkin() {
   std::filesystem::path skin = ChooseSkinFile(m_settings);
   if (skin.empty()) return;
@@ -130,7 +122,7 @@ void Application::createFrame() {
   wireScriptHost();
   wireCharacterData();
   wireTerminalMenu();
-  routeServerMessages();
+  wireServerProtocol();
   refreshCommandStates();  // every subsystem has its items now
   m_core->log.Start();
   m_frame->onCloseRequested = [this] {
@@ -171,12 +163,12 @@ void Application::createFrame() {
 void Application::createCore() {
   // After the terminal view (the session writes to it) and the frame's thread
   // adapter (the command sender posts to it); before every wiring below.
-  CoreRoles roles{*this, *this, *this, *this, *this, *this};
-  m_core = std::make_unique<CoreObjects>(*m_platform, m_settings, m_site, m_program, *m_terminal, *m_uiThread, roles,
-                                         [this](LoginForm& form) {
-                                           return runLoginDialog ? runLoginDialog(form)
-                                                                 : RunLoginDialog(form, m_frame.get());
-                                         });
+  CoreRoles roles{*this, *this, *this, *this, *this, *this, *this};
+  createMenuPresenter();
+  m_core = std::make_unique<CoreObjects>(
+      *m_platform, m_settings, m_site, m_program, *m_terminal, *m_uiThread, roles,
+      [this](LoginForm& form) { return runLoginDialog ? runLoginDialog(form) : RunLoginDialog(form, m_frame.get()); },
+      *m_menuPresenter);
 }
 
 void Application::wireFrameCommands() {

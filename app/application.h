@@ -2,6 +2,7 @@
 // The composition root: creates the core objects and the Qt frame, wires
 // them, runs the start-up steps in their order and the shutdown in its order.
 
+#include <QPointer>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -50,7 +51,10 @@ class IniFile;
 class LoginProgress;
 class LoginForm;
 class LoginPrompter;
+class QtMenuPresenter;
 class QtReactor;
+class StatusPanel;
+class SidePanel;
 class Session;
 class SessionLog;
 class SessionSocket;
@@ -144,7 +148,11 @@ class Application : public CommandSink,
   // subsystem has put its own actions into the frame.
   void wireTerminalMenu();
   void applySkin();
-  void routeServerMessages();
+  // The server's framed messages and what reads them (protocol_wiring.cpp).
+  void createMenuPresenter();
+  void wireServerProtocol();
+  void wireStatusPanel();
+  void showAlert(const std::string& text);
 
   SettingsStore m_settings;
   std::string m_commandLine;
@@ -160,6 +168,10 @@ class Application : public CommandSink,
   std::unique_ptr<X11HotKeys> m_hotKeys;
   TerminalOutput* m_terminal = nullptr;
   CMudView* m_view = nullptr;
+  // The server menus' pop-ups; the core's menu builder holds it.
+  std::unique_ptr<QtMenuPresenter> m_menuPresenter;
+  QPointer<StatusPanel> m_statusPanel;
+  QPointer<SidePanel> m_sidePanel;
   std::unique_ptr<CoreObjects> m_core;
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;
@@ -168,6 +180,7 @@ class Application : public CommandSink,
   std::vector<std::function<void()>> m_refreshers;
   Connection m_sessionOpenChanges;
   Connection m_passwordModeChanges;
+  std::vector<Connection> m_protocolReaders;
   bool m_shutDown = false;
   bool m_exitRequested = false;
 };

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "application.h"
+#include "shell/ui/side_panel.h"
 #include "core_objects.h"
 #include "commands/command_interpreter.h"
 #include "commands/command_sender.h"
@@ -109,7 +110,8 @@ void Application::wireDirectionPad() {
   listLayout->setContentsMargins(0, 0, 0, 0);
   auto* padWidget = new DirectionPadWidget(m_core->pad, listHost);
   listLayout->addWidget(padWidget);
-  listLayout->addStretch(1);
+  m_sidePanel = new SidePanel(m_settings, m_platform->ui, listHost);
+  listLayout->addWidget(m_sidePanel, 1);
   f.setBarContent(CMainFrame::ListBar, listHost);
 }
 

@@ -34,7 +34,7 @@ AutoLogin::Seams autoLoginSeams(CommandInterpreter& interpreter) {
 
 CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord& site, const ProgramSettings& program,
                          TerminalOutput& terminal, UiThread& uiThread, CoreRoles roles,
-                         LoginPrompter::RunModal runLogin)
+                         LoginPrompter::RunModal runLogin, MenuPresenter& menuPresenter)
     : siteList(settings.file("mud.dat")),
       socket(platform.reactor),
       log(settings.profile(), settings.programFolder(), program.logFileName,
@@ -59,6 +59,13 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
       autoLogin(site, loginProgress, roles.commands, roles.display, roles.status, platform.scheduler,
                 autoLoginSeams(interpreter)),
       downloads(platform.scheduler, platform.http),
-      icons(site, settings, downloads) {}
+      icons(site, settings, downloads),
+      menuBuilder(menuPresenter, platform.ui),
+      menus(menuBuilder, menuCache),
+      sending(interpreter),
+      dispatcher(site, roles.commands, roles.display, roles.connection, sending, menuBuilder, menuCache),
+      statusPanel(roles.commands, roles.input, site, menus, onlinePlayers, chatWindows),
+      hpLine(roles.status),
+      menuCommand(menus, roles.commands, roles.input, platform.scheduler) {}
 
 }  // namespace velko

@@ -29,10 +29,19 @@
 #include "platform/qt/qt_user_interface.h"
 #include "platform/roles/client_command_runner.h"
 #include "platform/roles/command_queue.h"
+#include "platform/roles/command_input_control.h"
 #include "platform/roles/command_sink.h"
 #include "platform/roles/connection_control.h"
 #include "platform/roles/status_pane.h"
 #include "platform/roles/text_display.h"
+#include "protocol/hp_line_parser.h"
+#include "protocol/menu_cache.h"
+#include "protocol/menu_presenter.h"
+#include "protocol/server_dispatcher.h"
+#include "protocol/server_menu_builder.h"
+#include "protocol/status_panel_model.h"
+#include "commands/server_menu_command.h"
+#include "protocol_adapters.h"
 #include "script_backend.h"
 #include "shell/download_queue.h"
 #include "shell/icon_downloads.h"
@@ -68,13 +77,15 @@ struct CoreRoles {
   ConnectionControl& connection;
   StatusPane& status;
   ClientCommandRunner& runner;
+  CommandInputControl& input;
 };
 
 // Built after the frame: the session writes to the frame's terminal view and
 // the command sender posts to the frame's thread.
 struct CoreObjects {
   CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord& site, const ProgramSettings& program,
-              TerminalOutput& terminal, UiThread& uiThread, CoreRoles roles, LoginPrompter::RunModal runLogin);
+              TerminalOutput& terminal, UiThread& uiThread, CoreRoles roles, LoginPrompter::RunModal runLogin,
+              MenuPresenter& menuPresenter);
 
   // The connection.
   IniFile siteList;  // "mud.dat"
@@ -104,6 +115,18 @@ struct CoreObjects {
   // Pictures fetched in the background (player icons).
   DownloadQueue downloads;
   IconDownloads icons;
+  // The server's own protocol: its menus, the dispatcher of its framed
+  // messages, the status panel's lists and the HP line.
+  ServerMenuBuilder menuBuilder;
+  MenuCache menuCache;
+  ServerMenus menus;
+  InterpreterSendingState sending;
+  NobodyOnline onlinePlayers;
+  NoChatWindows chatWindows;
+  ServerDispatcher dispatcher;
+  StatusPanelModel statusPanel;
+  HpLineParser hpLine;
+  ServerMenuCommand menuCommand;
 };
 
 }  // namespace velko

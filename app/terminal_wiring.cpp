@@ -5,6 +5,7 @@
 #include "core_objects.h"
 #include "platform/qt/qt_user_interface.h"
 #include "shell/ui/main_frame.h"
+#include "shell/ui/side_panel.h"
 #include "terminal/ui/mud_view.h"
 
 namespace velko {
@@ -21,6 +22,9 @@ void Application::createTerminal() {
   callbacks.openSystemConfig = [this] { return openSystemConfig(); };
   callbacks.downloadIcon = [this](int n) {
     if (m_core) m_core->icons.DownloadIcon(n);
+  };
+  callbacks.backColourChanged = [this](const QColor& colour) {
+    if (m_sidePanel) m_sidePanel->setBackground(colour);
   };
   m_view->setCallbacks(std::move(callbacks));
 

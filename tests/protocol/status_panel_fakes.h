@@ -29,6 +29,7 @@ class StatusPanelFrame : public CommandSink,
   void focusInput() override { log.push_back("focus"); }
   void append(const std::string& text) override { log.push_back("append:" + text); }
   void pasteAtCaret() override { log.push_back("paste"); }
+  void replace(const std::string& text) override { log.push_back("replace:" + text); }
   bool showCachedMenu(const std::string& id, int list) override {
     log.push_back("cached:" + id + "," + std::to_string(list));
     return menuCached;

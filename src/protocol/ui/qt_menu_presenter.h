@@ -3,6 +3,7 @@
 // left-aligned; choosing item i reports i. The keyboard works in it as in
 // any menu (arrows and Enter).
 
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 #include <string>
@@ -10,7 +11,7 @@
 
 #include "protocol/menu_presenter.h"
 
-class QMenu;
+
 class QWidget;
 
 namespace velko {
