@@ -25,6 +25,7 @@
 #include "platform/qt/qt_reactor.h"
 #include "protocol/ui/qt_menu_presenter.h"
 #include "protocol/ui/status_panel.h"
+#include "shell/ui/side_panel.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/qt_secret_store.h"
 #include "platform/qt/qt_text.h"
@@ -71,6 +72,9 @@ Automation* Application::automation() const { return m_core ? &m_core->automatio
 DirectionPad* Application::pad() const { return m_core ? &m_core->pad : nullptr; }
 CharacterData* Application::characters() const { return m_core ? &m_core->characters : nullptr; }
 AutoLogin* Application::autoLogin() const { return m_core ? &m_core->autoLogin : nullptr; }
+StatusPanel* Application::statusPanel() const { return m_statusPanel; }
+SidePanel* Application::sidePanel() const { return m_sidePanel; }
+StatusPanelModel* Application::statusPanelModel() const { return m_core ? &m_core->statusPanel : nullptr; }
 CScriptHost* Application::scriptHost() const { return m_core ? &m_core->scriptHost : nullptr; }
 
 bool Application::start() {

@@ -54,6 +54,7 @@ class LoginPrompter;
 class QtMenuPresenter;
 class QtReactor;
 class StatusPanel;
+class StatusPanelModel;
 class SidePanel;
 class Session;
 class SessionLog;
@@ -102,6 +103,9 @@ class Application : public CommandSink,
   // Replaces the modal login dialog (tests answer it from a script).
   std::function<bool(LoginForm&)> runLoginDialog;
   SettingsStore& settings() { return m_settings; }
+  StatusPanel* statusPanel() const;
+  StatusPanelModel* statusPanelModel() const;
+  SidePanel* sidePanel() const;
   SiteRecord& site() { return m_site; }
 
   // The roles the subsystems call.

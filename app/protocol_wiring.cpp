@@ -90,10 +90,10 @@ void Application::wireServerProtocol() {
   wireStatusPanel();
   // The view menu brings back a side window the player hid.
   m_frame->onAction(MenuKey::PublicWindow, [this] {
-    if (m_sidePanel) m_sidePanel->runCommand(SideCommand::ShowLeft);
+    if (m_sidePanel) m_sidePanel->showWindow(SideWindowId::Public);
   });
   m_frame->onAction(MenuKey::RelatedWindow, [this] {
-    if (m_sidePanel) m_sidePanel->runCommand(SideCommand::ShowRight);
+    if (m_sidePanel) m_sidePanel->showWindow(SideWindowId::Related);
   });
 }
 

@@ -122,12 +122,16 @@ void SidePanel::runCommand(SideCommand command) {
       applyVisibility();
       return;
     case SideCommand::ShowRight:
-      if (m_model.show(SideWindowId::Related)) applyVisibility();
+      showWindow(SideWindowId::Related);
       return;
     case SideCommand::ShowLeft:
-      if (m_model.show(SideWindowId::Public)) applyVisibility();
+      showWindow(SideWindowId::Public);
       return;
   }
+}
+
+void SidePanel::showWindow(SideWindowId id) {
+  if (m_model.show(id)) applyVisibility();
 }
 
 void SidePanel::save(SideWindowId id) {

@@ -46,6 +46,8 @@ class SidePanel : public QWidget {
   QAction* action(SideWindowId window, SideCommand command) const;
   // Runs a command on the window of the last menu.
   void runCommand(SideCommand command);
+  // Shows a hidden window (the view menu's "显示左窗口" and "显示右窗口").
+  void showWindow(SideWindowId id);
 
   SidePanelModel& model() { return m_model; }
   SideWindowView& view(SideWindowId id) { return id == SideWindowId::Related ? *m_related : *m_public; }
