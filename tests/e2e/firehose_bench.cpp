@@ -2,7 +2,8 @@
 // with colour sequences) as fast as the socket takes it, the client reads,
 // strips, cuts lines, runs the line pipeline (triggers included) and paints
 // on its frame clock. We measure lines per second from the first byte sent
-// to the last line in the terminal ring, with 0 and with 1,000 triggers.
+// to the last line in the terminal ring, with 0 and with 1,000 triggers, and
+// with every line holding 你, so that each also goes to the related side window.
 //
 //   bench_e2e_firehose [lines] [runs]     (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include <QApplication>
@@ -19,6 +20,9 @@
 #include "e2e/scripted_server.h"
 #include "e2e/trigger_fixture.h"
 #include "support/temp_dir.h"
+#include "shell/side_panel_model.h"
+#include "shell/ui/side_panel.h"
+#include "terminal/side_window.h"
 #include "terminal/ui/mud_view.h"
 
 namespace velko::e2e {
@@ -42,8 +46,12 @@ std::vector<std::string> corpusTemplates() {
   };
 }
 
-std::string makeCorpus(int lines, std::size_t& bytes) {
-  const std::vector<std::string> templates = corpusTemplates();
+// related: every line holds 你, so every line also goes to the related side window.
+std::string makeCorpus(int lines, std::size_t& bytes, bool related) {
+  std::vector<std::string> templates = corpusTemplates();
+  if (related)
+    for (std::string& t : templates)
+      if (t.find(gbk(u8"你")) == std::string::npos) t = gbk(u8"你看见") + t;
   std::string out;
   char line[512];
   for (int i = 0; i < lines; ++i) {
@@ -93,7 +101,7 @@ bool markerShown(CMudView& view, const std::string& marker) {
   return false;
 }
 
-double runOnce(int lines, int triggers, std::size_t& bytes, std::uint64_t& frames) {
+double runOnce(int lines, int triggers, bool related, std::size_t& bytes, std::uint64_t& frames) {
   test::TempDir dir;
   ScriptedServer server;
   RunningClient client(dir.path(), server.address(), LoginAnswer{});
@@ -108,8 +116,13 @@ double runOnce(int lines, int triggers, std::size_t& bytes, std::uint64_t& frame
     client.app().automation()->SetTriggersEnabled(true);
     if (client.app().automation()->triggers().size() != static_cast<std::size_t>(triggers)) std::exit(1);
   }
-  const std::string corpus = makeCorpus(lines, bytes);
-  const std::string marker = "END-OF-FLOOD";
+  SidePanel& side = *client.app().sidePanel();
+  if (related) {
+    side.showWindow(SideWindowId::Public);
+    side.showWindow(SideWindowId::Related);
+  }
+  const std::string corpus = makeCorpus(lines, bytes, related);
+  const std::string marker = related ? gbk(u8"你") + "END-OF-FLOOD" : "END-OF-FLOOD";
   const std::uint64_t linesBefore = client.app().view()->buffer().completedAtBottom();
   const std::uint64_t framesBefore = client.app().view()->framesPainted();
   QElapsedTimer clock;
@@ -129,6 +142,10 @@ double runOnce(int lines, int triggers, std::size_t& bytes, std::uint64_t& frame
     std::exit(1);
   }
   frames = client.app().view()->framesPainted() - framesBefore;
+  if (related && side.model().window(SideWindowId::Related).plainText().find(marker) == std::string::npos) {
+    std::fprintf(stderr, "the related window missed the flood\n");
+    std::exit(1);
+  }
   if (!server.lines().empty()) std::fprintf(stderr, "note: a trigger fired and sent %zu lines\n", server.lines().size());
   return seconds;
 }
@@ -143,16 +160,21 @@ int main(int argc, char** argv) {
   const int lines = argc > 1 ? std::atoi(argv[1]) : 200000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 3;
   std::printf("platform %s, %d lines per run, best of %d\n", qPrintable(QGuiApplication::platformName()), lines, runs);
-  for (int triggers : {0, 1000}) {
+  struct Variant {
+    int triggers;
+    bool related;
+  };
+  for (Variant v : {Variant{0, false}, Variant{1000, false}, Variant{0, true}}) {
+    const int triggers = v.triggers;
     std::vector<double> times;
     std::size_t bytes = 0;
     std::uint64_t frames = 0;
-    for (int r = 0; r < runs; ++r) times.push_back(velko::e2e::runOnce(lines, triggers, bytes, frames));
+    for (int r = 0; r < runs; ++r) times.push_back(velko::e2e::runOnce(lines, triggers, v.related, bytes, frames));
     std::sort(times.begin(), times.end());
     const double best = times.front();
     const double median = times[times.size() / 2];
-    std::printf("%5d triggers: %zu bytes; best %.3f s = %.0f lines/s (%.1f MB/s); median %.0f lines/s; %llu frames painted in the last run\n",
-                triggers, bytes, best, lines / best, static_cast<double>(bytes) / best / 1e6, lines / median,
+    std::printf("%5d triggers%s: %zu bytes; best %.3f s = %.0f lines/s (%.1f MB/s); median %.0f lines/s; %llu frames painted in the last run\n",
+                triggers, v.related ? ", every line holds 你 (side windows shown)" : "", bytes, best, lines / best, static_cast<double>(bytes) / best / 1e6, lines / median,
                 static_cast<unsigned long long>(frames));
     std::fflush(stdout);
   }
