@@ -2,8 +2,10 @@
 // Fakes of what the instant messages talk to, each recording its calls in
 // one shared log so that a test can see their order.
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,9 @@ using CallLog = std::vector<std::string>;
 class RecordingChatWindows : public ChatWindows {
  public:
   explicit RecordingChatWindows(CallLog& log) : m_log(log) {}
-  void openChat(ChatMode mode, const std::string& record) override;
+  void openChat(ChatMode mode, const std::string& record) override {
+    m_log.push_back(std::string(mode == ChatMode::Receive ? "open0 " : "open1 ") + record);
+  }
 
  private:
   CallLog& m_log;
@@ -78,10 +82,17 @@ class RecordingPlayers : public PlayerListUpdates {
 class FolderIcons : public ChatIcons {
  public:
   FolderIcons(CallLog& log, std::filesystem::path folder) : m_log(log), m_folder(std::move(folder)) {}
-  std::filesystem::path iconFile(int n) const override;
+  std::filesystem::path iconFile(int n) const override {
+    char name[16];
+    std::snprintf(name, sizeof name, "_%05d.gif", n);
+    return m_folder / "Icon" / name;
+  }
   void missingIcon(int n) override { m_log.push_back("download " + std::to_string(n)); }
   // Writes a file for icon n (its content need not be a picture).
-  void place(int n, const std::string& bytes = "GIF89a") const;
+  void place(int n, const std::string& bytes = "GIF89a") const {
+    std::filesystem::create_directories(m_folder / "Icon");
+    std::ofstream(iconFile(n), std::ios::binary) << bytes;
+  }
 
  private:
   CallLog& m_log;
@@ -91,7 +102,16 @@ class FolderIcons : public ChatIcons {
 // 2026-3-7 09:05:01, and one second later at each call.
 struct SteppingClock {
   int calls = 0;
-  std::tm operator()();
+  std::tm operator()() {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 7;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 1 + calls++;
+    return t;
+  }
 };
 
 }  // namespace velko::test
