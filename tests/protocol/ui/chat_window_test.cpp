@@ -195,12 +195,16 @@ TEST_F(ChatWindowTest, TheSendersPictureAsksForItsProfileAndAMissingOneIsFetched
   for (ChatWindow* window : {shown.data(), tooBig.data(), missing.data()}) window->close();
 }
 
-TEST_F(ChatWindowTest, TheCloseButtonSendsNothingAndDeletesTheWindow) {
-  QPointer<ChatWindow> window = open(ChatMode::Receive, "name=z;ID=zhang;talk=hi;");
+TEST_F(ChatWindowTest, TheCloseButtonAndEscSendNothingAndDeleteTheWindow) {
+  QPointer<ChatWindow> closed = open(ChatMode::Receive, "name=z;ID=zhang;talk=hi;");
+  QPointer<ChatWindow> escaped = open(ChatMode::Send, "name=z;ID=zhang;");
   take();
-  window->lastButton()->click();
+  closed->lastButton()->click();
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(escaped->messageEdit(), &esc);
   runDeferredDeletes();
-  EXPECT_FALSE(window);
+  EXPECT_FALSE(closed);
+  EXPECT_FALSE(escaped);
   EXPECT_TRUE(log.empty());
 }
 
