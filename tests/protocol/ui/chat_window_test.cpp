@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -41,6 +42,14 @@ std::string pngBytes(int size) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
   return bytes.toStdString();
+}
+
+// A 1 x 1 GIF of two frames, red then blue, built by hand.
+std::string twoFrameGif() {
+  const std::string frame = std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8) +
+                            std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+  return std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) + std::string("\xFF\x00\x00\x00\x00\xFF", 6) +
+         frame + std::string("\x02\x02\x44\x01\x00", 5) + frame + std::string("\x02\x02\x4C\x01\x00", 5) + ";";
 }
 
 struct ChatWindowTest : ::testing::Test {
@@ -193,6 +202,19 @@ TEST_F(ChatWindowTest, TheSendersPictureAsksForItsProfileAndAMissingOneIsFetched
   EXPECT_EQ(take(), (Log{"download 901"}));
   EXPECT_TRUE(missing->senderPicture()->isVisible());  // the placeholder meanwhile
   for (ChatWindow* window : {shown.data(), tooBig.data(), missing.data()}) window->close();
+}
+
+TEST_F(ChatWindowTest, AnAnimatedPictureShowsItsNextFrameEachSecond) {
+  icons.place(2160, twoFrameGif());
+  QPointer<ChatWindow> window = open(ChatMode::Send, "name=z;ID=zhang;icon=02160;");
+  QMovie* movie = window->senderPicture()->movie();
+  ASSERT_NE(movie, nullptr);
+  EXPECT_EQ(movie->currentFrameNumber(), 0);
+  clock->advance(1000);
+  EXPECT_EQ(movie->currentFrameNumber(), 1);
+  clock->advance(1000);
+  EXPECT_EQ(movie->currentFrameNumber(), 0);
+  window->close();
 }
 
 TEST_F(ChatWindowTest, TheCloseButtonAndEscSendNothingAndDeleteTheWindow) {
