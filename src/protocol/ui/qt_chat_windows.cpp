@@ -9,8 +9,6 @@ QtChatWindows::QtChatWindows(ChatContext& context, QWidget* parent) : m_context(
 
 void QtChatWindows::openChat(ChatMode mode, const std::string& record) {
   auto* window = new ChatWindow(m_context, mode, record, std::make_unique<QtScheduler>(), m_parent.data());
-  // A window of its own beside the frame, not inside it.
-  window->setWindowFlag(Qt::Window);
   window->show();
   window->raise();
   window->activateWindow();
