@@ -129,7 +129,6 @@ void ChatWindow::buildWidgets() {
   layout->addLayout(emoteRow);
   layout->addWidget(m_history);
   layout->addLayout(m_buttons);
-  layout->setSizeConstraint(QLayout::SetDefaultConstraint);
 
   // The send button's own mnemonic is Alt+S in send mode; elsewhere this shortcut stands in.
   m_altS = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
