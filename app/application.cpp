@@ -24,6 +24,7 @@
 #include "net/session_socket.h"
 #include "platform/qt/qt_reactor.h"
 #include "protocol/ui/qt_menu_presenter.h"
+#include "protocol/ui/player_list_panel.h"
 #include "protocol/ui/status_panel.h"
 #include "shell/ui/side_panel.h"
 #include "platform/qt/qt_scheduler.h"
@@ -216,6 +217,7 @@ void Application::shutdown() {
   stopCommands();
   if (IsConnected()) SendCommand("quit", false);
   m_core->characters.SaveStartupData();
+  m_core->playerLists.save();
   m_frame->savePlacement();
   m_frame->saveBarLayout();
   if (m_hotKeys) {

@@ -56,6 +56,7 @@ class QtReactor;
 class StatusPanel;
 class StatusPanelModel;
 class SidePanel;
+class PlayerListPanel;
 class Session;
 class SessionLog;
 class SessionSocket;
@@ -176,6 +177,7 @@ class Application : public CommandSink,
   std::unique_ptr<QtMenuPresenter> m_menuPresenter;
   QPointer<StatusPanel> m_statusPanel;
   QPointer<SidePanel> m_sidePanel;
+  QPointer<PlayerListPanel> m_playerListPanel;
   std::unique_ptr<CoreObjects> m_core;
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;

@@ -63,8 +63,9 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
       menuBuilder(menuPresenter, platform.ui),
       menus(menuBuilder, menuCache),
       sending(interpreter),
+      playerLists(site, settings.programFolder(), roles.commands, chatWindows),
       dispatcher(site, roles.commands, roles.display, roles.connection, sending, menuBuilder, menuCache),
-      statusPanel(roles.commands, roles.input, site, menus, onlinePlayers, chatWindows),
+      statusPanel(roles.commands, roles.input, site, menus, playerLists, chatWindows),
       hpLine(roles.status),
       menuCommand(menus, roles.commands, roles.input, platform.scheduler) {}
 

@@ -37,6 +37,7 @@
 #include "protocol/hp_line_parser.h"
 #include "protocol/menu_cache.h"
 #include "protocol/menu_presenter.h"
+#include "protocol/player_lists.h"
 #include "protocol/server_dispatcher.h"
 #include "protocol/server_menu_builder.h"
 #include "protocol/status_panel_model.h"
@@ -121,8 +122,8 @@ struct CoreObjects {
   MenuCache menuCache;
   ServerMenus menus;
   InterpreterSendingState sending;
-  NobodyOnline onlinePlayers;
   NoChatWindows chatWindows;
+  PlayerLists playerLists;
   ServerDispatcher dispatcher;
   StatusPanelModel statusPanel;
   HpLineParser hpLine;

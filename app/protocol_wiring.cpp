@@ -12,6 +12,7 @@
 #include "platform/qt/qt_text.h"
 #include "protocol/notice.h"
 #include "protocol/ui/notice_window.h"
+#include "protocol/ui/player_list_panel.h"
 #include "protocol/ui/qt_menu_presenter.h"
 #include "protocol/ui/status_panel.h"
 #include "shell/icon_downloads.h"
@@ -63,6 +64,11 @@ void Application::wireServerProtocol() {
   core.session.seams().dispatchServerMessage = [&d](const std::string& frame) { d.DispatchServerMessage(frame); };
   d.setListReader('0', &core.statusPanel.locationReader());
   d.setListReader('1', &core.statusPanel.inventoryReader());
+  d.setListReader('2', &core.playerLists);
+  core.playerLists.load();
+  m_playerListPanel = new PlayerListPanel(core.playerLists, *this, m_frame.get());
+  // The "who" button and "查询在线用户(&W)" show the online players.
+  core.pad.setShowPlayerList([&core] { core.playerLists.ShowPlayerList(PlayerListKind::Online); });
 
   m_protocolReaders.push_back(d.onRoomExits().connect([&core](const RoomExits& m) { core.pad.SetRoomExits(m.exits); }));
   m_protocolReaders.push_back(d.onStatusText().connect([this](const StatusText& m) { SetStatusPaneText(m.text); }));
