@@ -65,6 +65,7 @@ class QtUiThread;
 class QtUserInterface;
 class TerminalOutput;
 class X11HotKeys;
+class FrameServices;
 
 class Application : public CommandSink,
                     public TextDisplay,
@@ -158,6 +159,8 @@ class Application : public CommandSink,
   void wireServerProtocol();
   void wireStatusPanel();
   void showAlert(const std::string& text);
+  // The tray, the hide and message keys, the way out (frame_services_wiring.cpp).
+  void wireFrameServices();
 
   SettingsStore m_settings;
   std::string m_commandLine;
@@ -181,6 +184,8 @@ class Application : public CommandSink,
   std::unique_ptr<CoreObjects> m_core;
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;
+  // Holds the frame and the core by reference: goes first.
+  std::unique_ptr<FrameServices> m_services;
   CommandInputBox* m_inputBox = nullptr;
   FunctionKeyDialog* m_functionKeyDialog = nullptr;
   std::vector<std::function<void()>> m_refreshers;
