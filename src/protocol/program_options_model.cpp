@@ -1,10 +1,11 @@
-#include "protocol/program_options.h"
+#include "protocol/program_options_model.h"
 
 #include "common/settings_store.h"
 
 namespace velko {
 
-ProgramOptions ReadProgramOptions(const SiteRecord& site) {
+ProgramOptions ProgramOptionsModel::current() const {
+  const SiteRecord& site = m_site;
   ProgramOptions options;
   options.music = site.musicOption != 0;
   options.sound = site.soundOption != 0;
@@ -14,13 +15,14 @@ ProgramOptions ReadProgramOptions(const SiteRecord& site) {
   return options;
 }
 
-bool ApplyProgramOptions(const ProgramOptions& options, SiteRecord& site, SettingsStore& settings) {
+bool ProgramOptionsModel::apply(const ProgramOptions& options) {
+  SiteRecord& site = m_site;
   site.musicOption = options.music ? 1 : 0;
   site.soundOption = options.sound ? 1 : 0;
   site.cacheOption = options.cache ? 1 : 0;
   site.autoPop = options.autoPop ? 1 : 0;
   site.clearChatHistory = options.clearHistory ? 1 : 0;
-  IniFile& file = settings.velkoset();
+  IniFile& file = m_settings.velkoset();
   bool written = file.writeString("velko", "midi", options.music ? "1" : "0");
   written = file.writeString("velko", "wav", options.sound ? "1" : "0") && written;
   written = file.writeString("velko", "autopop", options.autoPop ? "1" : "0") && written;

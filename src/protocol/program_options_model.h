@@ -17,9 +17,19 @@ struct ProgramOptions {
   bool clearHistory = true;  // "下线清空QQ历史", "clearqqhis"
 };
 
-ProgramOptions ReadProgramOptions(const SiteRecord& site);
-// "应用": the five into the site, the four into the settings file; false
-// when the file cannot be written (the site has them all the same).
-bool ApplyProgramOptions(const ProgramOptions& options, SiteRecord& site, SettingsStore& settings);
+class ProgramOptionsModel {
+ public:
+  ProgramOptionsModel(SiteRecord& site, SettingsStore& settings) : m_site(site), m_settings(settings) {}
+
+  // The switches as the site holds them.
+  ProgramOptions current() const;
+  // "应用": the five into the site, the four into the settings file; false
+  // when the file cannot be written (the site has them all the same).
+  bool apply(const ProgramOptions& options);
+
+ private:
+  SiteRecord& m_site;
+  SettingsStore& m_settings;
+};
 
 }  // namespace velko

@@ -1,5 +1,5 @@
 // The page "程序设置": "应用" into the site and "velkoset.ini", read back as at start-up.
-#include "protocol/program_options.h"
+#include "protocol/program_options_model.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,20 @@
 namespace velko {
 namespace {
 
-TEST(ProgramOptions, ApplyWritesTheFourSwitchesTheNextStartReads) {
+TEST(ProgramOptionsModel, ApplyWritesTheFourSwitchesTheNextStartReads) {
   test::TempDir dir;
   SettingsStore settings(dir.path());
   SiteRecord site;
   ReadVelkoSwitches(settings, site);  // the defaults of a first run
-  const ProgramOptions defaults = ReadProgramOptions(site);
+  ProgramOptionsModel model(site, settings);
+  const ProgramOptions defaults = model.current();
   EXPECT_TRUE(defaults.music && defaults.sound && defaults.clearHistory);
   EXPECT_FALSE(defaults.autoPop || defaults.cache);
 
   for (bool on : {false, true}) {
     SCOPED_TRACE(on);
     const ProgramOptions options{on, on, on, on, on};
-    ASSERT_TRUE(ApplyProgramOptions(options, site, settings));
+    ASSERT_TRUE(model.apply(options));
     EXPECT_EQ(site.cacheOption, on ? 1 : 0);
     for (const char* key : {"midi", "wav", "autopop", "clearqqhis"})
       EXPECT_EQ(settings.velkoset().getString("velko", key, "?"), on ? "1" : "0") << key;
@@ -30,7 +31,7 @@ TEST(ProgramOptions, ApplyWritesTheFourSwitchesTheNextStartReads) {
     SettingsStore nextRun(dir.path());
     SiteRecord next;
     ReadVelkoSwitches(nextRun, next);
-    const ProgramOptions read = ReadProgramOptions(next);
+    const ProgramOptions read = ProgramOptionsModel(next, nextRun).current();
     EXPECT_EQ(read.music, on);
     EXPECT_EQ(read.sound, on);
     EXPECT_EQ(read.autoPop, on);
