@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/signal.h"
+
 namespace velko {
 
 // The icon number of an icon text by the check above; nullopt for a name.
@@ -30,9 +32,15 @@ class ProfileIcons {
   // when it asked. A name is never downloaded.
   bool ensure(std::string_view iconText) const;
 
+  // A downloaded file has arrived (the icon downloads' onFileReady); the
+  // pictures showing it load it again.
+  void fileReady(const std::filesystem::path& file) { m_onFileReady.notify(file); }
+  Signal<const std::filesystem::path&>& onFileReady() { return m_onFileReady; }
+
  private:
   std::filesystem::path m_folder;
   std::function<void(int)> m_download;
+  Signal<const std::filesystem::path&> m_onFileReady;
 };
 
 }  // namespace velko

@@ -14,7 +14,14 @@ namespace velko {
 
 namespace fs = std::filesystem;
 
-ProfileStore::ProfileStore(SiteRecord& site, fs::path programFolder, std::string key, const ProfileIcons& icons)
+namespace {
+
+// A profile is a few hundred bytes; a file far larger than any is no selfinfo.dat.
+constexpr std::uintmax_t kLargestSelfInfo = 1u << 20;
+
+}  // namespace
+
+ProfileStore::ProfileStore(SiteRecord& site, fs::path programFolder, std::string key, ProfileIcons& icons)
     : m_site(site), m_folder(std::move(programFolder)), m_key(ProfileKeyFromSetting(key)), m_icons(icons) {}
 
 bool ProfileStore::SetProfileText(std::string_view text) {
@@ -59,6 +66,9 @@ SelfInfoResult ProfileStore::LoadSelfInfo() {
   const fs::path file = selfInfoFile();
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return fs::exists(file, ec) ? SelfInfoResult::Unreadable : SelfInfoResult::Missing;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (ec) return SelfInfoResult::Unreadable;
+  if (size > kLargestSelfInfo) return SelfInfoResult::Damaged;
   std::ifstream in(file, std::ios::binary);
   if (!in) return SelfInfoResult::Unreadable;
   const std::string scrambled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

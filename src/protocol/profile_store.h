@@ -21,13 +21,13 @@ enum class SelfInfoResult {
   Empty,       // no profile text to write, or the file held none
   Missing,     // no file to read
   Unreadable,  // the file or its folder cannot be read or written
-  Damaged,     // the file holds no scrambled text
+  Damaged,     // the file holds no scrambled text (or is far too large for a profile)
 };
 
 class ProfileStore {
  public:
   // `key` is the scrambling key setting (ProfileKeyFromSetting applies).
-  ProfileStore(SiteRecord& site, std::filesystem::path programFolder, std::string key, const ProfileIcons& icons);
+  ProfileStore(SiteRecord& site, std::filesystem::path programFolder, std::string key, ProfileIcons& icons);
 
   // Ignored (false) when empty. Keeps the text and parses the pages; the
   // personal page sets the site's own gender (1 for 男) and asks for the
@@ -47,7 +47,7 @@ class ProfileStore {
   SiteRecord& m_site;
   std::filesystem::path m_folder;
   std::string m_key;
-  const ProfileIcons& m_icons;
+  ProfileIcons& m_icons;
   std::string m_text;
   ProfilePages m_pages;
   Signal<> m_onChanged;

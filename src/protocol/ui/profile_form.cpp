@@ -47,9 +47,13 @@ QWidget* newPage() {
 
 }  // namespace
 
-ProfileForm::ProfileForm(const ProfileIcons& icons, QObject* parent) : QObject(parent), m_icons(icons) {
+ProfileForm::ProfileForm(ProfileIcons& icons, QObject* parent) : QObject(parent), m_icons(icons) {
   m_pages = {buildPersonal(), buildContact(), buildPrivate()};
   for (int i = 0; i < 3; ++i) addButtons(i, m_pages[static_cast<std::size_t>(i)]);
+  // An icon that was missing when the profile came is shown once it is downloaded.
+  m_iconWatch = m_icons.onFileReady().connect([this](const std::filesystem::path& file) {
+    if (file == m_icons.file(fromQString(m_iconNumber->text()))) showIcon(m_iconNumber->text());
+  });
 }
 
 QLineEdit* ProfileForm::addLine(QWidget* page, const char* name, const char8_t* text, bool digits) {
@@ -155,7 +159,7 @@ void ProfileForm::showIcon(const QString& number) {
   m_picture->clear();
   delete m_movie;
   m_movie = nullptr;
-  const QString file = QString::fromStdString(m_icons.file(fromQString(number)).string());
+  const QString file = QFile::decodeName(QByteArray::fromStdString(m_icons.file(fromQString(number)).string()));
   if (!QFile::exists(file)) return;  // no download here: the picture stays empty
   auto* movie = new QMovie(file, QByteArray(), m_picture);
   if (!movie->isValid()) {

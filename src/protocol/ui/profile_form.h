@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "common/signal.h"
 #include "protocol/profile_choices.h"
 #include "protocol/profile_pages.h"
 
@@ -32,7 +33,7 @@ class ProfileForm : public QObject {
  public:
   static constexpr int maxIconSlider = 2159;
 
-  explicit ProfileForm(const ProfileIcons& icons, QObject* parent = nullptr);
+  explicit ProfileForm(ProfileIcons& icons, QObject* parent = nullptr);
 
   // The pages, created without a parent: the sheet that adds them owns them.
   QWidget* personalPage() const { return m_pages[0]; }
@@ -61,7 +62,7 @@ class ProfileForm : public QObject {
   QComboBox* addChoice(QWidget* page, const char* name, const char8_t* label, ProfileChoice choice);
   void showIcon(const QString& number);
 
-  const ProfileIcons& m_icons;
+  ProfileIcons& m_icons;
   std::array<QWidget*, 3> m_pages{};
   std::array<QPushButton*, 3> m_modify{};
   std::array<QPushButton*, 3> m_close{};
@@ -70,6 +71,7 @@ class ProfileForm : public QObject {
   QLabel* m_picture = nullptr;
   QMovie* m_movie = nullptr;
   QPlainTextEdit* m_description = nullptr;
+  Connection m_iconWatch;
 };
 
 }  // namespace velko

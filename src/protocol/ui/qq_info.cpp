@@ -14,7 +14,7 @@ QString text(const char8_t* utf8) { return QString::fromUtf8(reinterpret_cast<co
 
 }  // namespace
 
-CQQinfo::CQQinfo(const std::string& profileText, const ProfileIcons& icons, QWidget* parent) : QDialog(parent) {
+CQQinfo::CQQinfo(const std::string& profileText, ProfileIcons& icons, QWidget* parent) : QDialog(parent) {
   setWindowTitle(text(u8"详细资料"));
   setModal(true);
   m_form = new ProfileForm(icons, this);

@@ -19,7 +19,7 @@ class CQQinfo : public QDialog {
  public:
   // `profileText` is the server's profile text of the player; a missing
   // numbered icon is asked for.
-  CQQinfo(const std::string& profileText, const ProfileIcons& icons, QWidget* parent = nullptr);
+  CQQinfo(const std::string& profileText, ProfileIcons& icons, QWidget* parent = nullptr);
 
   QTabWidget* tabs() const { return m_tabs; }
   ProfileForm* form() const { return m_form; }

@@ -4,7 +4,7 @@
 
 namespace velko {
 
-QtProfileViewer::QtProfileViewer(const ProfileIcons& icons, QWidget* parent) : m_icons(icons), m_parent(parent) {}
+QtProfileViewer::QtProfileViewer(ProfileIcons& icons, QWidget* parent) : m_icons(icons), m_parent(parent) {}
 
 void QtProfileViewer::showOtherProfile(const std::string& profileText) {
   // Application-modal without a nested event loop: the server's next

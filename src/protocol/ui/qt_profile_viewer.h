@@ -14,12 +14,12 @@ class ProfileIcons;
 
 class QtProfileViewer : public ProfileViewer {
  public:
-  QtProfileViewer(const ProfileIcons& icons, QWidget* parent);
+  QtProfileViewer(ProfileIcons& icons, QWidget* parent);
 
   void showOtherProfile(const std::string& profileText) override;
 
  private:
-  const ProfileIcons& m_icons;
+  ProfileIcons& m_icons;
   QPointer<QWidget> m_parent;
 };
 

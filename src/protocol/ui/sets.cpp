@@ -16,7 +16,7 @@ QString text(const char8_t* utf8) { return QString::fromUtf8(reinterpret_cast<co
 
 }  // namespace
 
-CSets::CSets(ProfileStore& store, ProfileSender& sender, const ProfileIcons& icons, ProgramOptionsModel& options,
+CSets::CSets(ProfileStore& store, ProfileSender& sender, ProfileIcons& icons, ProgramOptionsModel& options,
              QWidget* parent)
     : QDialog(parent), m_store(store), m_sender(sender) {
   setWindowTitle(text(u8"Rundel设置"));

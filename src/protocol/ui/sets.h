@@ -24,7 +24,7 @@ class CSets : public QDialog {
   Q_OBJECT
 
  public:
-  CSets(ProfileStore& store, ProfileSender& sender, const ProfileIcons& icons, ProgramOptionsModel& options,
+  CSets(ProfileStore& store, ProfileSender& sender, ProfileIcons& icons, ProgramOptionsModel& options,
         QWidget* parent = nullptr);
   ~CSets() override;
 

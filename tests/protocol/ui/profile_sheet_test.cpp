@@ -152,6 +152,18 @@ TEST_F(ProfileSheetTest, ANewIconNumberShowsItsPictureWithoutADownload) {
   EXPECT_TRUE(downloads.empty());
 }
 
+TEST_F(ProfileSheetTest, AMissingIconIsDownloadedAndShownWhenItArrives) {
+  store.SetProfileText(profile());
+  EXPECT_EQ(downloads, std::vector<int>{7});
+  EXPECT_EQ(form().iconPicture()->movie(), nullptr);
+  writeGif(icons.file("8"));
+  icons.fileReady(icons.file("8"));  // another icon's file changes nothing
+  EXPECT_EQ(form().iconPicture()->movie(), nullptr);
+  writeGif(icons.file("7"));
+  icons.fileReady(icons.file("7"));
+  EXPECT_NE(form().iconPicture()->movie(), nullptr);
+}
+
 TEST_F(ProfileSheetTest, TheMenuItemReadsSelfInfoAndCloseOnlyHides) {
   store.SetProfileText(profile());
   ASSERT_EQ(store.SaveSelfInfo(), SelfInfoResult::Done);
