@@ -23,23 +23,28 @@ const std::vector<std::string>& ProfileChoiceEntries(ProfileChoice choice) {
   static const std::vector<std::string> starSign =
       entries({u8"水瓶座", u8"双鱼座", u8"牡羊座", u8"金牛座", u8"双子座", u8"巨蟹座", u8"狮子座", u8"处女座",
                u8"天秤座", u8"天蝎座", u8"射手座", u8"魔羯座"});
-  static const std::vector<std::string> province = entries(
-      {u8"北京",     u8"天津",       u8"上海",     u8"重庆",     u8"四川",         u8"香港特别行政区",
-       u8"河北省",   u8"山西省",     u8"内蒙古自治区", u8"辽宁省", u8"吉林省",     u8"黑龙江省",
-       u8"江西省",   u8"浙江省",     u8"江苏省",   u8"安徽省",   u8"福建省",       u8"山东省",
-       u8"河南省",   u8"湖北省",     u8"湖南省",   u8"广东省",   u8"广西自治区",   u8"海南省",
-       u8"贵州省",   u8"云南省",     u8"西藏自治区", u8"陕西省", u8"甘肃省",       u8"宁夏自治区",
-       u8"青海省",   u8"新疆自治区", u8"中国台湾", u8"澳门特别行政区"});
+  static const std::vector<std::string> province =
+      entries({u8"北京",   u8"天津",         u8"上海",   u8"重庆",       u8"四川",     u8"香港特别行政区", u8"河北省",
+               u8"山西省", u8"内蒙古自治区", u8"辽宁省", u8"吉林省",     u8"黑龙江省", u8"江西省",         u8"浙江省",
+               u8"江苏省", u8"安徽省",       u8"福建省", u8"山东省",     u8"河南省",   u8"湖北省",         u8"湖南省",
+               u8"广东省", u8"广西自治区",   u8"海南省", u8"贵州省",     u8"云南省",   u8"西藏自治区",     u8"陕西省",
+               u8"甘肃省", u8"宁夏自治区",   u8"青海省", u8"新疆自治区", u8"中国台湾", u8"澳门特别行政区"});
   static const std::vector<std::string> occupation =
-      entries({u8"服务行业", u8"工程师", u8"计算机业", u8"兼职", u8"教育业", u8"金融业", u8"老师", u8"全职",
-               u8"商业", u8"失业中", u8"退休", u8"销售/广告/市场", u8"学生", u8"政府部门", u8"制造业"});
+      entries({u8"服务行业", u8"工程师", u8"计算机业", u8"兼职", u8"教育业", u8"金融业", u8"老师", u8"全职", u8"商业",
+               u8"失业中", u8"退休", u8"销售/广告/市场", u8"学生", u8"政府部门", u8"制造业"});
   switch (choice) {
-    case ProfileChoice::Gender: return gender;
-    case ProfileChoice::Zodiac: return zodiac;
-    case ProfileChoice::BloodType: return bloodType;
-    case ProfileChoice::StarSign: return starSign;
-    case ProfileChoice::Province: return province;
-    case ProfileChoice::Occupation: return occupation;
+    case ProfileChoice::Gender:
+      return gender;
+    case ProfileChoice::Zodiac:
+      return zodiac;
+    case ProfileChoice::BloodType:
+      return bloodType;
+    case ProfileChoice::StarSign:
+      return starSign;
+    case ProfileChoice::Province:
+      return province;
+    case ProfileChoice::Occupation:
+      return occupation;
   }
   return gender;
 }

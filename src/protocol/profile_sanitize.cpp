@@ -12,11 +12,21 @@ std::string SanitizeProfileValue(std::string_view value) {
     const std::size_t n = gbktext::charLength(value, i);
     if (n == 1) {
       switch (value[i]) {
-        case '\'': out += gbk(u8"‘"); break;
-        case '"': out += gbk(u8"＂"); break;
-        case ';': out += gbk(u8"；"); break;
-        case '=': out += gbk(u8"＝"); break;
-        default: out += value[i]; break;
+        case '\'':
+          out += gbk(u8"‘");
+          break;
+        case '"':
+          out += gbk(u8"＂");
+          break;
+        case ';':
+          out += gbk(u8"；");
+          break;
+        case '=':
+          out += gbk(u8"＝");
+          break;
+        default:
+          out += value[i];
+          break;
       }
     } else {
       out.append(value.substr(i, n));

@@ -65,7 +65,8 @@ SelfInfoResult ProfileStore::SaveSelfInfo() const {
 SelfInfoResult ProfileStore::LoadSelfInfo() {
   const fs::path file = selfInfoFile();
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return fs::exists(file, ec) ? SelfInfoResult::Unreadable : SelfInfoResult::Missing;
+  if (!fs::is_regular_file(file, ec))
+    return fs::exists(file, ec) ? SelfInfoResult::Unreadable : SelfInfoResult::Missing;
   const std::uintmax_t size = fs::file_size(file, ec);
   if (ec) return SelfInfoResult::Unreadable;
   if (size > kLargestSelfInfo) return SelfInfoResult::Damaged;

@@ -38,8 +38,8 @@ TEST(ProfileIcons, ANumberIsAnIconDownloadAndANameAPictureOfTheImgFolder) {
 
 TEST(ProfileIcons, AHostileNameStaysInItsFolder) {
   const fs::path home = "/velko";
-  const std::string names[] = {"../x", "a/b", "\x81/..", std::string("ab\x81\0cd", 6), "C:x", "..", ".", "\\..\\x",
-                               std::string("\x81\0", 2)};
+  const std::string names[] = {"../x", "a/b", "\x81/..", std::string("ab\x81\0cd", 6), "C:x",
+                               "..",   ".",   "\\..\\x", std::string("\x81\0", 2)};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
     const fs::path file = ProfileIconFile(home, name);

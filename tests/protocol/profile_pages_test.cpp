@@ -12,7 +12,9 @@ namespace velko {
 namespace {
 
 // The profile text the server returns for a "qqinfo set" command: what followed the command word.
-std::string returnedBy(const ProfileCommand& command) { return command.message.substr(std::string("qqinfo set ").size()); }
+std::string returnedBy(const ProfileCommand& command) {
+  return command.message.substr(std::string("qqinfo set ").size());
+}
 
 ProfilePages filledPages() {
   ProfilePages pages;
@@ -31,11 +33,11 @@ ProfilePages filledPages() {
 }
 
 TEST(ProfilePages, TheBuildIsTheThreeFormatsInOrder) {
-  const std::string expected = gbk(
-      u8"头像=7;真实姓名=张三;真实年龄=20;个人说明=a;真实性别=1;生肖=11;血型=3;星座=-1;"
-      u8"电子邮件=;邮政编码=;电话号码=;个人主页=;城市=杭州;毕业学校=;省份=33;职业=-1;"
-      u8"初恋年龄=;身高=170;恋爱次数=;体重=60;发型体型和容貌=;最喜欢的明星=;理想中恋人的身高=;"
-      u8"理想中恋人的体重=;其它交友说明=;");
+  const std::string expected =
+      gbk(u8"头像=7;真实姓名=张三;真实年龄=20;个人说明=a;真实性别=1;生肖=11;血型=3;星座=-1;"
+          u8"电子邮件=;邮政编码=;电话号码=;个人主页=;城市=杭州;毕业学校=;省份=33;职业=-1;"
+          u8"初恋年龄=;身高=170;恋爱次数=;体重=60;发型体型和容貌=;最喜欢的明星=;理想中恋人的身高=;"
+          u8"理想中恋人的体重=;其它交友说明=;");
   EXPECT_EQ(filledPages().build(), expected);
   const ProfileCommand command = BuildProfileCommand(filledPages());
   EXPECT_EQ(command.message, "qqinfo set " + expected);

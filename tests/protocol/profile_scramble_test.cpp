@@ -40,8 +40,14 @@ TEST(ProfileScramble, ADamagedKeySettingFallsBackToTheDefault) {
     std::string setting, key;
   };
   const Case cases[] = {
-      {"Abcd1234", "Abcd1234"}, {"", kDefaultProfileKey},       {"Abcd123", kDefaultProfileKey},
-      {"Abcd12345", kDefaultProfileKey}, {"Abcd\t234", kDefaultProfileKey}, {"Abcd\x81\x40""23", kDefaultProfileKey},
+      {"Abcd1234", "Abcd1234"},
+      {"", kDefaultProfileKey},
+      {"Abcd123", kDefaultProfileKey},
+      {"Abcd12345", kDefaultProfileKey},
+      {"Abcd\t234", kDefaultProfileKey},
+      {"Abcd\x81\x40"
+       "23",
+       kDefaultProfileKey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);

@@ -39,8 +39,8 @@ TEST(ProfileSender, SendsBothCommandsThenSavesAfterThePause) {
   sender.send(pages);
 
   ASSERT_EQ(sink.sent.size(), 2u);
-  EXPECT_EQ(sink.sent[0], "qqinfo set " + gbk(u8"头像=12;真实姓名=;真实年龄=;个人说明=a$$b;真实性别=-1;") +
-                              pages.build().substr(pages.personal.build().size() - gbk(u8"生肖=-1;血型=-1;星座=-1;").size()));
+  const std::string sentText = pages.build().replace(pages.build().find("a\r\nb"), 4, "a$$b");
+  EXPECT_EQ(sink.sent[0], "qqinfo set " + sentText);  // no echo, one line
   EXPECT_EQ(sink.sent[1], "icon 12");
   EXPECT_EQ(store.profileText(), pages.build());  // the sheet keeps the text it sent
   EXPECT_TRUE(sender.pausing());

@@ -29,7 +29,9 @@ QFormLayout* formOf(QWidget* page) { return static_cast<QFormLayout*>(page->layo
 QLineEdit* line(const QWidget* page, const char* name) { return page->findChild<QLineEdit*>(QLatin1String(name)); }
 QComboBox* combo(const QWidget* page, const char* name) { return page->findChild<QComboBox*>(QLatin1String(name)); }
 
-void setText(const QWidget* page, const char* name, const std::string& text) { line(page, name)->setText(toQString(text)); }
+void setText(const QWidget* page, const char* name, const std::string& text) {
+  line(page, name)->setText(toQString(text));
+}
 std::string text(const QWidget* page, const char* name) { return fromQString(line(page, name)->text()); }
 
 void setChoice(const QWidget* page, const char* name, int index) {
@@ -71,7 +73,8 @@ QComboBox* ProfileForm::addChoice(QWidget* page, const char* name, const char8_t
   for (const std::string& entry : ProfileChoiceEntries(kind)) entries << toQString(entry);
   // The stored number is the position in this sorted list.
   QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
-  std::sort(entries.begin(), entries.end(), [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+  std::sort(entries.begin(), entries.end(),
+            [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
   box->addItems(entries);
   box->setCurrentIndex(-1);
   formOf(page)->addRow(label(text), box);
