@@ -26,6 +26,8 @@
 #include "platform/qt/qt_reactor.h"
 #include "protocol/ui/qt_menu_presenter.h"
 #include "protocol/ui/player_list_panel.h"
+#include "protocol/ui/qt_profile_viewer.h"
+#include "protocol/ui/sets.h"
 #include "protocol/ui/status_panel.h"
 #include "shell/ui/side_panel.h"
 #include "platform/qt/qt_scheduler.h"

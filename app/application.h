@@ -57,6 +57,8 @@ class StatusPanel;
 class StatusPanelModel;
 class SidePanel;
 class PlayerListPanel;
+class CSets;
+class QtProfileViewer;
 class Session;
 class SessionLog;
 class SessionSocket;
@@ -181,6 +183,8 @@ class Application : public CommandSink,
   QPointer<StatusPanel> m_statusPanel;
   QPointer<SidePanel> m_sidePanel;
   QPointer<PlayerListPanel> m_playerListPanel;
+  QPointer<CSets> m_profileSheet;
+  std::unique_ptr<QtProfileViewer> m_profileViewer;
   std::unique_ptr<CoreObjects> m_core;
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;

@@ -1,6 +1,7 @@
 #include "core_objects.h"
 
 #include "sites/character_files.h"
+#include "protocol/profile_scramble.h"
 #include "sites/password_codec.h"
 
 namespace velko {
@@ -67,6 +68,11 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
       dispatcher(site, roles.commands, roles.display, roles.connection, sending, menuBuilder, menuCache),
       statusPanel(roles.commands, roles.input, site, menus, playerLists, chatWindows),
       hpLine(roles.status),
-      menuCommand(menus, roles.commands, roles.input, platform.scheduler) {}
+      menuCommand(menus, roles.commands, roles.input, platform.scheduler),
+      profileIcons(settings.programFolder(), [this](int n) { icons.DownloadIcon(n); }),
+      profileStore(site, settings.programFolder(),
+                   settings.GetProfileString("Options", "ProfileKey", kDefaultProfileKey), profileIcons),
+      profileSender(roles.commands, platform.scheduler, profileStore),
+      programOptions(site, settings) {}
 
 }  // namespace velko

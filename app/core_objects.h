@@ -38,6 +38,10 @@
 #include "protocol/menu_cache.h"
 #include "protocol/menu_presenter.h"
 #include "protocol/player_lists.h"
+#include "protocol/profile_icons.h"
+#include "protocol/profile_sender.h"
+#include "protocol/profile_store.h"
+#include "protocol/program_options_model.h"
 #include "protocol/server_dispatcher.h"
 #include "protocol/server_menu_builder.h"
 #include "protocol/status_panel_model.h"
@@ -128,6 +132,11 @@ struct CoreObjects {
   StatusPanelModel statusPanel;
   HpLineParser hpLine;
   ServerMenuCommand menuCommand;
+  // The player's own profile and the program options of its sheet.
+  ProfileIcons profileIcons;
+  ProfileStore profileStore;
+  ProfileSender profileSender;
+  ProgramOptionsModel programOptions;
 };
 
 }  // namespace velko
