@@ -196,6 +196,7 @@ class Application : public CommandSink,
   Connection m_sessionOpenChanges;
   Connection m_passwordModeChanges;
   std::vector<Connection> m_protocolReaders;
+  Connection m_trayTip;
   bool m_shutDown = false;
   bool m_exitRequested = false;
 };

@@ -23,8 +23,10 @@ CharacterFileSeams characterFiles(Automation& automation) {
   return seams;
 }
 
-AutoLogin::Seams autoLoginSeams(CommandInterpreter& interpreter) {
+AutoLogin::Seams autoLoginSeams(CommandInterpreter& interpreter, Signal<const std::string&>& trayTip) {
   AutoLogin::Seams seams;
+  // After a successful login the tray names the character and the server.
+  seams.setTrayTip = [&trayTip](const std::string& tip) { trayTip.notify(tip); };
   // Only the focus: a prompt seen while the player types must not select
   // (and so let the next key replace) what is in the box.
   seams.focusCommandInput = [i = &interpreter] { i->FocusInput(); };
@@ -58,7 +60,7 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
                  settings.GetProfileString("Options", "PasswordKey", kDefaultPasswordKey), characterFiles(automation)),
       loginProgress(session),
       autoLogin(site, loginProgress, roles.commands, roles.display, roles.status, platform.scheduler,
-                autoLoginSeams(interpreter)),
+                autoLoginSeams(interpreter, trayTip)),
       downloads(platform.scheduler, platform.http),
       icons(site, settings, downloads),
       menuBuilder(menuPresenter, platform.ui),

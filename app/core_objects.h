@@ -17,6 +17,7 @@
 #include "commands/quick_commands.h"
 #include "commands/ui/pumping_sleep.h"
 #include "common/ini_file.h"
+#include "common/signal.h"
 #include "common/settings_store.h"
 #include "net/login_form.h"
 #include "net/login_prompter.h"
@@ -116,6 +117,8 @@ struct CoreObjects {
   // The character; its files are the automation's.
   CharacterData characters;
   LoginProgressOf<Session> loginProgress;
+  // The auto-login's tray tip, for the tray of the frame (built after the core).
+  Signal<const std::string&> trayTip;
   AutoLogin autoLogin;
   // Pictures fetched in the background (player icons).
   DownloadQueue downloads;

@@ -98,6 +98,7 @@ void Application::wireFrameServices() {
   m_core->interpreter.clientCommandSeams().bossHide = [&s] { s.tray.HideWindow(); };
   m_hotKeys->onHotKey = [&s](int id) { s.onHotKey(id); };
   s.tray.AddIcon();
+  m_trayTip = m_core->trayTip.connect([&s](const std::string& tip) { s.tray.SetTrayTip(tip); });
 
   // The close box, "退出", the tray's "退出" and a cancelled first login all close the frame.
   f.onCloseRequested = [this] {
