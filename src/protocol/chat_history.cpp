@@ -8,6 +8,7 @@
 #include "common/paths.h"
 #include "common/text_codec.h"
 #include "protocol/chat_text.h"
+#include "protocol/profile_paths.h"
 #include "sites/site_record.h"
 
 namespace velko {
@@ -64,15 +65,7 @@ std::string FormatChatHistoryLine(const std::tm& t, std::string_view name, std::
   return foldLineBreaks(entry) + "\r\n";
 }
 
-std::string ChatPathComponent(std::string_view text) {
-  std::string component = safePathComponent(ReplaceAligned(text, ":", "_"));
-  // Whatever the conversion made of a broken character, the name stays one
-  // component of its folder.
-  for (char& c : component)
-    if (c == '/' || c == '\0') c = '_';
-  if (component.empty() || component == "." || component == "..") component = "_" + component;
-  return component;
-}
+std::string ChatPathComponent(std::string_view text) { return OneSafeComponent(ReplaceAligned(text, ":", "_")); }
 
 std::tm ChatHistory::systemLocalTime() {
   const std::time_t now = std::time(nullptr);
@@ -91,7 +84,8 @@ bool ChatHistory::takeOwner() {
 
 fs::path ChatHistory::folder() {
   if (m_site.title.empty()) m_site.title.set("default");
-  return m_programFolder / "qqdat" / ChatPathComponent(m_owner) / ChatPathComponent(m_site.title.str());
+  // The owner's folder is the one the player lists and the profile use.
+  return m_programFolder / "qqdat" / OneSafeComponent(m_owner) / OneSafeComponent(m_site.title.str());
 }
 
 std::optional<fs::path> ChatHistory::historyFile(std::string_view peerId) {

@@ -2,7 +2,6 @@
 // Fakes of what the instant messages talk to, each recording its calls in
 // one shared log so that a test can see their order.
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "platform/roles/command_sink.h"
 #include "protocol/chat_ports.h"
 #include "protocol/player_list_updates.h"
+#include "shell/icon_downloads.h"
 
 namespace velko::test {
 
@@ -78,15 +78,11 @@ class RecordingPlayers : public PlayerListUpdates {
   CallLog& m_log;
 };
 
-// Icons in "<folder>/Icon/_NNNNN.gif"; "download <n>" for a missing one.
+// The icon files of the icon downloads below a folder; "download <n>" for a missing one.
 class FolderIcons : public ChatIcons {
  public:
   FolderIcons(CallLog& log, std::filesystem::path folder) : m_log(log), m_folder(std::move(folder)) {}
-  std::filesystem::path iconFile(int n) const override {
-    char name[16];
-    std::snprintf(name, sizeof name, "_%05d.gif", n);
-    return m_folder / "Icon" / name;
-  }
+  std::filesystem::path iconFile(int n) const override { return IconDownloads::iconFile(m_folder, n); }
   void missingIcon(int n) override { m_log.push_back("download " + std::to_string(n)); }
   // Writes a file for icon n (its content need not be a picture).
   void place(int n, const std::string& bytes = "GIF89a") const {
