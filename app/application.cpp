@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "community.h"
 #include "core_objects.h"
 #include "frame_services.h"
 
@@ -207,6 +208,8 @@ void Application::shutdown() {
   m_shutDown = true;
   // Without the question: a signal, or the question was answered already.
   if (m_services) m_services->exit.ExitWithoutQuestion();
+  // With "下线清空QQ历史" the conversations go with the session.
+  if (m_community) m_community->history.DeleteHistoryAtExit();
   stopCommands();
 }
 

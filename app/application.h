@@ -58,6 +58,7 @@ class StatusPanelModel;
 class SidePanel;
 class PlayerListPanel;
 class CSets;
+class Community;
 class QtProfileViewer;
 class Session;
 class SessionLog;
@@ -160,6 +161,7 @@ class Application : public CommandSink,
   void createMenuPresenter();
   void wireServerProtocol();
   void wireStatusPanel();
+  void wireCommunity();
   void showAlert(const std::string& text);
   // The tray, the hide and message keys, the way out (frame_services_wiring.cpp).
   void wireFrameServices();
@@ -189,6 +191,8 @@ class Application : public CommandSink,
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;
   // Holds the frame and the core by reference: goes first.
+  // The instant messages; the tray of the services asks their queue.
+  std::unique_ptr<Community> m_community;
   std::unique_ptr<FrameServices> m_services;
   CommandInputBox* m_inputBox = nullptr;
   FunctionKeyDialog* m_functionKeyDialog = nullptr;

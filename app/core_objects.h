@@ -129,7 +129,7 @@ struct CoreObjects {
   MenuCache menuCache;
   ServerMenus menus;
   InterpreterSendingState sending;
-  NoChatWindows chatWindows;
+  ChatOpenerRelay chatWindows;
   PlayerLists playerLists;
   ServerDispatcher dispatcher;
   StatusPanelModel statusPanel;

@@ -27,7 +27,7 @@ class FrameServices : public ShutdownSteps, public LoginIdentity {
  public:
   FrameServices(CMainFrame& frame, CoreObjects& core, Platform& platform, HotKeyRegistrar& hotKeys,
                 SettingsStore& settings, CommandSink& commands, ConnectionControl& connection,
-                std::function<void()> focusInput);
+                WaitingMessages& messages, std::function<void()> focusInput);
 
   // Hot keys 101 and 189.
   void onHotKey(int id);
@@ -50,8 +50,8 @@ class FrameServices : public ShutdownSteps, public LoginIdentity {
   CoreObjects& core;
   Platform& platform;
   HotKeyRegistrar& hotKeys;
-  // Until the instant messages are wired, nothing waits.
-  NoWaitingMessages messages;
+  // The instant messages waiting to be read, and their indicator.
+  WaitingMessages& messages;
   QtTrayIcon trayIcon;
   QtFrameWindow window;
   TrayNotice tray;

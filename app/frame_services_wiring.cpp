@@ -10,6 +10,7 @@
 #include "application.h"
 #include "commands/command_interpreter.h"
 #include "common/settings_store.h"
+#include "community.h"
 #include "core_objects.h"
 #include "net/session.h"
 #include "shell/hot_keys.h"
@@ -21,11 +22,12 @@ namespace velko {
 
 FrameServices::FrameServices(CMainFrame& f, CoreObjects& c, Platform& p, HotKeyRegistrar& keys,
                              SettingsStore& settings, CommandSink& commands, ConnectionControl& connection,
-                             std::function<void()> focusInput)
+                             WaitingMessages& waiting, std::function<void()> focusInput)
     : frame(f),
       core(c),
       platform(p),
       hotKeys(keys),
+      messages(waiting),
       trayIcon(f),
       window(f, std::move(focusInput)),
       tray(trayIcon, window, messages, p.scheduler, *this),
@@ -89,7 +91,7 @@ bool StartAnotherCopy(const std::filesystem::path& programFolder) {
 void Application::wireFrameServices() {
   CMainFrame& f = *m_frame;
   m_services = std::make_unique<FrameServices>(f, *m_core, *m_platform, *m_hotKeys, m_settings, *this, *this,
-                                               [this] { focusInput(); });
+                                               m_community->waiting, [this] { focusInput(); });
   FrameServices& s = *m_services;
   s.window.setHidesOnMinimise([&s] { return s.tray.hidesOnMinimise(); });
   s.trayIcon.onDoubleClick = [&s] { s.tray.OnDoubleClick(); };
@@ -98,6 +100,7 @@ void Application::wireFrameServices() {
   m_core->interpreter.clientCommandSeams().bossHide = [&s] { s.tray.HideWindow(); };
   m_hotKeys->onHotKey = [&s](int id) { s.onHotKey(id); };
   s.tray.AddIcon();
+  m_community->attachTray(s.tray);
   m_trayTip = m_core->trayTip.connect([&s](const std::string& tip) { s.tray.SetTrayTip(tip); });
 
   // The close box, "退出", the tray's "退出" and a cancelled first login all close the frame.

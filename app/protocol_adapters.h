@@ -44,9 +44,17 @@ class InterpreterSendingState : public CommandStringState {
   const CommandInterpreter& m_interpreter;
 };
 
-class NoChatWindows : public ChatOpener {
+// The chat windows are made with the frame, after the core objects that open
+// them (the status panel, the player lists): they reach them through here.
+class ChatOpenerRelay : public ChatOpener {
  public:
-  void openChat(const std::string&) override {}
+  void setTarget(ChatOpener* target) { m_target = target; }
+  void openChat(const std::string& record) override {
+    if (m_target) m_target->openChat(record);
+  }
+
+ private:
+  ChatOpener* m_target = nullptr;
 };
 
 }  // namespace velko

@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QStatusBar>
 #include <filesystem>
 
 #include "application.h"
 #include "common/text_codec.h"
+#include "community.h"
 #include "core_objects.h"
 #include "platform/qt/qt_text.h"
 #include "protocol/notice.h"
@@ -95,6 +97,7 @@ void Application::wireServerProtocol() {
   m_protocolReaders.push_back(d.onProfileText().connect([this, &core](const ProfileText& m) {
     HandleProfileText(m, core.profileStore, *m_profileViewer);
   }));
+  wireCommunity();
   m_profileSheet = new CSets(core.profileStore, core.profileSender, core.profileIcons, core.programOptions, m_frame.get());
   m_frame->onAction(MenuKey::QqSettings, [this] {
     if (m_profileSheet) m_profileSheet->showSheet();
@@ -115,6 +118,21 @@ void Application::wireServerProtocol() {
   m_frame->onAction(MenuKey::RelatedWindow, [this] {
     if (m_sidePanel) m_sidePanel->showWindow(SideWindowId::Related);
   });
+}
+
+void Application::wireCommunity() {
+  CoreObjects& core = *m_core;
+  m_community = std::make_unique<Community>(core, *m_platform, m_site, m_settings.programFolder(), *this, *m_frame);
+  Community& c = *m_community;
+  core.chatWindows.setTarget(&c.windows);
+  m_frame->statusBar()->addPermanentWidget(c.indicator);
+  // A double-click on the indicator opens the oldest waiting message (the frame's command 1524).
+  QObject::connect(c.indicator, &MessageIndicator::doubleClicked, m_frame.get(), [&c] {
+    if (c.arrival) c.arrival->openWaiting();
+  });
+  m_protocolReaders.push_back(core.dispatcher.onChatMessage().connect([&c](const ChatMessage& m) {
+    if (c.arrival) c.arrival->receive(m.record);
+  }));
 }
 
 void Application::wireStatusPanel() {

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "core_objects.h"
 #include "platform/qt/qt_user_interface.h"
+#include "protocol/ui/say_to_dialog.h"
 #include "shell/ui/main_frame.h"
 #include "shell/ui/side_panel.h"
 #include "terminal/ui/mud_view.h"
@@ -23,6 +24,7 @@ void Application::createTerminal() {
   callbacks.downloadIcon = [this](int n) {
     if (m_core) m_core->icons.DownloadIcon(n);
   };
+  callbacks.openSayTo = [this](const std::string& name) { openSayTo(m_frame.get(), name, *this, *this, m_platform->ui); };
   callbacks.backColourChanged = [this](const QColor& colour) {
     if (m_sidePanel) m_sidePanel->setBackground(colour);
   };

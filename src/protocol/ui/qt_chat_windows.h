@@ -5,6 +5,8 @@
 // frame and lives until it is closed.
 
 #include <QPointer>
+
+#include "protocol/ui/chat_window.h"
 #include <QWidget>
 #include <string>
 
@@ -14,7 +16,7 @@
 
 namespace velko {
 
-class ChatWindow;
+
 
 class QtChatWindows : public ChatWindows, public ChatOpener {
  public:
