@@ -1,12 +1,12 @@
 #include "application.h"
 
 #include "core_objects.h"
+#include "frame_services.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QProcess>
 #include <QToolButton>
 #include <ctime>
@@ -100,13 +100,6 @@ bool Application::start() {
   return true;
 }
 
-void Application::applySkin() {
-  std::filesystem::path skin = ChooseSkinFile(m_settings);
-  if (skin.empty()) return;
-  QFile f(QString::fromStdString(skin.string()));
-  if (f.open(QIODevice::ReadOnly)) qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
-}
-
 void Application::createFrame() {
   m_frame = std::make_unique<CMainFrame>(m_settings);
   m_platform->ui.setParent(m_frame.get());
@@ -127,6 +120,7 @@ void Application::createFrame() {
   wireCharacterData();
   wireTerminalMenu();
   wireServerProtocol();
+  wireFrameServices();
   refreshCommandStates();  // every subsystem has its items now
   m_core->log.Start();
   m_frame->onCloseRequested = [this] {

@@ -45,6 +45,7 @@ class PumpingSleep;
 class QuickCommands;
 class CMainFrame;
 struct CoreObjects;
+struct FrameServiceObjects;
 struct Platform;
 class CharacterData;
 class IniFile;
@@ -151,7 +152,9 @@ class Application : public CommandSink,
   // The frame's entries of the terminal's context menu, once every
   // subsystem has put its own actions into the frame.
   void wireTerminalMenu();
+  // Skins, banner and help (frame_services_wiring.cpp).
   void applySkin();
+  void wireFrameServices();
   // The server's framed messages and what reads them (protocol_wiring.cpp).
   void createMenuPresenter();
   void wireServerProtocol();
@@ -177,6 +180,8 @@ class Application : public CommandSink,
   QPointer<StatusPanel> m_statusPanel;
   QPointer<SidePanel> m_sidePanel;
   std::unique_ptr<CoreObjects> m_core;
+  // After the core: it queues into the core's downloads.
+  std::unique_ptr<FrameServiceObjects> m_frameServices;
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;
   CommandInputBox* m_inputBox = nullptr;
