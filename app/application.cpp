@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "core_objects.h"
-#include "frame_services.h"
+#include "skin_services.h"
 
 #include <QAction>
 #include <QDialog>
@@ -120,7 +120,7 @@ void Application::createFrame() {
   wireCharacterData();
   wireTerminalMenu();
   wireServerProtocol();
-  wireFrameServices();
+  wireSkinServices();
   refreshCommandStates();  // every subsystem has its items now
   m_core->log.Start();
   m_frame->onCloseRequested = [this] {

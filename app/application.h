@@ -45,7 +45,7 @@ class PumpingSleep;
 class QuickCommands;
 class CMainFrame;
 struct CoreObjects;
-struct FrameServiceObjects;
+struct SkinServices;
 struct Platform;
 class CharacterData;
 class IniFile;
@@ -152,9 +152,9 @@ class Application : public CommandSink,
   // The frame's entries of the terminal's context menu, once every
   // subsystem has put its own actions into the frame.
   void wireTerminalMenu();
-  // Skins, banner and help (frame_services_wiring.cpp).
+  // Skins, banner and help (skins_wiring.cpp).
   void applySkin();
-  void wireFrameServices();
+  void wireSkinServices();
   // The server's framed messages and what reads them (protocol_wiring.cpp).
   void createMenuPresenter();
   void wireServerProtocol();
@@ -181,7 +181,7 @@ class Application : public CommandSink,
   QPointer<SidePanel> m_sidePanel;
   std::unique_ptr<CoreObjects> m_core;
   // After the core: it queues into the core's downloads.
-  std::unique_ptr<FrameServiceObjects> m_frameServices;
+  std::unique_ptr<SkinServices> m_skinServices;
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;
   CommandInputBox* m_inputBox = nullptr;

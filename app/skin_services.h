@@ -1,9 +1,8 @@
 #pragma once
-// The frame's services that live for the whole run beside the core objects:
-// the skin and its menu, the banner, the help menu's commands and the ports
-// they use. Created by applySkin() at start-up (the skin comes first, before
-// any window) and completed by wireFrameServices() once the frame and the
-// core exist.
+// The skin and its menu, the banner, the help menu's commands and the ports
+// they use, for the whole run beside the core objects. Created by applySkin()
+// at start-up (the skin comes first, before any window) and completed by
+// wireSkinServices() once the frame and the core exist.
 
 #include <memory>
 
@@ -18,15 +17,15 @@
 
 namespace velko {
 
-struct FrameServiceObjects {
-  explicit FrameServiceObjects(SettingsStore& settings) : catalog(settings), addresses(LoadWebAddresses(settings)) {}
+struct SkinServices {
+  explicit SkinServices(SettingsStore& settings) : catalog(settings), addresses(LoadWebAddresses(settings)) {}
 
   SkinCatalog catalog;
   StyleSheetSkin skin;
   WebAddresses addresses;
   SystemCalendar calendar;
   QtDesktopLauncher desktop;
-  // From wireFrameServices() on.
+  // From wireSkinServices() on.
   std::unique_ptr<SkinMenu> skinMenu;
   std::unique_ptr<BannerService> banner;
   std::unique_ptr<HelpCommands> help;

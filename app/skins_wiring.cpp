@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core_objects.h"
-#include "frame_services.h"
+#include "skin_services.h"
 #include "shell/shipped_files.h"
 #include "shell/startup.h"
 #include "shell/ui/main_frame.h"
@@ -19,14 +19,14 @@ void Application::applySkin() {
   InstallReport shipped = InstallMissingFiles(ShippedResourceFiles(), m_settings.programFolder());
   for (const auto& failed : shipped.failed) std::fprintf(stderr, "velko: could not write %s\n", failed.c_str());
 
-  m_frameServices = std::make_unique<FrameServiceObjects>(m_settings);
+  m_skinServices = std::make_unique<SkinServices>(m_settings);
   std::filesystem::path chosen = ChooseSkinFile(m_settings);
   // A skin that cannot be read leaves the look Qt starts with.
-  if (!chosen.empty() && m_frameServices->skin.load(chosen)) m_frameServices->skin.apply();
+  if (!chosen.empty() && m_skinServices->skin.load(chosen)) m_skinServices->skin.apply();
 }
 
-void Application::wireFrameServices() {
-  FrameServiceObjects& s = *m_frameServices;
+void Application::wireSkinServices() {
+  SkinServices& s = *m_skinServices;
   s.skinMenu = std::make_unique<SkinMenu>(m_frame->action(MenuKey::LoadSkin), s.catalog, s.skin, m_platform->ui);
 
   s.banner = std::make_unique<BannerService>(m_settings.programFolder(), s.addresses, m_core->downloads, s.calendar);
