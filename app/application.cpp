@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "core_objects.h"
+#include "frame_services.h"
 #include "skin_services.h"
 
 #include <QAction>
@@ -24,6 +25,9 @@
 #include "net/session_socket.h"
 #include "platform/qt/qt_reactor.h"
 #include "protocol/ui/qt_menu_presenter.h"
+#include "protocol/ui/player_list_panel.h"
+#include "protocol/ui/qt_profile_viewer.h"
+#include "protocol/ui/sets.h"
 #include "protocol/ui/status_panel.h"
 #include "shell/ui/side_panel.h"
 #include "platform/qt/qt_scheduler.h"
@@ -123,10 +127,6 @@ void Application::createFrame() {
   wireSkinServices();
   refreshCommandStates();  // every subsystem has its items now
   m_core->log.Start();
-  m_frame->onCloseRequested = [this] {
-    shutdown();
-    return true;
-  };
 
   m_server = ChooseServerAddress(m_commandLine, m_site.address.str());
   // The command line wins for this run; the login dialog takes the address
@@ -138,14 +138,7 @@ void Application::createFrame() {
   m_frame->startClock(QDateTime::currentSecsSinceEpoch());
 
   m_hotKeys = std::make_unique<X11HotKeys>();
-  m_hotKeys->onHotKey = [this](int id) {
-    if (id != kHideHotKeyId) return;
-    if (m_frame->isVisible()) m_frame->hide();
-    else {
-      m_frame->show();
-      m_frame->activateWindow();
-    }
-  };
+  wireFrameServices();
   for (const std::string& message : RegisterFrameHotKeys(*m_hotKeys, m_site.hideKeyModifiers, m_site.hideKeyVirtualKey))
     ShowText(message, true, true);
 
@@ -176,7 +169,6 @@ void Application::wireFrameCommands() {
   });
   f.onAction(MenuKey::Exit, [this] { m_frame->close(); });
   f.onAction(MenuKey::SiteEditor, [this] { RunSiteEditor(m_settings.file("mud.dat"), m_platform->ui, m_frame.get()); });
-  f.onAction(MenuKey::NewWindow, [] { QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); });
 }
 
 bool Application::openSystemConfig() {
@@ -207,15 +199,9 @@ bool Application::openSystemConfig() {
 void Application::shutdown() {
   if (m_shutDown || !m_frame) return;
   m_shutDown = true;
+  // Without the question: a signal, or the question was answered already.
+  if (m_services) m_services->exit.ExitWithoutQuestion();
   stopCommands();
-  if (IsConnected()) SendCommand("quit", false);
-  m_core->characters.SaveStartupData();
-  m_frame->savePlacement();
-  m_frame->saveBarLayout();
-  if (m_hotKeys) {
-    m_hotKeys->unregisterHotKey(kHideHotKeyId);
-    m_hotKeys->unregisterHotKey(kChatHotKeyId);
-  }
 }
 
 void Application::exitNow() {

@@ -57,6 +57,9 @@ class QtReactor;
 class StatusPanel;
 class StatusPanelModel;
 class SidePanel;
+class PlayerListPanel;
+class CSets;
+class QtProfileViewer;
 class Session;
 class SessionLog;
 class SessionSocket;
@@ -65,6 +68,7 @@ class QtUiThread;
 class QtUserInterface;
 class TerminalOutput;
 class X11HotKeys;
+class FrameServices;
 
 class Application : public CommandSink,
                     public TextDisplay,
@@ -160,6 +164,8 @@ class Application : public CommandSink,
   void wireServerProtocol();
   void wireStatusPanel();
   void showAlert(const std::string& text);
+  // The tray, the hide and message keys, the way out (frame_services_wiring.cpp).
+  void wireFrameServices();
 
   SettingsStore m_settings;
   std::string m_commandLine;
@@ -179,17 +185,23 @@ class Application : public CommandSink,
   std::unique_ptr<QtMenuPresenter> m_menuPresenter;
   QPointer<StatusPanel> m_statusPanel;
   QPointer<SidePanel> m_sidePanel;
+  QPointer<PlayerListPanel> m_playerListPanel;
+  QPointer<CSets> m_profileSheet;
+  std::unique_ptr<QtProfileViewer> m_profileViewer;
   std::unique_ptr<CoreObjects> m_core;
   // After the core: it queues into the core's downloads.
   std::unique_ptr<SkinServices> m_skinServices;
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;
+  // Holds the frame and the core by reference: goes first.
+  std::unique_ptr<FrameServices> m_services;
   CommandInputBox* m_inputBox = nullptr;
   FunctionKeyDialog* m_functionKeyDialog = nullptr;
   std::vector<std::function<void()>> m_refreshers;
   Connection m_sessionOpenChanges;
   Connection m_passwordModeChanges;
   std::vector<Connection> m_protocolReaders;
+  Connection m_trayTip;
   bool m_shutDown = false;
   bool m_exitRequested = false;
 };

@@ -1,6 +1,7 @@
 #include "core_objects.h"
 
 #include "sites/character_files.h"
+#include "protocol/profile_scramble.h"
 #include "sites/password_codec.h"
 
 namespace velko {
@@ -22,8 +23,10 @@ CharacterFileSeams characterFiles(Automation& automation) {
   return seams;
 }
 
-AutoLogin::Seams autoLoginSeams(CommandInterpreter& interpreter) {
+AutoLogin::Seams autoLoginSeams(CommandInterpreter& interpreter, Signal<const std::string&>& trayTip) {
   AutoLogin::Seams seams;
+  // After a successful login the tray names the character and the server.
+  seams.setTrayTip = [&trayTip](const std::string& tip) { trayTip.notify(tip); };
   // Only the focus: a prompt seen while the player types must not select
   // (and so let the next key replace) what is in the box.
   seams.focusCommandInput = [i = &interpreter] { i->FocusInput(); };
@@ -57,15 +60,21 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
                  settings.GetProfileString("Options", "PasswordKey", kDefaultPasswordKey), characterFiles(automation)),
       loginProgress(session),
       autoLogin(site, loginProgress, roles.commands, roles.display, roles.status, platform.scheduler,
-                autoLoginSeams(interpreter)),
+                autoLoginSeams(interpreter, trayTip)),
       downloads(platform.scheduler, platform.http),
       icons(site, settings, downloads),
       menuBuilder(menuPresenter, platform.ui),
       menus(menuBuilder, menuCache),
       sending(interpreter),
+      playerLists(site, settings.programFolder(), roles.commands, chatWindows),
       dispatcher(site, roles.commands, roles.display, roles.connection, sending, menuBuilder, menuCache),
-      statusPanel(roles.commands, roles.input, site, menus, onlinePlayers, chatWindows),
+      statusPanel(roles.commands, roles.input, site, menus, playerLists, chatWindows),
       hpLine(roles.status),
-      menuCommand(menus, roles.commands, roles.input, platform.scheduler) {}
+      menuCommand(menus, roles.commands, roles.input, platform.scheduler),
+      profileIcons(settings.programFolder(), [this](int n) { icons.DownloadIcon(n); }),
+      profileStore(site, settings.programFolder(),
+                   settings.GetProfileString("Options", "ProfileKey", kDefaultProfileKey), profileIcons),
+      profileSender(roles.commands, platform.scheduler, profileStore),
+      programOptions(site, settings) {}
 
 }  // namespace velko

@@ -17,6 +17,7 @@
 #include "commands/quick_commands.h"
 #include "commands/ui/pumping_sleep.h"
 #include "common/ini_file.h"
+#include "common/signal.h"
 #include "common/settings_store.h"
 #include "net/login_form.h"
 #include "net/login_prompter.h"
@@ -37,6 +38,11 @@
 #include "protocol/hp_line_parser.h"
 #include "protocol/menu_cache.h"
 #include "protocol/menu_presenter.h"
+#include "protocol/player_lists.h"
+#include "protocol/profile_icons.h"
+#include "protocol/profile_sender.h"
+#include "protocol/profile_store.h"
+#include "protocol/program_options_model.h"
 #include "protocol/server_dispatcher.h"
 #include "protocol/server_menu_builder.h"
 #include "protocol/status_panel_model.h"
@@ -111,6 +117,8 @@ struct CoreObjects {
   // The character; its files are the automation's.
   CharacterData characters;
   LoginProgressOf<Session> loginProgress;
+  // The auto-login's tray tip, for the tray of the frame (built after the core).
+  Signal<const std::string&> trayTip;
   AutoLogin autoLogin;
   // Pictures fetched in the background (player icons).
   DownloadQueue downloads;
@@ -121,12 +129,17 @@ struct CoreObjects {
   MenuCache menuCache;
   ServerMenus menus;
   InterpreterSendingState sending;
-  NobodyOnline onlinePlayers;
   NoChatWindows chatWindows;
+  PlayerLists playerLists;
   ServerDispatcher dispatcher;
   StatusPanelModel statusPanel;
   HpLineParser hpLine;
   ServerMenuCommand menuCommand;
+  // The player's own profile and the program options of its sheet.
+  ProfileIcons profileIcons;
+  ProfileStore profileStore;
+  ProfileSender profileSender;
+  ProgramOptionsModel programOptions;
 };
 
 }  // namespace velko

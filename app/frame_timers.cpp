@@ -1,10 +1,12 @@
-// The session, the timers, the character data, the auto-login and the
-// downloads share the frame's scheduler, where starting a number that runs
+// The session, the timers, the character data, the auto-login, the
+// downloads, the tray and the profile sender share the frame's scheduler, where starting a number that runs
 // replaces it: their timer numbers must all differ, or one silently stops
 // another.
 #include "automation/timer_dialog_model.h"
 #include "net/session.h"
+#include "protocol/profile_sender.h"
 #include "shell/download_queue.h"
+#include "shell/tray_notice.h"
 #include "sites/auto_login.h"
 #include "sites/character_data.h"
 
@@ -14,7 +16,8 @@ namespace {
 constexpr int kFrameTimers[] = {Session::loginTimer,          Session::reconnectTimer,
                                 Session::connectTimeoutTimer, Session::heldTailTimer,
                                 TimerDialogModel::kTickTimerId, CharacterData::pauseTimer,
-                                AutoLogin::pauseTimer,        DownloadQueue::downloadTimer};
+                                AutoLogin::pauseTimer,        DownloadQueue::downloadTimer,
+                                TrayNotice::flashTimer,       ProfileSender::saveTimer};
 
 constexpr bool allDistinct() {
   for (int a : kFrameTimers) {

@@ -1,9 +1,7 @@
 #pragma once
 // The small answers the protocol's readers need of other parts: the status
 // panel's menus through the menu builder and cache, the menu command's items,
-// the frame's sending flag, and the player lists and chat windows, which a
-// later part of the client brings (until then nobody is online and no chat
-// window opens).
+// the frame's sending flag, and the chat windows.
 
 #include <optional>
 #include <string>
@@ -13,7 +11,6 @@
 #include "platform/roles/command_string_state.h"
 #include "protocol/chat_opener.h"
 #include "protocol/menu_cache.h"
-#include "protocol/online_player_lookup.h"
 #include "protocol/server_menu_builder.h"
 #include "protocol/status_panel_menus.h"
 #include "sites/site_record.h"
@@ -45,11 +42,6 @@ class InterpreterSendingState : public CommandStringState {
 
  private:
   const CommandInterpreter& m_interpreter;
-};
-
-class NobodyOnline : public OnlinePlayerLookup {
- public:
-  bool isOnline(const std::string&) const override { return false; }
 };
 
 class NoChatWindows : public ChatOpener {

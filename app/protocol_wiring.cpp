@@ -12,6 +12,10 @@
 #include "platform/qt/qt_text.h"
 #include "protocol/notice.h"
 #include "protocol/ui/notice_window.h"
+#include "protocol/profile_messages.h"
+#include "protocol/ui/player_list_panel.h"
+#include "protocol/ui/qt_profile_viewer.h"
+#include "protocol/ui/sets.h"
 #include "protocol/ui/qt_menu_presenter.h"
 #include "protocol/ui/status_panel.h"
 #include "shell/icon_downloads.h"
@@ -63,6 +67,11 @@ void Application::wireServerProtocol() {
   core.session.seams().dispatchServerMessage = [&d](const std::string& frame) { d.DispatchServerMessage(frame); };
   d.setListReader('0', &core.statusPanel.locationReader());
   d.setListReader('1', &core.statusPanel.inventoryReader());
+  d.setListReader('2', &core.playerLists);
+  core.playerLists.load();
+  m_playerListPanel = new PlayerListPanel(core.playerLists, *this, m_frame.get());
+  // The "who" button and "查询在线用户(&W)" show the online players.
+  core.pad.setShowPlayerList([&core] { core.playerLists.ShowPlayerList(PlayerListKind::Online); });
 
   m_protocolReaders.push_back(d.onRoomExits().connect([&core](const RoomExits& m) { core.pad.SetRoomExits(m.exits); }));
   m_protocolReaders.push_back(d.onStatusText().connect([this](const StatusText& m) { SetStatusPaneText(m.text); }));
@@ -76,9 +85,20 @@ void Application::wireServerProtocol() {
     if (m_sidePanel) m_sidePanel->addPublicText(m.text);
     if (core.automation.switches().triggersEnabled()) core.automation.OfferLine(m.text, 0);
   }));
-  // A picture that arrived is drawn where the terminal waits for it.
-  m_protocolReaders.push_back(
-      core.downloads.onFileReady.connect([this](const std::filesystem::path&) { m_view->viewport()->update(); }));
+  // A picture that arrived is drawn where the terminal and the profiles wait for it.
+  m_protocolReaders.push_back(core.downloads.onFileReady.connect([this, &core](const std::filesystem::path& file) {
+    m_view->viewport()->update();
+    core.profileIcons.fileReady(file);
+  }));
+  // Profiles: the player's own is kept and stored, another's is shown.
+  m_profileViewer = std::make_unique<QtProfileViewer>(core.profileIcons, m_frame.get());
+  m_protocolReaders.push_back(d.onProfileText().connect([this, &core](const ProfileText& m) {
+    HandleProfileText(m, core.profileStore, *m_profileViewer);
+  }));
+  m_profileSheet = new CSets(core.profileStore, core.profileSender, core.profileIcons, core.programOptions, m_frame.get());
+  m_frame->onAction(MenuKey::QqSettings, [this] {
+    if (m_profileSheet) m_profileSheet->showSheet();
+  });
 
   LineConsumers& lines = core.session.lineConsumers();
   lines.parseHpLine = [&core](const std::string& line) { core.hpLine.ParseHpLine(line); };

@@ -12,16 +12,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QScreen>
-#include <QRegularExpression>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
 
 #include "common/text_codec.h"
+#include "e2e/demo_world.h"
 #include "e2e/running_client.h"
 #include "platform/qt/qt_text.h"
 #include "protocol/status_panel_model.h"
@@ -38,77 +36,6 @@ namespace velko::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The demo world on free ports of its own, ended with the test.
-class DemoWorld {
- public:
-  explicit DemoWorld(const fs::path& data) {
-    m_process.setProgram(QStringLiteral(VELKO_DEMO_WORLD));
-    m_process.setArguments({"--port", "0", "--http-port", "0", "--data", QString::fromStdString(data.string())});
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start();
-    if (!m_process.waitForStarted(kWaitMs)) return;
-    // "demo-world: game 127.0.0.1:P icons 127.0.0.1:Q"
-    QByteArray out;
-    waitUntil([&] {
-      out += m_process.readAllStandardOutput();
-      return out.contains('\n');
-    });
-    QRegularExpression form(QStringLiteral("game 127\\.0\\.0\\.1:(\\d+)"));
-    QRegularExpressionMatch m = form.match(QString::fromLatin1(out));
-    if (m.hasMatch()) m_port = m.captured(1).toUShort();
-  }
-  ~DemoWorld() {
-    m_process.terminate();
-    if (!m_process.waitForFinished(kWaitMs)) m_process.kill();
-    m_process.waitForFinished(kWaitMs);
-  }
-  quint16 port() const { return m_port; }
-
- private:
-  QProcess m_process;
-  quint16 m_port = 0;
-};
-
-// A new character made the way a player makes one, over a plain connection:
-// the name, the password twice, a Chinese name and a gender, then "quit".
-bool createCharacter(quint16 port, const std::string& id, const std::string& password, const std::string& chineseName) {
-  QTcpSocket socket;
-  socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-  if (!socket.waitForConnected(kWaitMs)) {
-    ADD_FAILURE() << "no connection: " << socket.errorString().toStdString();
-    return false;
-  }
-  QByteArray seen;
-  auto waitFor = [&](const std::string& text) {
-    const QByteArray wanted = QByteArray::fromStdString(text);
-    const bool found = waitUntil([&] {
-      QByteArray got = socket.readAll();
-      // The world takes the echo before a password and waits for our answer.
-      if (got.contains("\xff\xfb\x01")) socket.write("\xff\xfd\x01");
-      if (got.contains("\xff\xfc\x01")) socket.write("\xff\xfe\x01");
-      seen += got;
-      return seen.contains(wanted);
-    });
-    seen.clear();
-    return found;
-  };
-  auto say = [&](const std::string& line) { socket.write(QByteArray::fromStdString(line + "\r\n")); };
-  if (!waitFor(gbk(u8"您的英文名字"))) return false;
-  say(id);
-  if (!waitFor(gbk(u8"请设定这个新角色的密码"))) return false;
-  say(password);
-  if (!waitFor(gbk(u8"请再输入一次密码确认"))) return false;
-  say(password);
-  if (!waitFor(gbk(u8"请输入您的中文名字"))) return false;
-  say(chineseName);
-  if (!waitFor("(f)")) return false;
-  say("m");
-  if (!waitFor(gbk(u8"中央广场"))) return false;
-  say("quit");
-  socket.waitForDisconnected(kWaitMs);
-  return true;
-}
 
 std::vector<std::string> texts(const StatusPanelModel& model, int list) {
   std::vector<std::string> out;

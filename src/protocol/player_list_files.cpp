@@ -1,0 +1,71 @@
+#include "protocol/player_list_files.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "common/paths.h"
+
+namespace velko {
+
+namespace {
+
+// safePathComponent already keeps a name inside its folder; this checks the
+// one thing the player lists rely on, whatever that helper becomes: the
+// result is a single component that is neither "." nor "..".
+std::string fileComponent(std::string_view text) {
+  std::string name = safePathComponent(text);
+  std::replace(name.begin(), name.end(), '/', '_');
+  std::replace(name.begin(), name.end(), '\0', '_');
+  if (name.empty() || name == "." || name == "..") name = "_" + name;
+  return name;
+}
+
+std::filesystem::path qqdatFolder(const std::filesystem::path& programFolder) { return programFolder / "qqdat"; }
+
+}  // namespace
+
+std::filesystem::path hotListFile(const std::filesystem::path& programFolder, std::string_view title) {
+  return qqdatFolder(programFolder) / (fileComponent(title) + ".hot");
+}
+
+std::filesystem::path historyListFile(const std::filesystem::path& programFolder, std::string_view user,
+                                      std::string_view title) {
+  return qqdatFolder(programFolder) / fileComponent(user) / (fileComponent(title) + ".hot");
+}
+
+std::vector<std::string> readRecordFile(const std::filesystem::path& file) {
+  std::vector<std::string> records;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return records;
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string line;
+  for (char c : bytes) {
+    // CR and LF are never the second byte of a GBK character, so a byte scan is safe here.
+    if (c == '\r') continue;
+    if (c == '\n') {
+      if (!line.empty()) records.push_back(std::move(line));
+      line.clear();
+      continue;
+    }
+    line += c;
+  }
+  if (!line.empty()) records.push_back(std::move(line));
+  return records;
+}
+
+bool writeRecordFile(const std::filesystem::path& file, const std::vector<std::string>& records) {
+  if (!CreateFolderPath(file.parent_path())) return false;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  for (const std::string& record : records) {
+    std::string line = record;
+    std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
+    if (line.empty()) continue;
+    out << line << "\r\n";
+  }
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+}  // namespace velko

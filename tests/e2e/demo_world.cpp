@@ -1,0 +1,101 @@
+#include "e2e/demo_world.h"
+
+#include <QRegularExpression>
+
+#include "common/text_codec.h"
+#include "e2e/running_client.h"
+
+namespace velko::e2e {
+
+namespace {
+
+// Answers the echo the world offers before a password, as a telnet client does.
+void answerEcho(QTcpSocket& socket, const QByteArray& got) {
+  if (got.contains("\xff\xfb\x01")) socket.write("\xff\xfd\x01");
+  if (got.contains("\xff\xfc\x01")) socket.write("\xff\xfe\x01");
+}
+
+}  // namespace
+
+DemoWorld::DemoWorld(const std::filesystem::path& data) {
+  m_process.setProgram(QStringLiteral(VELKO_DEMO_WORLD));
+  m_process.setArguments({"--port", "0", "--http-port", "0", "--data", QString::fromStdString(data.string())});
+  m_process.setProcessChannelMode(QProcess::SeparateChannels);
+  m_process.start();
+  if (!m_process.waitForStarted(kWaitMs)) return;
+  // "demo-world: game 127.0.0.1:P icons 127.0.0.1:Q"
+  QByteArray out;
+  waitUntil([&] {
+    out += m_process.readAllStandardOutput();
+    return out.contains('\n');
+  });
+  const QRegularExpression form(QStringLiteral("game 127\\.0\\.0\\.1:(\\d+)"));
+  const QRegularExpressionMatch m = form.match(QString::fromLatin1(out));
+  if (m.hasMatch()) m_port = m.captured(1).toUShort();
+}
+
+DemoWorld::~DemoWorld() {
+  m_process.terminate();
+  if (!m_process.waitForFinished(kWaitMs)) m_process.kill();
+  m_process.waitForFinished(kWaitMs);
+}
+
+bool WorldPeer::logIn(quint16 port, const std::string& id, const std::string& password) {
+  m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+  if (!m_socket.waitForConnected(kWaitMs)) return false;
+  if (!waitFor(gbk(u8"您的英文名字"))) return false;
+  say(id);
+  if (!waitFor(gbk(u8"请输入该角色的密码"))) return false;
+  say(password);
+  return waitFor(gbk(u8"登录成功"));
+}
+
+void WorldPeer::say(const std::string& line) { m_socket.write(QByteArray::fromStdString(line + "\r\n")); }
+
+bool WorldPeer::waitFor(const std::string& text) {
+  const QByteArray wanted = QByteArray::fromStdString(text);
+  const bool found = waitUntil([&] {
+    const QByteArray got = m_socket.readAll();
+    answerEcho(m_socket, got);
+    m_seen += got;
+    m_all += got;
+    return m_seen.contains(wanted);
+  });
+  if (found) m_seen.remove(0, m_seen.indexOf(wanted) + wanted.size());
+  return found;
+}
+
+bool createCharacter(quint16 port, const std::string& id, const std::string& password, const std::string& chineseName) {
+  QTcpSocket s;
+  s.connectToHost(QStringLiteral("127.0.0.1"), port);
+  if (!s.waitForConnected(kWaitMs)) return false;
+  QByteArray seen;
+  auto waitFor = [&](const std::string& text) {
+    const QByteArray wanted = QByteArray::fromStdString(text);
+    const bool found = waitUntil([&] {
+      const QByteArray got = s.readAll();
+      answerEcho(s, got);
+      seen += got;
+      return seen.contains(wanted);
+    });
+    seen.clear();
+    return found;
+  };
+  auto say = [&](const std::string& line) { s.write(QByteArray::fromStdString(line + "\r\n")); };
+  if (!waitFor(gbk(u8"您的英文名字"))) return false;
+  say(id);
+  if (!waitFor(gbk(u8"请设定这个新角色的密码"))) return false;
+  say(password);
+  if (!waitFor(gbk(u8"请再输入一次密码确认"))) return false;
+  say(password);
+  if (!waitFor(gbk(u8"请输入您的中文名字"))) return false;
+  say(chineseName);
+  if (!waitFor("(f)")) return false;
+  say("m");
+  if (!waitFor(gbk(u8"中央广场"))) return false;
+  say("quit");
+  s.waitForDisconnected(kWaitMs);
+  return true;
+}
+
+}  // namespace velko::e2e
