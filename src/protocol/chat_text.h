@@ -1,0 +1,22 @@
+#pragma once
+// The texts of an instant message on their way to and from the server. A
+// chat record is key=value; pairs, so the text a player sends may hold no
+// ";" or "=", and its line breaks travel as "$$".
+
+#include <string>
+#include <string_view>
+
+namespace velko {
+
+// The text made safe for "ctell": every CR LF becomes "$$", ";" becomes "；"
+// and "=" becomes "＝"; CR, LF and the bytes 0x01, 0x02, 0x08 and 0x7F that
+// are left are removed. Double-byte characters pass whole.
+std::string SanitizeChatText(std::string_view text);
+
+// Every "$$" (where a character starts) made a CR LF.
+std::string ChatMarksToLineBreaks(std::string_view text);
+
+// Every occurrence of the ASCII text `from` that starts a character replaced.
+std::string ReplaceAligned(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace velko
