@@ -3,12 +3,12 @@
 #include "community.h"
 #include "core_objects.h"
 #include "frame_services.h"
+#include "skin_services.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QProcess>
 #include <QToolButton>
 #include <ctime>
@@ -105,13 +105,6 @@ bool Application::start() {
   return true;
 }
 
-void Application::applySkin() {
-  std::filesystem::path skin = ChooseSkinFile(m_settings);
-  if (skin.empty()) return;
-  QFile f(QString::fromStdString(skin.string()));
-  if (f.open(QIODevice::ReadOnly)) qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
-}
-
 void Application::createFrame() {
   m_frame = std::make_unique<CMainFrame>(m_settings);
   m_platform->ui.setParent(m_frame.get());
@@ -132,6 +125,7 @@ void Application::createFrame() {
   wireCharacterData();
   wireTerminalMenu();
   wireServerProtocol();
+  wireSkinServices();
   refreshCommandStates();  // every subsystem has its items now
   m_core->log.Start();
 

@@ -45,6 +45,7 @@ class PumpingSleep;
 class QuickCommands;
 class CMainFrame;
 struct CoreObjects;
+struct SkinServices;
 struct Platform;
 class CharacterData;
 class IniFile;
@@ -156,7 +157,9 @@ class Application : public CommandSink,
   // The frame's entries of the terminal's context menu, once every
   // subsystem has put its own actions into the frame.
   void wireTerminalMenu();
+  // Skins, banner and help (skins_wiring.cpp).
   void applySkin();
+  void wireSkinServices();
   // The server's framed messages and what reads them (protocol_wiring.cpp).
   void createMenuPresenter();
   void wireServerProtocol();
@@ -188,6 +191,8 @@ class Application : public CommandSink,
   QPointer<CSets> m_profileSheet;
   std::unique_ptr<QtProfileViewer> m_profileViewer;
   std::unique_ptr<CoreObjects> m_core;
+  // After the core: it queues into the core's downloads.
+  std::unique_ptr<SkinServices> m_skinServices;
   // The automation's menu actions; they hold the core's automation.
   std::unique_ptr<AutomationActions> m_automationActions;
   // Holds the frame and the core by reference: goes first.

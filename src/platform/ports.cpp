@@ -1,4 +1,6 @@
 // The ports are interfaces; this file gives the platform module a body.
+#include "platform/calendar.h"
+#include "platform/desktop_launcher.h"
 #include "platform/http_fetcher.h"
 #include "platform/reactor.h"
 #include "platform/scheduler.h"

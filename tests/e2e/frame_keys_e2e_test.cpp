@@ -38,7 +38,7 @@ TEST_F(Frame, EveryMenuRowIsWired) {
     QAction* a = frame().action(row.key);
     if (!a || !(a->property("wired").toBool() || a->property("quick").toBool())) unwired.push_back(row.name);
   }
-  const std::vector<std::string> notYetOffered = {"help", "history", "bbs", "update"};
+  const std::vector<std::string> notYetOffered = {};
   EXPECT_EQ(unwired, notYetOffered);
 }
 

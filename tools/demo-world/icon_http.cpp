@@ -1,6 +1,9 @@
 #include "icon_http.h"
 
+#include <cctype>
+
 #include "icon_picture.h"
+#include "web_pages.h"
 
 namespace velko::demo {
 
@@ -26,9 +29,31 @@ int iconNumber(std::string_view path) {
   return n;
 }
 
+// The Host header's value, or the loopback address of the default port.
+std::string hostOf(std::string_view head) {
+  std::size_t at = 0;
+  while ((at = head.find("\r\n", at)) != std::string_view::npos) {
+    at += 2;
+    std::string_view line = head.substr(at, head.find("\r\n", at) - at);
+    if (line.size() > 5 && (line.substr(0, 5) == "Host:" || line.substr(0, 5) == "host:")) {
+      std::string_view value = line.substr(5);
+      while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+      // Only what an address may hold goes into the file we hand out.
+      bool plain = !value.empty() && value.size() < 64;
+      for (char c : value)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']'))
+          plain = false;
+      if (plain) return std::string(value);
+    }
+  }
+  return "127.0.0.1:6717";
+}
+
 }  // namespace
 
-std::optional<std::string> IconHttp::respond(std::string_view request) {
+std::optional<std::string> IconHttp::respond(std::string_view request) { return respond(request, localDateText()); }
+
+std::optional<std::string> IconHttp::respond(std::string_view request, std::string_view today) {
   std::size_t headEnd = request.find("\r\n\r\n");
   if (headEnd == std::string_view::npos) {
     if (request.size() < kMaxRequestBytes) return std::nullopt;
@@ -41,6 +66,10 @@ std::optional<std::string> IconHttp::respond(std::string_view request) {
   std::string_view method = first.substr(0, a);
   std::string_view path = first.substr(a + 1, b - a - 1);
   if (method != "GET") return reply("405 Method Not Allowed", "", "");
+  if (path == "/img/banner.gif") return reply("200 OK", "image/gif", bannerGif());
+  if (path == "/img/ad.ini") return reply("200 OK", "text/plain", bannerSettings(hostOf(request.substr(0, headEnd)), today));
+  if (path == "/") return reply("200 OK", "text/html; charset=utf-8", homePage());
+  if (path == "/bbs/") return reply("200 OK", "text/html; charset=utf-8", forumPage());
   int n = iconNumber(path);
   if (n < 0) return reply("404 Not Found", "", "");
   return reply("200 OK", "image/gif", iconGif(n));

@@ -7,6 +7,7 @@
 
 #include "icon_http.h"
 #include "icon_picture.h"
+#include "web_pages.h"
 
 namespace velko::demo {
 namespace {
@@ -127,6 +128,35 @@ TEST(IconHttp, ServesIconsAndRefusesEverythingElse) {
     ASSERT_TRUE(answer) << c.request;
     EXPECT_EQ(answer->substr(9, 3), c.status) << c.request;
   }
+}
+
+std::string bodyOf(const std::string& response) { return response.substr(response.find("\r\n\r\n") + 4); }
+
+TEST(IconHttp, ServesTheBannerAndItsSettingsDatedTodayForTheAskedHost) {
+  auto ini = IconHttp::respond("GET /img/ad.ini HTTP/1.1\r\nHost: 10.0.0.5:7001\r\n\r\n", "20260307");
+  ASSERT_TRUE(ini);
+  EXPECT_EQ(ini->substr(9, 3), "200");
+  EXPECT_EQ(bodyOf(*ini),
+            "[down]\r\nredown=1\r\ngif=http://10.0.0.5:7001/img/banner.gif\r\nurl=http://10.0.0.5:7001/\r\n"
+            "date=20260307\r\n");
+  // A Host that could smuggle lines into the file is not echoed.
+  auto odd = IconHttp::respond("GET /img/ad.ini HTTP/1.1\r\nHost: a\rb=c\r\n\r\n", "20260307");
+  ASSERT_TRUE(odd);
+  EXPECT_NE(bodyOf(*odd).find("gif=http://127.0.0.1:6717/img/banner.gif\r\n"), std::string::npos);
+
+  auto gif = IconHttp::respond("GET /img/banner.gif HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(gif);
+  DecodedGif g = decodeGif(bodyOf(*gif));
+  ASSERT_TRUE(g.ok);
+  EXPECT_EQ(g.width, 128);
+  EXPECT_EQ(g.height, 32);
+  for (const char* page : {"/", "/bbs/"}) {
+    auto r = IconHttp::respond(std::string("GET ") + page + " HTTP/1.1\r\n\r\n");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->substr(9, 3), "200") << page;
+    EXPECT_EQ(bodyOf(*r).substr(0, 9), "<!DOCTYPE") << page;
+  }
+  EXPECT_EQ(localDateText().size(), 8u);
 }
 
 TEST(IconHttp, WaitsForTheWholeHeadWithinItsBound) {
