@@ -77,6 +77,8 @@ Automation* Application::automation() const { return m_core ? &m_core->automatio
 DirectionPad* Application::pad() const { return m_core ? &m_core->pad : nullptr; }
 CharacterData* Application::characters() const { return m_core ? &m_core->characters : nullptr; }
 AutoLogin* Application::autoLogin() const { return m_core ? &m_core->autoLogin : nullptr; }
+PlayerLists* Application::playerLists() const { return m_core ? &m_core->playerLists : nullptr; }
+PlayerListPanel* Application::playerListPanel() const { return m_playerListPanel; }
 StatusPanel* Application::statusPanel() const { return m_statusPanel; }
 SidePanel* Application::sidePanel() const { return m_sidePanel; }
 StatusPanelModel* Application::statusPanelModel() const { return m_core ? &m_core->statusPanel : nullptr; }

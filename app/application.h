@@ -56,6 +56,7 @@ class QtMenuPresenter;
 class QtReactor;
 class StatusPanel;
 class StatusPanelModel;
+class PlayerLists;
 class SidePanel;
 class PlayerListPanel;
 class CSets;
@@ -111,6 +112,9 @@ class Application : public CommandSink,
   SettingsStore& settings() { return m_settings; }
   StatusPanel* statusPanel() const;
   StatusPanelModel* statusPanelModel() const;
+  PlayerLists* playerLists() const;
+  Community* community() const { return m_community.get(); }
+  PlayerListPanel* playerListPanel() const;
   SidePanel* sidePanel() const;
   SiteRecord& site() { return m_site; }
 

@@ -47,7 +47,7 @@ bool WorldPeer::logIn(quint16 port, const std::string& id, const std::string& pa
   say(id);
   if (!waitFor(gbk(u8"请输入该角色的密码"))) return false;
   say(password);
-  return waitFor(gbk(u8"登录成功"));
+  return waitFor(gbk(u8"欢迎回来"));
 }
 
 void WorldPeer::say(const std::string& line) { m_socket.write(QByteArray::fromStdString(line + "\r\n")); }

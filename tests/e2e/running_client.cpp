@@ -94,6 +94,7 @@ void RunningClient::watchModals() {
     QTest::mouseClick(select->enterButton(), Qt::LeftButton);
     return;
   }
+  if (m_expectedModal && m_expectedModal(modal)) return;
   std::string seen = modal->windowTitle().toStdString();
   if (auto* box = qobject_cast<QMessageBox*>(modal)) seen += ": " + box->text().toStdString();
   m_unexpected.push_back(seen);

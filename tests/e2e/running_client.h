@@ -71,6 +71,8 @@ class RunningClient {
   // Titles and texts of the modal windows that came up unasked for and were closed.
   const std::vector<std::string>& unexpectedDialogs() const { return m_unexpected; }
   int siteDialogRows() const { return m_siteDialogRows; }
+  // Modal windows the test waits for itself (not closed as unexpected).
+  void expectModal(std::function<bool(QWidget*)> expected) { m_expectedModal = std::move(expected); }
 
   // The ring, oldest line first; the last one is the line still being written.
   std::vector<std::string> ringLines() const;
@@ -93,6 +95,7 @@ class RunningClient {
   std::vector<LoginSeen> m_loginDialogs;
   std::vector<std::string> m_unexpected;
   int m_siteDialogRows = -1;
+  std::function<bool(QWidget*)> m_expectedModal;
   QTimer m_modalWatch;
 };
 
