@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core_objects.h"
+#include "shell/banner_service.h"
 #include "platform/qt/qt_scheduler.h"
 
 namespace velko {
@@ -11,7 +12,7 @@ Community::Community(CoreObjects& core, Platform& platform, SiteRecord& site, co
                      CommandSink& commands, QWidget& frame)
     : history(site, programFolder),
       icons(programFolder, core.icons),
-      context{commands, platform.ui, core.playerLists, history, icons, site},
+      context{commands, platform.ui, core.playerLists, history, icons, site, this},
       windows(context, &frame),
       queue(windows),
       indicator(new MessageIndicator(std::make_unique<QtScheduler>(), &frame)),
@@ -29,6 +30,15 @@ void Community::attachTray(TrayNotice& tray) {
 }
 
 bool Community::isMinimised() const { return m_frame.isMinimized(); }
+
+ChatBannerView Community::banner() {
+  if (m_banner == nullptr) return {};
+  const std::filesystem::path settings = m_banner->settingsFile();
+  ChatBannerView view;
+  view.picture = m_banner->BannerPicture(settings);
+  view.address = m_banner->UpdateBanner(settings);
+  return view;
+}
 
 void Community::showHotList() { m_players.ShowPlayerList(PlayerListKind::Hot); }
 

@@ -23,6 +23,7 @@ class QWidget;
 
 namespace velko {
 
+class BannerService;
 class CommandSink;
 class PlayerLists;
 class TrayNotice;
@@ -30,7 +31,7 @@ struct CoreObjects;
 struct Platform;
 struct SiteRecord;
 
-class Community : public FrameWindowState, public HotListView {
+class Community : public FrameWindowState, public HotListView, public ChatBanner {
  public:
   Community(CoreObjects& core, Platform& platform, SiteRecord& site, const std::filesystem::path& programFolder,
             CommandSink& commands, QWidget& frame);
@@ -38,10 +39,13 @@ class Community : public FrameWindowState, public HotListView {
 
   // The tray exists: an arriving message may flash it from now on.
   void attachTray(TrayNotice& tray);
+  // The banner's rules exist: chat windows opened from now on show it.
+  void attachBanner(BannerService& banner) { m_banner = &banner; }
 
   // FrameWindowState, HotListView
   bool isMinimised() const override;
   void showHotList() override;
+  ChatBannerView banner() override;
 
   ChatHistory history;
   ChatIconDownloads icons;
@@ -58,6 +62,7 @@ class Community : public FrameWindowState, public HotListView {
   QWidget& m_frame;
   PlayerLists& m_players;
   std::filesystem::path m_programFolder;
+  BannerService* m_banner = nullptr;
 };
 
 }  // namespace velko

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "community.h"
 #include "core_objects.h"
 #include "skin_services.h"
 #include "shell/shipped_files.h"
@@ -31,6 +32,7 @@ void Application::wireSkinServices() {
 
   s.banner = std::make_unique<BannerService>(m_settings.programFolder(), s.addresses, m_core->downloads, s.calendar);
   s.banner->RefreshBannerSettings();
+  if (m_community) m_community->attachBanner(*s.banner);
 
   s.help = std::make_unique<HelpCommands>(m_settings.programFolder(), s.addresses, s.desktop, m_platform->ui, *this,
                                           *this);

@@ -66,4 +66,18 @@ class ChatIcons {
   virtual void missingIcon(int n) = 0;
 };
 
+// The advertisement banner at the foot of a chat window: its picture and
+// the address a click on it opens (both from the banner settings file).
+struct ChatBannerView {
+  std::filesystem::path picture;
+  std::string address;
+};
+
+class ChatBanner {
+ public:
+  virtual ~ChatBanner() = default;
+  // Asked once by each chat window as it opens.
+  virtual ChatBannerView banner() = 0;
+};
+
 }  // namespace velko

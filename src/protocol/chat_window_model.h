@@ -26,6 +26,8 @@ struct ChatContext {
   ChatHistory& history;
   ChatIcons& icons;
   const SiteRecord& site;
+  // Nothing where no banner is kept.
+  ChatBanner* banner = nullptr;
 };
 
 // The sender's picture: the icon file to show, and whether it is an animated

@@ -1,5 +1,8 @@
 #include "protocol/ui/chat_window.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "platform/qt/qt_text.h"
@@ -38,6 +42,7 @@ ChatWindow::ChatWindow(ChatContext& context, ChatMode mode, const std::string& r
                        std::unique_ptr<Scheduler> scheduler, QWidget* parent)
     : QDialog(parent),
       m_scheduler(std::move(scheduler)),
+      m_bannerSource(context.banner),
       m_model(std::make_unique<ChatWindowModel>(context, mode, record)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
@@ -59,6 +64,26 @@ ChatWindow::ChatWindow(ChatContext& context, ChatMode mode, const std::string& r
 ChatWindow::~ChatWindow() {
   m_scheduler->stopTimer(kAnimationTimer);
   m_scheduler->stopTimer(kCloseTimer);
+}
+
+// The banner: its picture (animated when it is a GIF of several frames) and
+// a click that opens its address with the desktop's handler.
+void ChatWindow::addBanner(QVBoxLayout& layout) {
+  if (m_bannerSource == nullptr) return;
+  const ChatBannerView view = m_bannerSource->banner();
+  auto* movie = new QMovie(QString::fromStdString(view.picture.string()), QByteArray(), this);
+  if (!movie->isValid()) {
+    delete movie;
+    return;
+  }
+  m_banner = new QLabel;
+  m_banner->setAlignment(Qt::AlignCenter);
+  m_banner->setMovie(movie);
+  m_bannerAddress = QString::fromStdString(view.address);
+  if (!m_bannerAddress.isEmpty()) m_banner->setCursor(Qt::PointingHandCursor);
+  m_banner->installEventFilter(this);
+  movie->start();
+  layout.addWidget(m_banner);
 }
 
 void ChatWindow::buildWidgets() {
@@ -129,6 +154,7 @@ void ChatWindow::buildWidgets() {
   layout->addLayout(emoteRow);
   layout->addWidget(m_history);
   layout->addLayout(m_buttons);
+  addBanner(*layout);
 
   // The send button's own mnemonic is Alt+S in send mode; elsewhere this shortcut stands in.
   m_altS = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
@@ -253,6 +279,10 @@ bool ChatWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
     m_model->pictureClicked();
+    return true;
+  }
+  if (watched == m_banner && event->type() == QEvent::MouseButtonRelease && !m_bannerAddress.isEmpty()) {
+    QDesktopServices::openUrl(QUrl(m_bannerAddress));
     return true;
   }
   return QDialog::eventFilter(watched, event);

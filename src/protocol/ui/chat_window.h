@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QMovie;
 class QPushButton;
 class QShortcut;
@@ -49,6 +50,7 @@ class ChatWindow : public QDialog {
   QPushButton* historyButton() const { return m_historyButton; }
   QPushButton* lastButton() const { return m_last; }
   QPushButton* hotButton() const { return m_hot; }
+  QLabel* bannerLabel() const { return m_banner; }
   // Buttons of the bottom row, left to right, as laid out now.
   QList<QPushButton*> buttonRow() const;
 
@@ -60,6 +62,7 @@ class ChatWindow : public QDialog {
 
  private:
   void buildWidgets();
+  void addBanner(QVBoxLayout& layout);
   void showModel();
   void layOutButtons();
   void loadPicture();
@@ -68,6 +71,9 @@ class ChatWindow : public QDialog {
   void nextFrame();
 
   std::unique_ptr<Scheduler> m_scheduler;
+  ChatBanner* m_bannerSource = nullptr;
+  QLabel* m_banner = nullptr;
+  QString m_bannerAddress;
   std::unique_ptr<ChatWindowModel> m_model;
   QGroupBox* m_peerBox = nullptr;
   QLabel* m_picture = nullptr;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTextEdit>
+#include <fstream>
 
 #include "common/text_codec.h"
 #include "protocol/chat_fakes.h"
@@ -246,6 +247,40 @@ TEST_F(ChatWindowTest, ThePlayerListsOpenAWindowForWritingAndTheQueueOneForReadi
   reading->close();
   runDeferredDeletes();
   EXPECT_FALSE(windows.lastOpened());
+}
+
+}  // namespace
+}  // namespace velko
+
+namespace velko {
+namespace {
+
+struct FixedBanner : ChatBanner {
+  ChatBannerView view;
+  int asked = 0;
+  ChatBannerView banner() override {
+    ++asked;
+    return view;
+  }
+};
+
+TEST_F(ChatWindowTest, TheBannerShowsItsPictureAndAMissingPictureShowsNone) {
+  FixedBanner banner;
+  context.banner = &banner;
+  banner.view.picture = home.path() / "banner.gif";
+  banner.view.address = "http://127.0.0.1:6717/";
+  std::ofstream(banner.view.picture, std::ios::binary) << twoFrameGif();
+  QPointer<ChatWindow> shown = open(ChatMode::Send, "name=" + gbk(u8"张三") + ";ID=zhang;icon=0;string=;");
+  ASSERT_NE(shown->bannerLabel(), nullptr);
+  ASSERT_NE(shown->bannerLabel()->movie(), nullptr);
+  EXPECT_TRUE(shown->bannerLabel()->movie()->isValid());
+  EXPECT_EQ(banner.asked, 1);
+
+  banner.view.picture = home.path() / "missing.gif";
+  QPointer<ChatWindow> without = open(ChatMode::Send, "name=" + gbk(u8"张三") + ";ID=zhang;icon=0;string=;");
+  EXPECT_EQ(without->bannerLabel(), nullptr);
+  delete shown.data();
+  delete without.data();
 }
 
 }  // namespace
