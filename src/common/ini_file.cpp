@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/file_replace.h"
 #include "common/gbk.h"
 
 namespace velko {
@@ -129,18 +130,12 @@ int IniFile::getInt(std::string_view section, std::string_view key, int def) con
 bool IniFile::save() const {
   std::error_code ec;
   if (m_path.has_parent_path()) fs::create_directories(m_path.parent_path(), ec);
-  fs::path tmp = m_path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    for (const Line& l : m_lines) {
-      out << l.raw << "\r\n";
-    }
-    if (!out.flush()) return false;
+  std::string bytes;
+  for (const Line& l : m_lines) {
+    bytes += l.raw;
+    bytes += "\r\n";
   }
-  fs::rename(tmp, m_path, ec);
-  if (ec) return false;
+  if (!ReplaceFileContents(m_path, bytes)) return false;
   m_stamp = fs::last_write_time(m_path, ec);
   m_size = fs::file_size(m_path, ec);
   return true;

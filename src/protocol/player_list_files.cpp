@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/file_replace.h"
 #include "common/paths.h"
 
 namespace velko {
@@ -56,16 +57,15 @@ std::vector<std::string> readRecordFile(const std::filesystem::path& file) {
 
 bool writeRecordFile(const std::filesystem::path& file, const std::vector<std::string>& records) {
   if (!CreateFolderPath(file.parent_path())) return false;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  std::string bytes;
   for (const std::string& record : records) {
     std::string line = record;
     std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
     if (line.empty()) continue;
-    out << line << "\r\n";
+    bytes += line;
+    bytes += "\r\n";
   }
-  out.flush();
-  return static_cast<bool>(out);
+  return ReplaceFileContents(file, bytes);
 }
 
 }  // namespace velko

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "common/file_replace.h"
 #include "common/paths.h"
 #include "protocol/profile_choices.h"
 #include "protocol/profile_icons.h"
@@ -40,25 +41,7 @@ SelfInfoResult ProfileStore::SaveSelfInfo() const {
   if (m_text.empty()) return SelfInfoResult::Empty;
   const fs::path file = selfInfoFile();
   if (!CreateFolderPath(file.parent_path())) return SelfInfoResult::Unreadable;
-  fs::path temporary = file;
-  temporary += ".part";
-  const std::string scrambled = ScrambleText(m_text, m_key);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(scrambled.data(), static_cast<std::streamsize>(scrambled.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temporary, ec);
-      return SelfInfoResult::Unreadable;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, file, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    return SelfInfoResult::Unreadable;
-  }
+  if (!ReplaceFileContents(file, ScrambleText(m_text, m_key))) return SelfInfoResult::Unreadable;
   return SelfInfoResult::Done;
 }
 

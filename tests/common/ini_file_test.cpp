@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "common/file_replace.h"
 #include "support/temp_dir.h"
 
 namespace velko {
@@ -64,6 +67,26 @@ TEST(IniFile, IntegersReadLikeTheProfileApi) {
   EXPECT_EQ(ini.getInt("S", "n", 0), 42);
   EXPECT_EQ(ini.getInt("S", "neg", 0), -5);
   EXPECT_EQ(ini.getInt("S", "text", 9), 0);
+}
+
+}  // namespace
+}  // namespace velko
+
+namespace velko {
+namespace {
+
+TEST(FileReplace, AWholeFileTakesThePlaceOfTheOldAndLeavesNoTemporary) {
+  test::TempDir dir;
+  const std::filesystem::path file = dir.path() / "velkoset.ini";
+  ASSERT_TRUE(ReplaceFileContents(file, "[a]\r\nx=1\r\n"));
+  ASSERT_TRUE(ReplaceFileContents(file, "[a]\r\nx=2\r\n"));
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[a]\r\nx=2\r\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 1) << "a temporary was left beside the file";
+  // A folder that does not exist: nothing is written and the failure is said.
+  EXPECT_FALSE(ReplaceFileContents(dir.path() / "missing" / "x.ini", "x"));
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// Writing a whole file so that no reader ever sees half of it: the bytes go
+// to a temporary file of this process beside it, which then takes the
+// file's place. A killed program leaves the old file (and at worst a stray
+// temporary), and two copies of the program saving the same file at once
+// each replace it whole: the last one wins.
+
+#include <filesystem>
+#include <string_view>
+
+namespace velko {
+
+// False when the file could not be written; the old one is left as it was.
+bool ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace velko
