@@ -24,6 +24,7 @@ constexpr CommandRow kCommands[] = {
     {"help", cmdHelp, false},        {"quit", cmdQuit, false},
     {"icon", cmdIcon, false},        {"actionavailable", cmdActionAvailable, false},
     {"ctell", cmdClientTell, false}, {"qqinfo", cmdProfile, false},
+    {"terminal", cmdTerminal, false}, {"longline", cmdLongLine, false},
     {"#inject", cmdInject, true},    {"#inject-to", cmdInjectTo, true},
 };
 

@@ -53,6 +53,9 @@ void cmdActionAvailable(CommandContext& ctx);
 void cmdClientTell(CommandContext& ctx);
 void cmdProfile(CommandContext& ctx);
 
+void cmdTerminal(CommandContext& ctx);
+void cmdLongLine(CommandContext& ctx);
+
 void cmdInject(CommandContext& ctx);
 void cmdInjectTo(CommandContext& ctx);
 

@@ -53,8 +53,19 @@ Game::Game(GameSettings settings, PlayerStore& store, World& world, Outbox& outb
 void Game::connected(int connection) {
   Session& session = m_sessions[connection];
   session.connection = connection;
+  session.telnet = TelnetOptions([this] { return statusVariables(); });
   session.login = std::make_unique<LoginFlow>(m_store, m_world, session.echo, m_settings.hashIterations);
-  m_outbox.send(connection, LoginFlow::greeting());
+  m_outbox.send(connection, session.telnet.offers() + LoginFlow::greeting() + session.telnet.promptMark());
+}
+
+TelnetOptions::Variables Game::statusVariables() const {
+  return {{"NAME", gbk(u8"乌尔马伦")},
+          {"PLAYERS", std::to_string(m_online.size())},
+          {"CODEBASE", "demo-world"},
+          {"CHARSET", "GBK"},
+          {"LANGUAGE", "Chinese"},
+          {"ANSI", "1"},
+          {"MCCP", "1"}};
 }
 
 bool Game::isLoggingIn(int connection) const {
@@ -68,6 +79,8 @@ void Game::lineReceived(int connection, std::string_view line) {
   Session& session = it->second;
   if (session.login) {
     LoginFlow::Result r = session.login->handle(line);
+    // Every reply that goes on with the login ends with the next question.
+    if (r.outcome == LoginFlow::Outcome::Continue) r.reply += session.telnet.promptMark();
     if (!r.reply.empty()) m_outbox.send(connection, r.reply);
     if (r.outcome == LoginFlow::Outcome::Drop) {
       m_outbox.close(connection);
@@ -87,10 +100,28 @@ void Game::overlongLine(int connection) {
   m_outbox.send(connection, gbk(u8"你输入的命令太长了，已经丢弃。") + "\r\n");
 }
 
-void Game::echoAnswered(int connection, bool clientAgrees) {
+void Game::negotiation(int connection, unsigned char verb, unsigned char option) {
   auto it = m_sessions.find(connection);
   if (it == m_sessions.end()) return;
-  if (std::string reply = it->second.echo.answer(clientAgrees); !reply.empty()) m_outbox.send(connection, reply);
+  Session& session = it->second;
+  if (option == telnet::kOptEcho && (verb == telnet::kDo || verb == telnet::kDont)) {
+    if (std::string reply = session.echo.answer(verb == telnet::kDo); !reply.empty()) send(session, reply);
+    return;
+  }
+  carryOut(session, session.telnet.negotiate(verb, option));
+}
+
+void Game::subnegotiation(int connection, unsigned char option, std::string_view data) {
+  auto it = m_sessions.find(connection);
+  if (it == m_sessions.end()) return;
+  carryOut(it->second, it->second.telnet.subnegotiate(option, data));
+}
+
+void Game::carryOut(Session& session, const TelnetReply& reply) {
+  if (!reply.note.empty()) m_log("connection " + std::to_string(session.connection) + ": " + reply.note);
+  if (reply.compression == TelnetReply::Compression::Stop) m_outbox.stopCompression(session.connection);
+  if (!reply.bytes.empty()) send(session, reply.bytes);
+  if (reply.compression == TelnetReply::Compression::Start) m_outbox.startCompression(session.connection);
 }
 
 void Game::timePassed(std::int64_t nowMs) {
@@ -127,6 +158,10 @@ void Game::recover() {
   }
 }
 
+void Game::sendPrompt(const Session& session) {
+  send(session, views::kPrompt + session.telnet.promptMark());
+}
+
 void Game::sendStatus(const Session& session) {
   send(session, protocol::status(views::statusText(session.vitals)));
 }
@@ -156,7 +191,7 @@ bool Game::takeProtocolAnswer(Session& session, std::string_view line) {
 void Game::runCommand(Session& session, std::string_view line) {
   std::string_view text = trimmed(line);
   if (text.empty()) {
-    send(session, views::kPrompt);
+    sendPrompt(session);
     return;
   }
   std::size_t space = text.find(' ');
@@ -171,7 +206,7 @@ void Game::runCommand(Session& session, std::string_view line) {
     send(session, gbk(u8"什么？") + "\r\n");
   }
   // quit has closed the session; everybody else gets the prompt back.
-  if (session.player) send(session, views::kPrompt);
+  if (session.player) sendPrompt(session);
 }
 
 void Game::enterWorld(Session& session, const std::string& playerId, bool created) {
@@ -213,8 +248,8 @@ void Game::enterWorld(Session& session, const std::string& playerId, bool create
     out += protocol::alert(gbk(u8"欢迎来到乌尔马伦！$$输入 help 可以看到所有的命令。"));
   send(session, out);
   Room* room = m_world.room(record->room);
-  send(session, roomView(*record) + protocol::backgroundPicture(room ? room->key : std::string()) +
-                    views::kPrompt);
+  send(session, roomView(*record) + protocol::backgroundPicture(room ? room->key : std::string()));
+  sendPrompt(session);
 
   protocol::ListItem me = views::entry(*record);
   toRoom(record->room, &session,

@@ -18,6 +18,7 @@
 #include "outbox.h"
 #include "player_store.h"
 #include "protocol_messages.h"
+#include "telnet_options.h"
 #include "vitals.h"
 #include "world.h"
 
@@ -33,6 +34,7 @@ struct GameSettings {
 struct Session {
   int connection = 0;
   EchoOption echo;
+  TelnetOptions telnet;
   std::unique_ptr<LoginFlow> login;  // set until the player is in the world
   PlayerRecord* player = nullptr;
   std::string challenge;  // of the handshake still waiting for its answer
@@ -49,8 +51,10 @@ class Game {
   void connected(int connection);
   void lineReceived(int connection, std::string_view line);
   void overlongLine(int connection);
-  // The client's DO ECHO (true) or DONT ECHO (false).
-  void echoAnswered(int connection, bool clientAgrees);
+  // The client's WILL / WONT / DO / DONT about an option.
+  void negotiation(int connection, unsigned char verb, unsigned char option);
+  // The client's IAC SB option data IAC SE.
+  void subnegotiation(int connection, unsigned char option, std::string_view data);
   // The connection is gone, whoever closed it; the character leaves the world.
   void disconnected(int connection);
   // The server's clock, called every round: the public announcements and the
@@ -77,6 +81,8 @@ class Game {
   std::string roomView(const PlayerRecord& viewer);
   // The status message with the player's current values.
   void sendStatus(const Session& session);
+  // The command prompt with its telnet mark (IAC EOR or IAC GA).
+  void sendPrompt(const Session& session);
   // Saves the players file; a failure is logged, play goes on.
   void save();
   // Says goodbye, sends the logout message and closes the connection.
@@ -87,6 +93,8 @@ class Game {
   void enterWorld(Session& session, const std::string& playerId, bool created);
   void leaveWorld(Session& session);
   bool takeProtocolAnswer(Session& session, std::string_view line);
+  void carryOut(Session& session, const TelnetReply& reply);
+  TelnetOptions::Variables statusVariables() const;
   void runCommand(Session& session, std::string_view line);
   void announce();
   void recover();

@@ -7,9 +7,6 @@ namespace {
 constexpr unsigned char kIac = 0xFF;
 constexpr unsigned char kSubBegin = 0xFA;
 constexpr unsigned char kSubEnd = 0xF0;
-constexpr unsigned char kDo = 0xFD;
-constexpr unsigned char kDont = 0xFE;
-constexpr unsigned char kEchoOption = 0x01;
 
 bool isGbkTrail(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
 
@@ -36,20 +33,40 @@ std::vector<InputEvent> LineReader::feed(std::string_view bytes) {
           m_telnet = Telnet::Option;
         }
         else if (b == kSubBegin)
-          m_telnet = Telnet::Sub;
+          m_telnet = Telnet::SubOption;
         else
           m_telnet = Telnet::None;
         break;
       case Telnet::Option:
         m_telnet = Telnet::None;
-        if (b == kEchoOption && (m_verb == kDo || m_verb == kDont))
-          out.push_back({m_verb == kDo ? InputEvent::Kind::EchoAgreed : InputEvent::Kind::EchoRefused, {}});
+        out.push_back({InputEvent::Kind::Negotiation, {}, m_verb, b});
+        break;
+      case Telnet::SubOption:
+        m_subOption = b;
+        m_subData.clear();
+        m_telnet = Telnet::Sub;
         break;
       case Telnet::Sub:
-        if (b == kIac) m_telnet = Telnet::SubIac;
+        if (b == kIac) {
+          m_telnet = Telnet::SubIac;
+        } else if (m_subData.size() >= kMaxSubnegotiationBytes) {
+          m_subData.clear();
+          m_telnet = Telnet::None;
+        } else {
+          m_subData += static_cast<char>(b);
+        }
         break;
       case Telnet::SubIac:
-        m_telnet = (b == kSubEnd) ? Telnet::None : Telnet::Sub;
+        if (b == kSubEnd) {
+          out.push_back({InputEvent::Kind::Subnegotiation, std::move(m_subData), 0, m_subOption});
+          m_subData.clear();
+          m_telnet = Telnet::None;
+        } else if (b == kIac) {
+          m_subData += static_cast<char>(b);  // a data byte 255, doubled on the wire
+          m_telnet = Telnet::Sub;
+        } else {
+          m_telnet = Telnet::Sub;  // a stray command inside: dropped
+        }
         break;
     }
   }

@@ -38,7 +38,7 @@ const std::string& LoginFlow::passwordPrompt() {
 }
 
 std::string LoginFlow::greeting() {
-  return std::string(protocol::kTelnetAtConnect) + "\r\n\033[1;33m" +
+  return "\r\n\033[1;33m" +
          gbk(u8"                    乌  尔  马  伦") + "\033[2;37;0m\r\n\r\n" +
          gbk(u8"    欢迎来到乌尔马伦，一个小小的演示世界。") + "\r\n" +
          gbk(u8"    这里可以试到 Velko 客户端的每一项功能。") + "\r\n\r\n" + namePrompt();

@@ -23,7 +23,7 @@ class LoginFlow {
     bool created = false;
   };
 
-  // Telnet bytes, the banner and the name prompt, sent when a player connects.
+  // The banner and the name prompt, sent when a player connects.
   static std::string greeting();
   static const std::string& namePrompt();
   static const std::string& passwordPrompt();

@@ -13,10 +13,6 @@ namespace velko::demo::protocol {
 inline constexpr char kFrameStart = '\x19';
 inline constexpr char kFrameEnd = '\x1A';
 
-// Telnet DO TERMINAL-TYPE, DO NAWS at connect, WONT ECHO after a password.
-inline constexpr std::string_view kTelnetAtConnect = "\xFF\xFD\x18\xFF\xFD\x1F";
-inline constexpr std::string_view kTelnetWontEcho = "\xFF\xFC\x01";
-
 enum class ListId { Room = 0, Inventory = 1, Online = 2 };
 
 struct ListItem {

@@ -156,8 +156,8 @@ void Server::readGame(int id, Peer& peer) {
     switch (event.kind) {
       case InputEvent::Kind::Line: m_game.lineReceived(id, event.text); break;
       case InputEvent::Kind::Overlong: m_game.overlongLine(id); break;
-      case InputEvent::Kind::EchoAgreed: m_game.echoAnswered(id, true); break;
-      case InputEvent::Kind::EchoRefused: m_game.echoAnswered(id, false); break;
+      case InputEvent::Kind::Negotiation: m_game.negotiation(id, event.verb, event.option); break;
+      case InputEvent::Kind::Subnegotiation: m_game.subnegotiation(id, event.option, event.text); break;
     }
   }
 }
@@ -177,7 +177,7 @@ void Server::readHttp(HttpPeer& peer) {
 
 void Server::drop(Peer& peer, int id, std::string_view why) {
   m_log("dropping connection " + std::to_string(id) + ": " + std::string(why));
-  peer.connection.queue(gbk(u8"\r\n你的连线因为输入异常而被中断了。\r\n"));
+  queue(id, peer, gbk(u8"\r\n你的连线因为输入异常而被中断了。\r\n"));
   peer.closing = true;
   peer.closingSinceMs = m_clock();
 }
@@ -189,7 +189,7 @@ void Server::applyTimeLimits() {
     if (peer->dead || peer->closing) continue;
     if (m_game.isLoggingIn(id) && now - peer->connectedMs > m_settings.loginTimeoutMs) {
       m_log("connection " + std::to_string(id) + " did not log in in time");
-      peer->connection.queue(gbk(u8"\r\n你太久没有登录，连线中断了。\r\n"));
+      queue(id, *peer, gbk(u8"\r\n你太久没有登录，连线中断了。\r\n"));
       peer->closing = true;
       peer->closingSinceMs = now;
     }
@@ -232,11 +232,40 @@ void Server::run(const volatile std::sig_atomic_t& stop) {
 void Server::send(int connection, std::string_view bytes) {
   auto it = m_peers.find(connection);
   if (it == m_peers.end() || it->second->dead) return;
-  if (!it->second->connection.queue(bytes)) {
-    // A client that does not read its output would grow our memory without end.
-    m_log("dropping connection " + std::to_string(connection) + ": output not being read");
-    it->second->dead = true;
+  queue(connection, *it->second, bytes);
+}
+
+void Server::queue(int id, Peer& peer, std::string_view bytes) {
+  std::string packed;
+  if (peer.deflater) {
+    packed = peer.deflater->compress(bytes);
+    bytes = packed;
   }
+  if (!peer.connection.queue(bytes)) {
+    // A client that does not read its output would grow our memory without end.
+    m_log("dropping connection " + std::to_string(id) + ": output not being read");
+    peer.dead = true;
+  }
+}
+
+void Server::startCompression(int connection) {
+  auto it = m_peers.find(connection);
+  if (it == m_peers.end() || it->second->deflater) return;
+  auto deflater = std::make_unique<Deflater>();
+  if (!deflater->ready()) {
+    // The client now waits for a zlib stream it will never get: hang up.
+    m_log("dropping connection " + std::to_string(connection) + ": zlib did not start");
+    it->second->dead = true;
+    return;
+  }
+  it->second->deflater = std::move(deflater);
+}
+
+void Server::stopCompression(int connection) {
+  auto it = m_peers.find(connection);
+  if (it == m_peers.end() || !it->second->deflater) return;
+  std::unique_ptr<Deflater> deflater = std::move(it->second->deflater);
+  queue(connection, *it->second, deflater->finish());
 }
 
 void Server::close(int connection) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "connection.h"
+#include "deflater.h"
 #include "game.h"
 #include "input_budget.h"
 #include "line_reader.h"
@@ -59,6 +60,8 @@ class Server : public Outbox {
 
   void send(int connection, std::string_view bytes) override;
   void close(int connection) override;
+  void startCompression(int connection) override;
+  void stopCompression(int connection) override;
 
  private:
   struct Peer {
@@ -68,6 +71,7 @@ class Server : public Outbox {
     LineReader reader;
     InputBudget budget;
     std::int64_t connectedMs;
+    std::unique_ptr<Deflater> deflater;  // set while the output is compressed
     bool dead = false;  // to be removed at the end of this round
     bool closing = false;  // to be removed once its queued bytes are out
     std::int64_t closingSinceMs = 0;
@@ -86,6 +90,7 @@ class Server : public Outbox {
   void readGame(int id, Peer& peer);
   void readHttp(HttpPeer& peer);
   void drop(Peer& peer, int id, std::string_view why);
+  void queue(int id, Peer& peer, std::string_view bytes);
   void applyTimeLimits();
   void sweep();
 

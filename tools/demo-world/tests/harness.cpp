@@ -24,11 +24,20 @@ constexpr int kMaxRounds = 4000;
 std::string G(const char8_t* text) { return gbk(text); }
 
 std::vector<std::string> framesIn(const std::string& text) {
+  // As a client reads: a telnet negotiation (IAC, verb, option) is no text, so
+  // the option byte 25 of end-of-record is no frame start.
   std::vector<std::string> out;
-  for (std::size_t at = text.find('\x19'); at != std::string::npos; at = text.find('\x19', at + 1)) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    if (b == 0xFF && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) >= 0xFB) {
+      at += 2;
+      continue;
+    }
+    if (b != 0x19) continue;
     std::size_t end = text.find('\x1A', at);
     if (end == std::string::npos) break;
     out.push_back(text.substr(at + 1, end - at - 1));
+    at = end;
   }
   return out;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "line_reader.h"
 
 using namespace std::string_literals;
@@ -15,8 +17,15 @@ std::vector<std::string> linesOf(const std::vector<InputEvent>& events) {
     switch (e.kind) {
       case InputEvent::Kind::Line: out.push_back(e.text); break;
       case InputEvent::Kind::Overlong: out.push_back("<overlong>"); break;
-      case InputEvent::Kind::EchoAgreed: out.push_back("<do echo>"); break;
-      case InputEvent::Kind::EchoRefused: out.push_back("<dont echo>"); break;
+      case InputEvent::Kind::Negotiation:
+      case InputEvent::Kind::Subnegotiation: {
+        char head[32];
+        std::snprintf(head, sizeof head, "<%02X %d", e.verb, e.option);
+        std::string shown = head;
+        for (char c : e.text) shown += " " + std::to_string(static_cast<unsigned char>(c));
+        out.push_back(shown + ">");
+        break;
+      }
     }
   }
   return out;
@@ -28,22 +37,30 @@ TEST(LineReader, CutsLinesAndDropsCarriageReturns) {
   EXPECT_EQ(linesOf(reader.feed("orth\r\n\r\n")), (std::vector<std::string>{"north", ""}));
 }
 
-TEST(LineReader, DropsTelnetNegotiationEvenWhenSplitAcrossReads) {
+TEST(LineReader, TakesTelnetCommandsOutOfTheLineEvenWhenSplitAcrossReads) {
   LineReader reader(100);
-  // IAC WILL TTYPE, IAC SB NAWS 0 80 0 24 IAC SE, IAC NOP, split at every awkward place.
+  // IAC WILL TTYPE, IAC SB NAWS 0 80 0 255(doubled) IAC SE, IAC NOP, split at every awkward place.
   EXPECT_TRUE(reader.feed("lo\xFF").empty());
-  EXPECT_TRUE(reader.feed("\xFB").empty());
-  EXPECT_TRUE(reader.feed("\x18ok\xFF\xFA\x1F\x00\x50"s).empty());
-  EXPECT_TRUE(reader.feed("\x00\x18\xFF"s).empty());
-  EXPECT_EQ(linesOf(reader.feed("\xF0\xFF\xF1 x\n")), (std::vector<std::string>{"look x"}));
+  EXPECT_EQ(linesOf(reader.feed("\xFB")), (std::vector<std::string>{}));
+  EXPECT_EQ(linesOf(reader.feed("\x18ok\xFF\xFA\x1F\x00\x50"s)), (std::vector<std::string>{"<FB 24>"}));
+  EXPECT_TRUE(reader.feed("\x00\xFF\xFF\xFF"s).empty());
+  EXPECT_EQ(linesOf(reader.feed("\xF0\xFF\xF1 x\n")),
+            (std::vector<std::string>{"<00 31 0 80 0 255>", "look x"}));
 }
 
-TEST(LineReader, TheClientsEchoAnswersAreEventsInTheirPlace) {
+TEST(LineReader, NegotiationsAreEventsInTheirPlace) {
   LineReader reader(100);
   EXPECT_TRUE(reader.feed("pw\xFF").empty());
-  EXPECT_EQ(linesOf(reader.feed("\xFD\x01" "d\r\n\xFF\xFE\x01\xFF\xFD\x03\xFF\xFB\x01"s)),
-            (std::vector<std::string>{"<do echo>", "pwd", "<dont echo>"}))
-      << "only DO and DONT of the echo option are answers about it";
+  EXPECT_EQ(linesOf(reader.feed("\xFD\x01" "d\r\n\xFF\xFE\x01\xFF\xFC\x56"s)),
+            (std::vector<std::string>{"<FD 1>", "pwd", "<FE 1>", "<FC 86>"}));
+}
+
+TEST(LineReader, GivesUpASubnegotiationThatNeverEnds) {
+  LineReader reader(100);
+  const std::string endless = "\xFF\xFA\x18" + std::string(LineReader::kMaxSubnegotiationBytes + 1, 'x');
+  EXPECT_TRUE(reader.feed(endless).empty());
+  EXPECT_EQ(linesOf(reader.feed("\nlook\n")), (std::vector<std::string>{"", "look"}))
+      << "the text after an endless subnegotiation is read again";
 }
 
 TEST(LineReader, KeepsControlAndFrameBytesOutOfCommands) {

@@ -30,8 +30,8 @@ TEST(WorldLogin, CreatesACharacterThenKnowsItsPasswordOnly) {
   TestClient c(h);
   ASSERT_TRUE(c.waitFor(LoginFlow::namePrompt()));
   std::string greeting = c.take();
-  EXPECT_EQ(greeting.substr(0, 6), "\xFF\xFD\x18\xFF\xFD\x1F");  // DO TERMINAL-TYPE, DO NAWS
-  EXPECT_EQ(greeting.substr(greeting.size() - LoginFlow::namePrompt().size()), LoginFlow::namePrompt());
+  const std::string goAhead = "\xFF\xF9";  // the prompt's mark for a client that took no EOR
+  EXPECT_EQ(greeting.substr(greeting.size() - LoginFlow::namePrompt().size() - 2), LoginFlow::namePrompt() + goAhead);
   EXPECT_EQ(LoginFlow::namePrompt(), G(u8"您的英文名字(新玩家可以选择一喜欢的名字)："));
 
   c.sendLine("Zhang");
