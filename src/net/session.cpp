@@ -6,6 +6,7 @@
 #include "net/session_log.h"
 #include "net/session_transport.h"
 #include "platform/scheduler.h"
+#include "sites/site_encoding.h"
 #include "sites/site_record.h"
 #include "terminal/terminal_output.h"
 
@@ -113,7 +114,9 @@ void Session::SendCommand(const std::string& text, bool echo) {
   std::string output = text;
   if (output.find("\r\n") == std::string::npos) output += "\r\n";
   // Nothing is queued or retried: without a connection the command is lost.
-  m_transport.send(output);
+  // Every command goes out here (the login answers too); telnet answers go
+  // their own way and are never converted.
+  m_transport.send(m_site.encoding == SiteEncoding::Utf8 ? gbkToUtf8(output) : output);
   if (!echo) return;
   std::string shown;
   shown.reserve(output.size() + 12);

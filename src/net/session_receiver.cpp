@@ -4,6 +4,7 @@
 
 #include "common/gbk.h"
 #include "net/session_text.h"
+#include "sites/site_encoding.h"
 #include "sites/site_record.h"
 
 namespace velko {
@@ -18,6 +19,7 @@ SessionReceiver::SessionReceiver(const SiteRecord& site, Sink& sink) : m_site(si
 
 void SessionReceiver::reset() {
   m_telnet.reset();
+  m_utf8.reset();
   m_insideFrame = false;
   m_frame.clear();
   m_carry.clear();
@@ -209,6 +211,12 @@ void SessionReceiver::receive(std::string_view block) {
   std::string buffer;
   buffer.reserve(block.size());
   m_telnet.filter(block, buffer);
+  if (m_site.encoding == SiteEncoding::Utf8) {
+    std::string text;
+    text.reserve(buffer.size());
+    m_utf8.convert(buffer, text);
+    buffer.swap(text);
+  }
   removeAll(buffer, "\x1b[K");
   removeAll(buffer, "\x1b[256D");
 

@@ -1,6 +1,6 @@
 #pragma once
 // The receive road of the session: one read of the socket becomes telnet-free
-// text, the framed server messages are cut out of it (start and end byte of
+// GBK text (a UTF-8 site's text converted), the framed server messages are cut out of it (start and end byte of
 // the current site), CR goes, and the rest is handed on line by line. The echo
 // negotiation found on the way is passed on as it is read.
 //
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/utf8_gbk_stream.h"
 #include "net/telnet_filter.h"
 
 namespace velko {
@@ -113,6 +114,10 @@ class SessionReceiver {
   const SiteRecord& m_site;
   Sink& m_sink;
   TelnetFilter m_telnet;
+  // A UTF-8 site's text after the telnet filter: by then compression is
+  // undone and the subnegotiations are out, and the frame bytes and line
+  // ends, being ASCII, come through as they were.
+  Utf8GbkStream m_utf8;
   bool m_fullRead = false;  // the read being processed filled the read buffer
   bool m_insideFrame = false;
   std::string m_frame;

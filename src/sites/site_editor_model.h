@@ -20,7 +20,7 @@ class SiteEditorModel {
     const char8_t* heading;
     int width;  // pixels
   };
-  static constexpr int columnCount = 8;
+  static constexpr int columnCount = 9;
   static const Column (&columns())[columnCount];
 
   SiteEditorModel(IniFile& siteList, UserInterface& ui);
@@ -33,7 +33,8 @@ class SiteEditorModel {
   int rowCount() const { return static_cast<int>(m_sites.size()); }
   const SiteEntry& site(int row) const { return m_sites.at(static_cast<std::size_t>(row)); }
   const std::vector<SiteEntry>& sites() const { return m_sites; }
-  // The texts of a row, column by column; the last two read "是" or "否".
+  // The texts of a row, column by column: "保存密码" and "自动登录" read "是" or
+  // "否", the last one "GBK" or "UTF-8".
   std::vector<std::string> cells(int row) const;
 
   void select(int row);

@@ -18,6 +18,8 @@ constexpr std::size_t kValueBuffer = 100;
 constexpr std::size_t kIntroBuffer = 1024;
 constexpr const char* kBreak = "\\r\\n";
 constexpr int kFilledRows = 1000;
+// Our own key: the character set the server speaks.
+constexpr const char* kEncoding = "encoding";
 
 std::string entryKey(int i) { return "mud" + std::to_string(i); }
 
@@ -147,6 +149,7 @@ void SiteList::readSection(SiteEntry& e, SiteListView view) const {
   e.frameEnd = DecimalValue(m_file.getString(s, "cmd_spre", "26", kValueBuffer));
   e.savePassword = DecimalValue(m_file.getString(s, "SavePwd", "0", kValueBuffer)) != 0;
   e.autoStart = DecimalValue(m_file.getString(s, "AutoStart", "0", kValueBuffer)) != 0;
+  e.encoding = EncodingFromName(m_file.getString(s, kEncoding, "", kValueBuffer));
   e.intro = DecodeIntro(
       m_file.getString(s, "intro", selection ? gbk(u8"本游戏暂时没有介绍") : gbk(u8"无介绍"), kIntroBuffer));
   e.support = m_file.getString(s, "support", selection ? "0" : "", kValueBuffer);
@@ -166,6 +169,7 @@ bool SiteList::SaveSiteList(const std::vector<SiteEntry>& sites) {
     ok &= m_file.writeString(e.name, "cmd_spre", std::to_string(e.frameEnd));
     ok &= m_file.writeString(e.name, "SavePwd", e.savePassword ? "1" : "0");
     ok &= m_file.writeString(e.name, "AutoStart", e.autoStart ? "1" : "0");
+    ok &= m_file.writeString(e.name, kEncoding, EncodingName(e.encoding));
   }
   return ok;
 }
@@ -178,6 +182,7 @@ void LoadSiteDetails(const IniFile& siteList, std::string_view name, SiteRecord&
   site.frameEndByte = DecimalValue(siteList.getString(name, "cmd_spre", "26", kValueBuffer));
   site.savePassword = DecimalValue(siteList.getString(name, "SavePwd", "0", kValueBuffer)) != 0;
   site.autoStart = DecimalValue(siteList.getString(name, "AutoStart", "0", kValueBuffer)) != 0;
+  site.encoding = EncodingFromName(siteList.getString(name, kEncoding, "", kValueBuffer));
 }
 
 std::string SiteFieldTooLong(const SiteEntry& e) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sites/site_encoding.h"
+
 namespace velko {
 
 class IniFile;
@@ -25,6 +27,7 @@ struct SiteEntry {
   int frameEnd = 26;           // "cmd_spre"
   bool savePassword = false;   // "SavePwd"
   bool autoStart = false;      // "AutoStart"
+  SiteEncoding encoding = SiteEncoding::Gbk;  // "encoding": "GBK" (also when missing) or "UTF-8"
 
   bool supported() const;
 };
@@ -68,7 +71,7 @@ class SiteList {
 };
 
 // LoadSiteDetails: the site's section into the record (title, prompts, frame
-// bytes, SavePwd, AutoStart). A value longer than its field is cut at a
+// bytes, SavePwd, AutoStart, encoding). A value longer than its field is cut at a
 // character boundary; the dialogs refuse such values before they get here.
 void LoadSiteDetails(const IniFile& siteList, std::string_view name, SiteRecord& site);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/fixed_text.h"
+#include "sites/site_encoding.h"
 
 namespace velko {
 
@@ -49,6 +50,8 @@ struct SiteRecord {
   std::int32_t cacheOption = 0;        // page "程序设置" only, starts 0
   std::int32_t autoPop = 0;            // "autopop", default 0
   std::int32_t clearChatHistory = 0;   // "clearqqhis", default 1
+  // Kept only in memory and in the site list ("encoding"), never in a record file.
+  SiteEncoding encoding = SiteEncoding::Gbk;
 };
 
 }  // namespace velko

@@ -220,6 +220,9 @@ TEST_F(CharacterDataTest, AMissingCharacterFileGetsItsFolderAndNothingElse) {
 
 TEST_F(CharacterDataTest, SavingWritesBothFormatsByteForByte) {
   site.savePassword = 1;
+  // The site's character set lives in the site list only: a UTF-8 site's
+  // records are the same bytes.
+  site.encoding = SiteEncoding::Utf8;
   CharacterData data = make();
   data.RememberLogin("mud.example", 0x01020304, "alice", "secret");
   ASSERT_TRUE(data.SaveStartupData());

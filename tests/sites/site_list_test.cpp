@@ -183,6 +183,33 @@ TEST_F(SiteListTest, LoadSiteDetailsFillsTheSiteFields) {
   EXPECT_EQ(site.savePassword, 0);
 }
 
+TEST_F(SiteListTest, TheEncodingIsAKeyOfTheSiteSectionAndMissingMeansGbk) {
+  write("[mud]\r\nmudnum=4\r\nmud0=U;u:1\r\nmud1=G;g:1\r\nmud2=N;n:1\r\nmud3=X;x:1\r\n"
+        "[U]\r\nencoding= utf8 \r\n[G]\r\nencoding=GBK\r\n[X]\r\nencoding=Big5\r\n");
+  IniFile ini(file());
+  std::vector<SiteEntry> sites = SiteList(ini).read(SiteListView::Editor);
+  ASSERT_EQ(sites.size(), 4u);
+  const SiteEncoding expected[] = {SiteEncoding::Utf8, SiteEncoding::Gbk, SiteEncoding::Gbk, SiteEncoding::Gbk};
+  for (std::size_t i = 0; i < sites.size(); ++i) EXPECT_EQ(sites[i].encoding, expected[i]) << sites[i].name;
+
+  // Saved and read back, in both views and into the site record.
+  sites[1].encoding = SiteEncoding::Utf8;
+  sites[0].encoding = SiteEncoding::Gbk;
+  ASSERT_TRUE(SiteList(ini).SaveSiteList(sites));
+  EXPECT_EQ(ini.getString("G", "encoding", ""), "UTF-8");
+  EXPECT_EQ(ini.getString("U", "encoding", ""), "GBK");
+  EXPECT_EQ(ini.getString("N", "encoding", ""), "GBK");
+  IniFile again(file());
+  EXPECT_EQ(SiteList(again).read(SiteListView::Selection)[1].encoding, SiteEncoding::Utf8);
+  SiteRecord site;
+  LoadSiteDetails(again, "G", site);
+  EXPECT_EQ(site.encoding, SiteEncoding::Utf8);
+  LoadSiteDetails(again, "U", site);
+  EXPECT_EQ(site.encoding, SiteEncoding::Gbk);
+  LoadSiteDetails(again, "Missing", site);
+  EXPECT_EQ(site.encoding, SiteEncoding::Gbk);
+}
+
 TEST_F(SiteListTest, ValuesLongerThanTheirFieldAreNamed) {
   struct Case {
     std::string SiteEntry::*member;

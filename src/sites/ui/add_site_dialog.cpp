@@ -1,6 +1,7 @@
 #include "sites/ui/add_site_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "sites/add_site_model.h"
+#include "sites/site_encoding.h"
 #include "sites/ui/site_text.h"
 
 namespace velko {
@@ -31,6 +33,8 @@ AddSiteDialog::AddSiteDialog(AddSiteModel& model, QWidget* parent) : QDialog(par
   m_intro = new QPlainTextEdit(this);
   m_savePassword = new QCheckBox(QStringLiteral(u"保存密码"), this);
   m_autoStart = new QCheckBox(QStringLiteral(u"自动启动"), this);
+  m_encoding = new QComboBox(this);
+  for (SiteEncoding e : {SiteEncoding::Gbk, SiteEncoding::Utf8}) m_encoding->addItem(QString::fromLatin1(EncodingName(e)));
   m_clear = new QPushButton(QStringLiteral(u"全部清空"), this);
   m_example = new QPushButton(QStringLiteral(u"装入例子"), this);
   m_ok = new QPushButton(QStringLiteral(u"确定"), this);
@@ -49,6 +53,7 @@ AddSiteDialog::AddSiteDialog(AddSiteModel& model, QWidget* parent) : QDialog(par
   form->addRow(QStringLiteral(u"协议开始/结束字节"), bytes);
   form->addRow(QStringLiteral(u"用户触发:"), m_idPrompt);
   form->addRow(QStringLiteral(u"密码触发:"), m_passwordPrompt);
+  form->addRow(QStringLiteral(u"编码"), m_encoding);
   form->addRow(QStringLiteral(u"游戏介绍"), m_intro);
   auto* checks = new QHBoxLayout;
   checks->addWidget(m_savePassword);
@@ -92,6 +97,7 @@ void AddSiteDialog::showFields() {
   m_intro->setPlainText(introToQString(f.intro));
   m_savePassword->setChecked(f.savePassword);
   m_autoStart->setChecked(f.autoStart);
+  m_encoding->setCurrentIndex(f.encoding == SiteEncoding::Utf8 ? 1 : 0);
   updateFrameBytes();
 }
 
@@ -108,6 +114,7 @@ void AddSiteDialog::takeFields() {
   f.intro = introFromQString(m_intro->toPlainText());
   f.savePassword = m_savePassword->isChecked();
   f.autoStart = m_autoStart->isChecked();
+  f.encoding = m_encoding->currentIndex() == 1 ? SiteEncoding::Utf8 : SiteEncoding::Gbk;
 }
 
 void AddSiteDialog::updateFrameBytes() {

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -29,6 +30,8 @@ class AddSiteDialog : public QDialog {
   QPlainTextEdit* introEdit() const { return m_intro; }
   QCheckBox* savePasswordBox() const { return m_savePassword; }
   QCheckBox* autoStartBox() const { return m_autoStart; }
+  // "编码": "GBK" (index 0) or "UTF-8" (index 1).
+  QComboBox* encodingBox() const { return m_encoding; }
   QPushButton* clearButton() const { return m_clear; }
   QPushButton* exampleButton() const { return m_example; }
   QPushButton* okButton() const { return m_ok; }
@@ -53,6 +56,7 @@ class AddSiteDialog : public QDialog {
   QPlainTextEdit* m_intro;
   QCheckBox* m_savePassword;
   QCheckBox* m_autoStart;
+  QComboBox* m_encoding;
   QPushButton* m_clear;
   QPushButton* m_example;
   QPushButton* m_ok;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -95,6 +96,8 @@ TEST_F(SiteDialogsTest, TheEditorsTitleListAndButtons) {
   EXPECT_EQ(list->columnWidth(2), 100);
   EXPECT_EQ(list->topLevelItem(0)->text(6), QStringLiteral(u"是"));
   EXPECT_EQ(list->topLevelItem(1)->text(6), QStringLiteral(u"否"));
+  EXPECT_EQ(list->headerItem()->text(8), QStringLiteral(u"编码"));
+  EXPECT_EQ(list->topLevelItem(0)->text(8), QStringLiteral("GBK"));
 
   int runs = 0;
   dialog.runAddDialog = [&](AddSiteModel& add) {
@@ -184,13 +187,28 @@ TEST_F(SiteDialogsTest, TheAddSiteDialogsButtonsAndChecks) {
   EXPECT_TRUE(model.fields().savePassword);
 }
 
-TEST_F(SiteDialogsTest, ModifyModeHasNoExampleButton) {
-  AddSiteModel model(ui, AddSiteModel::Mode::Modify, {}, ExampleSite());
+TEST_F(SiteDialogsTest, ModifyModeHasNoExampleButtonAndShowsTheEncoding) {
+  SiteEntry site = ExampleSite();
+  site.encoding = SiteEncoding::Utf8;
+  AddSiteModel model(ui, AddSiteModel::Mode::Modify, {}, site);
   AddSiteDialog dialog(model);
   EXPECT_TRUE(dialog.exampleButton()->isHidden());
   EXPECT_EQ(dialog.titleEdit()->text(), QStringLiteral("Ulmaren"));
+  EXPECT_EQ(dialog.encodingBox()->currentText(), QStringLiteral("UTF-8"));
+  dialog.clearButton()->click();  // the choice is no text field: it stays
+  EXPECT_EQ(dialog.encodingBox()->currentText(), QStringLiteral("UTF-8"));
+  dialog.nameEdit()->setText(QStringLiteral("U"));
+  dialog.addressEdit()->setText(QStringLiteral("u:1"));
+  dialog.titleEdit()->setText(QStringLiteral("U"));
   dialog.okButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(model.fields().encoding, SiteEncoding::Utf8);
+
+  AddSiteModel again(ui, AddSiteModel::Mode::Modify, {}, model.fields());
+  AddSiteDialog second(again);
+  second.encodingBox()->setCurrentText(QStringLiteral("GBK"));
+  second.okButton()->click();
+  EXPECT_EQ(again.fields().encoding, SiteEncoding::Gbk);
 }
 
 }  // namespace
