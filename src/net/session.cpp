@@ -49,6 +49,9 @@ Session::Session(SessionTransport& transport, TerminalOutput& terminal, Schedule
       m_receiver(site, *this) {
   m_transport.setEventSink(
       [this](SocketEvent event, int value, std::string_view data) { OnSocketEvent(event, value, data); });
+  m_receiver.setWindowSizeProvider([this] {
+    return m_seams.windowSize ? m_seams.windowSize() : TelnetOptions::WindowSize{};
+  });
 }
 
 Session::~Session() {
@@ -212,6 +215,18 @@ void Session::tailHeld() {
 void Session::serverEcho(bool serverEchoes) { setServerEchoes(serverEchoes); }
 
 void Session::telnetReply(std::string_view bytes) { m_transport.send(bytes); }
+
+// What follows a fault in the server's compressed stream cannot be read any
+// more (the server goes on compressing), so the connection ends: shown as
+// plain bytes, it would be garbage.
+void Session::compressionFailed() {
+  ShowText(gbk(u8"压缩数据出错，连接已断开。"), true, true);
+  Disconnect();
+}
+
+void Session::windowResized() { m_receiver.windowResized(); }
+
+void Session::setUtf8Site(bool utf8) { m_receiver.setUtf8(utf8); }
 
 void Session::setServerEchoes(bool on) {
   // Servers repeat WILL ECHO before each retry of a password; only a change is news.

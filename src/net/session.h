@@ -36,6 +36,7 @@ class Session : private SessionReceiver::Sink {
     std::function<void(const std::string& userName)> loadCharacterData;  // data file, then .cmd, .trg, .tm
     std::function<void()> exitProcedure;                            // asks whether to leave
     std::function<void(bool busy)> waitCursor;
+    std::function<TelnetOptions::WindowSize()> windowSize;         // the terminal view, in cells
   };
 
   // A menu command of the session, table-driven so the frame builds its menu from it.
@@ -76,6 +77,11 @@ class Session : private SessionReceiver::Sink {
   // back (IAC WONT ECHO): what the player types now is a secret. A new or
   // closed connection starts without it.
   bool passwordMode() const { return m_serverEchoes; }
+
+  // The terminal view changed its size: the server learns it (NAWS).
+  void windowResized();
+  // The site's text is UTF-8 (told to the server through TTYPE and CHARSET).
+  void setUtf8Site(bool utf8);
 
   // The open state changed: the frame's menu items and buttons follow it.
   Signal<bool>& onOpenChanged() { return m_onOpenChanged; }
@@ -126,6 +132,7 @@ class Session : private SessionReceiver::Sink {
   void flushOutput() override;
   void serverEcho(bool serverEchoes) override;
   void telnetReply(std::string_view bytes) override;
+  void compressionFailed() override;
 
   void setServerEchoes(bool on);
   void setSessionOpen(bool open);

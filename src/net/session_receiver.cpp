@@ -17,9 +17,14 @@ SessionReceiver::SessionReceiver(const SiteRecord& site, Sink& sink) : m_site(si
   m_telnet.setReply([this](std::string_view bytes) { m_sink.telnetReply(bytes); });
 }
 
+void SessionReceiver::setWindowSizeProvider(TelnetOptions::WindowSizeProvider provider) {
+  m_telnet.options().setWindowSizeProvider(std::move(provider));
+}
+
 void SessionReceiver::reset() {
   m_telnet.reset();
   m_utf8.reset();
+  m_inflater.stop();
   m_insideFrame = false;
   m_frame.clear();
   m_carry.clear();
@@ -205,12 +210,32 @@ void SessionReceiver::finish() {
   m_sink.flushOutput();
 }
 
+bool SessionReceiver::decode(std::string_view block, std::string& text) {
+  while (!block.empty()) {
+    if (!m_inflater.active()) {
+      const std::size_t taken = m_telnet.filter(block, text);
+      block.remove_prefix(taken);
+      if (!block.empty()) m_inflater.start();
+      continue;
+    }
+    m_inflated.clear();
+    const MccpInflater::Result result = m_inflater.inflate(block, m_inflated);
+    // A second start inside the compressed stream has nothing left to start.
+    for (std::string_view plain = m_inflated; !plain.empty();) plain.remove_prefix(m_telnet.filter(plain, text));
+    if (result.status == MccpInflater::Status::Corrupt) return false;
+    block.remove_prefix(result.consumed);
+  }
+  return true;
+}
+
 void SessionReceiver::receive(std::string_view block) {
-  m_fullRead = block.size() >= fullRead;
   // Local, so that a consumer running a nested event loop cannot disturb it.
   std::string buffer;
   buffer.reserve(block.size());
-  m_telnet.filter(block, buffer);
+  m_telnet.options().setUtf8(m_site.encoding == SiteEncoding::Utf8);
+  const bool intact = decode(block, buffer);
+  // A prompt mark says the unfinished end is a prompt: no read is awaited.
+  m_fullRead = block.size() >= fullRead && !m_telnet.promptAtEnd();
   if (m_site.encoding == SiteEncoding::Utf8) {
     std::string text;
     text.reserve(buffer.size());
@@ -234,9 +259,10 @@ void SessionReceiver::receive(std::string_view block) {
   }
   if (buffer.empty()) {
     m_sink.flushOutput();
-    return;
+  } else {
+    emitLines(buffer);
   }
-  emitLines(buffer);
+  if (!intact) m_sink.compressionFailed();
 }
 
 }  // namespace velko

@@ -2,7 +2,8 @@
 // The receive road of the session: one read of the socket becomes telnet-free
 // GBK text (a UTF-8 site's text converted), the framed server messages are cut out of it (start and end byte of
 // the current site), CR goes, and the rest is handed on line by line. The echo
-// negotiation found on the way is passed on as it is read.
+// negotiation found on the way is passed on as it is read. Once the server
+// starts MCCP2, what follows its start is inflated first, in the same read.
 //
 // A read may end anywhere in a line. The unfinished line at its end is shown
 // at once, since it may be a prompt that waits for the player, and the next
@@ -10,13 +11,15 @@
 // it was, one that begins with more text completes it, so the whole line goes
 // on once more, whole. A command sent in between (the player's answer) or
 // other text shown ends it as a prompt. A line end always ends the line,
-// whatever sequence it cuts.
+// whatever sequence it cuts. A read whose text ends in IAC GA or IAC EOR
+// ends in a prompt: its unfinished line is shown at once, full read or not.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "common/utf8_gbk_stream.h"
+#include "net/mccp_inflater.h"
 #include "net/telnet_filter.h"
 
 namespace velko {
@@ -54,6 +57,9 @@ class SessionReceiver {
     // The unfinished end of a full read is held for the read that follows
     // it: call releaseHeldTail() if none comes soon.
     virtual void tailHeld() {}
+    // The server's compressed stream was corrupt: compression is off and
+    // the rest of that read is dropped; the connection cannot go on.
+    virtual void compressionFailed() {}
   };
 
   // A frame that grows past this without its end byte is abandoned, so a
@@ -91,6 +97,14 @@ class SessionReceiver {
   // shown last was a prompt, and the next read starts a new line.
   void endPartialLine() { m_shown.clear(); }
 
+  // The terminal's size for NAWS, and the terminal was resized.
+  void setWindowSizeProvider(TelnetOptions::WindowSizeProvider provider);
+  void windowResized() { m_telnet.options().windowResized(); }
+  // The site's text is UTF-8 (for TTYPE's MTTS bits and CHARSET).
+  void setUtf8(bool utf8) { m_telnet.options().setUtf8(utf8); }
+  const TelnetOptions& telnetOptions() const { return m_telnet.options(); }
+  bool compressing() const { return m_inflater.active(); }
+
   bool insideFrame() const { return m_insideFrame; }
   const std::string& frameSoFar() const { return m_frame; }
 
@@ -108,12 +122,17 @@ class SessionReceiver {
   // end of a full read (most likely a line the read cut), a piece cut inside
   // a character or an escape sequence, or colours still without their text.
   bool waitForNextRead(std::string_view rest);
+  // Inflates and filters one read into text; false when its compressed
+  // stream was corrupt.
+  bool decode(std::string_view block, std::string& text);
   static bool endsInsideCharacterOrSequence(std::string_view text);
   static bool onlyEscapeSequences(std::string_view text);
 
   const SiteRecord& m_site;
   Sink& m_sink;
   TelnetFilter m_telnet;
+  MccpInflater m_inflater;
+  std::string m_inflated;
   // A UTF-8 site's text after the telnet filter: by then compression is
   // undone and the subnegotiations are out, and the frame bytes and line
   // ends, being ASCII, come through as they were.

@@ -5,21 +5,17 @@
 // by the next read. NUL bytes in the text are dropped, and nothing else.
 // 0xFF never occurs in GBK text, so none of this can eat game text.
 //
-// IAC WILL ECHO and IAC WONT ECHO are also reported, as they complete: a
-// server that takes over the echo is asking for a secret, and the session
-// keeps the typed line out of sight until it gives the echo back.
-//
-// The echo is the one option the client answers: DO ECHO to a WILL ECHO that
-// turns the server's echo on, DONT ECHO to a WONT ECHO that turns it off. A
-// server holds its WONT ECHO back until the client has agreed to its WILL
-// ECHO, so without the answer the secret would never end. A repeated WILL or
-// WONT changes nothing and is not answered, so two sides can never start to
-// answer each other in a loop. Every other option is left unanswered.
+// The options themselves are negotiated by TelnetOptions (one row per
+// option, RFC 1143 so that nothing loops); the filter hands it every verb and
+// every complete subnegotiation. IAC GA and IAC EOR mark the end of a
+// prompt. IAC SB COMPRESS2 IAC SE, once compression is agreed, ends the plain
+// stream: the filter stops right after it, and the caller inflates the rest.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "net/telnet_options.h"
 
 namespace velko {
 
@@ -29,34 +25,38 @@ class TelnetFilter {
   // swallow the rest of the session.
   static constexpr std::size_t maxSubnegotiation = 8192;
 
-  // Called with true for IAC WILL ECHO (the server echoes), false for IAC
-  // WONT ECHO, in the order they occur in the stream.
-  using EchoReport = std::function<void(bool serverEchoes)>;
-  void setEchoReport(EchoReport report) { m_echoReport = std::move(report); }
+  // Called after each IAC WILL ECHO or IAC WONT ECHO, in the order they
+  // occur in the stream, with whether the server now echoes.
+  using EchoReport = TelnetOptions::EchoReport;
+  void setEchoReport(EchoReport report) { m_options.setEchoReport(std::move(report)); }
   // Called with the bytes of an answer the server is to get.
-  using Reply = std::function<void(std::string_view bytes)>;
-  void setReply(Reply reply) { m_reply = std::move(reply); }
+  using Reply = TelnetOptions::Reply;
+  void setReply(Reply reply) { m_options.setReply(std::move(reply)); }
+  TelnetOptions& options() { return m_options; }
+  const TelnetOptions& options() const { return m_options; }
 
-  // Appends the text of one read to out.
-  void filter(std::string_view block, std::string& out);
-  // Forgets a half-received command and the echo state (a new connection
+  // Appends the text of one read to out and returns how many bytes of it
+  // were taken: all of them, or fewer when compression starts after them.
+  std::size_t filter(std::string_view block, std::string& out);
+  // Forgets a half-received command and every option (a new connection
   // starts clean).
   void reset();
   bool idle() const { return m_state == State::Data; }
+  // An IAC GA or IAC EOR came after the last text: what came before it is a
+  // prompt, complete as it is.
+  bool promptAtEnd() const { return m_promptAtEnd; }
 
  private:
   enum class State : unsigned char { Data, Command, Option, Subnegotiation, SubnegotiationCommand };
 
-  void filterStream(std::string_view block, std::string& out);
-  void echoCommand(bool serverEchoes);
+  // Returns true when the subnegotiation just ended starts compression.
+  bool endSubnegotiation();
 
   State m_state = State::Data;
   unsigned char m_verb = 0;
-  std::size_t m_subnegotiationLength = 0;
-  std::string m_work;
-  bool m_serverEchoes = false;  // as last agreed with the server
-  EchoReport m_echoReport;
-  Reply m_reply;
+  std::string m_subnegotiation;  // its option byte, then its data
+  bool m_promptAtEnd = false;
+  TelnetOptions m_options;
 };
 
 }  // namespace velko
