@@ -95,7 +95,9 @@ void TelnetOptions::received(Side side, unsigned char option, bool enable) {
         if (agree) {
           s.q = Q::Yes;
           send(yes, option);
-        } else {
+        } else if (!s.refused) {
+          // Asked again, it has had its answer: silence cannot start a loop.
+          s.refused = true;
           send(no, option);
         }
         break;

@@ -70,6 +70,7 @@ class TelnetOptions {
   struct SideState {
     Q q = Q::No;
     bool opposite = false;  // the queue bit of RFC 1143
+    bool refused = false;   // an option we do not have, refused once already
   };
   struct Row;
 
