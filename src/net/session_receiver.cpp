@@ -25,6 +25,7 @@ void SessionReceiver::reset() {
   m_telnet.reset();
   m_utf8.reset();
   m_inflater.stop();
+  m_streamBroken = false;
   m_insideFrame = false;
   m_frame.clear();
   m_carry.clear();
@@ -215,13 +216,14 @@ bool SessionReceiver::decode(std::string_view block, std::string& text) {
     if (!m_inflater.active()) {
       const std::size_t taken = m_telnet.filter(block, text);
       block.remove_prefix(taken);
-      if (!block.empty()) m_inflater.start();
+      if (m_telnet.takeCompressionStart()) m_inflater.start();
       continue;
     }
     m_inflated.clear();
     const MccpInflater::Result result = m_inflater.inflate(block, m_inflated);
     // A second start inside the compressed stream has nothing left to start.
     for (std::string_view plain = m_inflated; !plain.empty();) plain.remove_prefix(m_telnet.filter(plain, text));
+    m_telnet.takeCompressionStart();
     if (result.status == MccpInflater::Status::Corrupt) return false;
     block.remove_prefix(result.consumed);
   }
@@ -229,6 +231,7 @@ bool SessionReceiver::decode(std::string_view block, std::string& text) {
 }
 
 void SessionReceiver::receive(std::string_view block) {
+  if (m_streamBroken) return;
   // Local, so that a consumer running a nested event loop cannot disturb it.
   std::string buffer;
   buffer.reserve(block.size());
@@ -262,7 +265,10 @@ void SessionReceiver::receive(std::string_view block) {
   } else {
     emitLines(buffer);
   }
-  if (!intact) m_sink.compressionFailed();
+  if (!intact) {
+    m_streamBroken = true;
+    m_sink.compressionFailed();
+  }
 }
 
 }  // namespace velko

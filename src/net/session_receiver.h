@@ -57,8 +57,8 @@ class SessionReceiver {
     // The unfinished end of a full read is held for the read that follows
     // it: call releaseHeldTail() if none comes soon.
     virtual void tailHeld() {}
-    // The server's compressed stream was corrupt: compression is off and
-    // the rest of that read is dropped; the connection cannot go on.
+    // The server's compressed stream was corrupt: the rest of that read and
+    // every later read of the connection are dropped; it cannot go on.
     virtual void compressionFailed() {}
   };
 
@@ -132,6 +132,7 @@ class SessionReceiver {
   Sink& m_sink;
   TelnetFilter m_telnet;
   MccpInflater m_inflater;
+  bool m_streamBroken = false;  // a corrupt compressed stream: nothing more is readable
   std::string m_inflated;
   // A UTF-8 site's text after the telnet filter: by then compression is
   // undone and the subnegotiations are out, and the frame bytes and line

@@ -23,6 +23,7 @@ void TelnetFilter::reset() {
   m_verb = 0;
   m_subnegotiation.clear();
   m_promptAtEnd = false;
+  m_compressionStarts = false;
   m_options.reset();
 }
 
@@ -102,7 +103,10 @@ std::size_t TelnetFilter::filter(std::string_view block, std::string& out) {
       case State::SubnegotiationCommand: {
         const unsigned char c = p[i++];
         if (c == SE) {
-          if (endSubnegotiation()) return i;
+          if (endSubnegotiation()) {
+            m_compressionStarts = true;
+            return i;
+          }
         } else if (m_subnegotiation.size() >= maxSubnegotiation) {
           m_subnegotiation.clear();
           m_state = State::Data;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/telnet_options.h"
 
@@ -42,6 +43,8 @@ class TelnetFilter {
   // starts clean).
   void reset();
   bool idle() const { return m_state == State::Data; }
+  // The last filter() stopped after the start of compression (true once).
+  bool takeCompressionStart() { return std::exchange(m_compressionStarts, false); }
   // An IAC GA or IAC EOR came after the last text: what came before it is a
   // prompt, complete as it is.
   bool promptAtEnd() const { return m_promptAtEnd; }
@@ -56,6 +59,7 @@ class TelnetFilter {
   unsigned char m_verb = 0;
   std::string m_subnegotiation;  // its option byte, then its data
   bool m_promptAtEnd = false;
+  bool m_compressionStarts = false;
   TelnetOptions m_options;
 };
 
