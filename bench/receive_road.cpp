@@ -1,7 +1,9 @@
 // The receive road: bytes per second from a received 4,096-byte block through
 // telnet stripping, framing, lines and ProcessLine into a terminal queue that
-// only stores (no painting), on GBK game text with colour sequences.
+// only stores (no painting), on GBK game text with colour sequences; and the
+// receive road of a whole connection with MCCP2 compression on and off.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -190,8 +192,57 @@ void BM_Framing(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * totalBytes(b));
 }
 
+// The same corpus as a server with MCCP2 sends it: the start of compression,
+// then one zlib stream flushed after every kilobyte it writes, cut into reads.
+std::vector<std::string> compressedBlocks() {
+  static const std::vector<std::string> cut = [] {
+    const std::string corpus = makeCorpus(1 << 20);
+    std::string wire = "\xFF\xFB\x56\xFF\xFA\x56\xFF\xF0";
+    z_stream z{};
+    deflateInit(&z, Z_DEFAULT_COMPRESSION);
+    std::string chunk(1 << 16, '\0');
+    for (std::size_t at = 0; at < corpus.size(); at += 1024) {
+      const std::string piece = corpus.substr(at, 1024);
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+      z.avail_in = static_cast<uInt>(piece.size());
+      do {
+        z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+        z.avail_out = static_cast<uInt>(chunk.size());
+        deflate(&z, Z_SYNC_FLUSH);
+        wire.append(chunk.data(), chunk.size() - z.avail_out);
+      } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    std::vector<std::string> b;
+    for (std::size_t at = 0; at < wire.size(); at += 4096) b.push_back(wire.substr(at, 4096));
+    return b;
+  }();
+  return cut;
+}
+
+// A whole connection per iteration, so the compressed one starts its stream
+// each time; the bytes counted are the game text either way.
+void receiveConnection(benchmark::State& state, const std::vector<std::string>& b) {
+  SiteRecord site;
+  site.frameStartByte = 25;
+  site.frameEndByte = 26;
+  CountingSink sink;
+  SessionReceiver receiver(site, sink);
+  for (auto _ : state) {
+    receiver.reset();
+    for (const std::string& block : b) receiver.receive(block);
+  }
+  benchmark::DoNotOptimize(sink.n);
+  state.SetBytesProcessed(state.iterations() * totalBytes(blocks()));
+}
+
+void BM_ReceiveRoad_Mccp2Off(benchmark::State& state) { receiveConnection(state, blocks()); }
+void BM_ReceiveRoad_Mccp2On(benchmark::State& state) { receiveConnection(state, compressedBlocks()); }
+
 }  // namespace
 
+BENCHMARK(BM_ReceiveRoad_Mccp2Off)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiveRoad_Mccp2On)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceiveRoad_LineByLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceiveRoad_LinesOfOneReadTogether)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceiveRoad_AllConsumersWired)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "net/open_row.h"
 #include "net/session_login.h"
 #include "net/session_receiver.h"
+#include "net/telnet_options.h"
 
 namespace velko {
 

@@ -605,5 +605,38 @@ TEST_F(SessionTest, ShowTextSetsDataArrived) {
   EXPECT_EQ(arrived, (std::vector<std::string>{"note"}));
 }
 
+// The server learns the view's size when it asks and after every resize;
+// the new connection asks again and is answered again.
+TEST_F(SessionTest, WindowSizeGoesToTheServerWhenAskedAndAfterAResize) {
+  TelnetOptions::WindowSize size{100, 40};
+  session.seams().windowSize = [&size] { return size; };
+  connectThroughDialog();
+  session.windowResized();
+  EXPECT_EQ(transport.sent, "") << "not before the server asked for it";
+  transport.raise(SocketEvent::Data, 0, "\xFF\xFD\x1F"s);
+  EXPECT_EQ(transport.sent, "\xFF\xFB\x1F\xFF\xFA\x1F\x00\x64\x00\x28\xFF\xF0"s);
+  transport.sent.clear();
+  size = {120, 50};
+  session.windowResized();
+  EXPECT_EQ(transport.sent, "\xFF\xFA\x1F\x00\x78\x00\x32\xFF\xF0"s);
+  session.Disconnect();
+  connectThroughDialog();
+  transport.sent.clear();
+  transport.raise(SocketEvent::Data, 0, "\xFF\xFD\x1F"s);
+  EXPECT_EQ(transport.sent, "\xFF\xFB\x1F\xFF\xFA\x1F\x00\x78\x00\x32\xFF\xF0"s);
+}
+
+TEST_F(SessionTest, ACorruptCompressedStreamSaysSoAndEndsTheConnection) {
+  connectThroughDialog();
+  transport.raise(SocketEvent::Data, 0, "hello\r\n\xFF\xFB\x56\xFF\xFA\x56\xFF\xF0not a zlib stream\r\n"s);
+  EXPECT_TRUE(shown(u8"压缩数据出错，连接已断开。"));
+  EXPECT_FALSE(session.IsConnected());
+  EXPECT_EQ(screen().find("zlib"), std::string::npos);
+  // The next connection reads plain text again.
+  connectThroughDialog();
+  transport.raise(SocketEvent::Data, 0, "plain again\r\n"s);
+  EXPECT_NE(screen().find("plain again"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velko
