@@ -1,6 +1,7 @@
 // The connection: socket, proxy settings, login dialog, session log and session.
 #include <QAction>
 #include <QApplication>
+#include <algorithm>
 
 #include "application.h"
 #include "core_objects.h"
@@ -21,6 +22,7 @@
 #include "platform/qt/qt_secret_store.h"
 #include "platform/qt/qt_user_interface.h"
 #include "shell/ui/main_frame.h"
+#include "terminal/ui/mud_view.h"
 
 namespace velko {
 
@@ -40,6 +42,13 @@ void Application::wireConnection() {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
   };
+
+  core.session.seams().windowSize = [this] {
+    const QSize area = m_view->viewport()->size();
+    return TelnetOptions::WindowSize{static_cast<unsigned>(area.width() / std::max(1, m_view->cellWidth())),
+                                     static_cast<unsigned>(area.height() / std::max(1, m_view->lineHeight()))};
+  };
+  QObject::connect(m_view, &CMudView::resized, m_frame.get(), [&core] { core.session.windowResized(); });
 
   wireSessionCommands();
 }

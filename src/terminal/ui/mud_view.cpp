@@ -143,6 +143,7 @@ void CMudView::layoutView() {
 void CMudView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   layoutView();
+  emit resized();
 }
 
 void CMudView::setPosition(int pos) {

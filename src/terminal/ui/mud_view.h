@@ -112,6 +112,10 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   bool selectionActive() const { return m_model.selectionActive(); }
   std::uint64_t framesPainted() const { return m_framesPainted; }
 
+ signals:
+  // The view changed its size (the server is told the new size in cells).
+  void resized();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
