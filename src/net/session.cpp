@@ -226,8 +226,6 @@ void Session::compressionFailed() {
 
 void Session::windowResized() { m_receiver.windowResized(); }
 
-void Session::setUtf8Site(bool utf8) { m_receiver.setUtf8(utf8); }
-
 void Session::setServerEchoes(bool on) {
   // Servers repeat WILL ECHO before each retry of a password; only a change is news.
   if (m_serverEchoes == on) return;

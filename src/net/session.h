@@ -81,8 +81,6 @@ class Session : private SessionReceiver::Sink {
 
   // The terminal view changed its size: the server learns it (NAWS).
   void windowResized();
-  // The site's text is UTF-8 (told to the server through TTYPE and CHARSET).
-  void setUtf8Site(bool utf8);
 
   // The open state changed: the frame's menu items and buttons follow it.
   Signal<bool>& onOpenChanged() { return m_onOpenChanged; }

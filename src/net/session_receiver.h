@@ -100,8 +100,6 @@ class SessionReceiver {
   // The terminal's size for NAWS, and the terminal was resized.
   void setWindowSizeProvider(TelnetOptions::WindowSizeProvider provider);
   void windowResized() { m_telnet.options().windowResized(); }
-  // The site's text is UTF-8 (for TTYPE's MTTS bits and CHARSET).
-  void setUtf8(bool utf8) { m_telnet.options().setUtf8(utf8); }
   const TelnetOptions& telnetOptions() const { return m_telnet.options(); }
   bool compressing() const { return m_inflater.active(); }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/session_receiver.h"
+#include "sites/site_encoding.h"
 #include "sites/site_record.h"
 
 namespace velko {
@@ -151,6 +152,22 @@ TEST(PromptMarks, APromptMarkShowsTheEndOfAFullReadAtOnce) {
     if (c.held == 0) {
       EXPECT_EQ(sink.shown, "hp> ");
     }
+  }
+}
+
+// The site's encoding decides what the server is told: UTF-8 among the
+// MTTS bits and as the character set accepted.
+TEST(TelnetOfTheSite, AUtf8SiteSaysSo) {
+  for (const bool utf8 : {false, true}) {
+    SiteRecord site;
+    site.encoding = utf8 ? SiteEncoding::Utf8 : SiteEncoding::Gbk;
+    TextSink sink;
+    SessionReceiver receiver(site, sink);
+    const std::string send = "\xFF\xFA\x18\x01\xFF\xF0"s;
+    receiver.receive("\xFF\xFD\x18"s + send + send + send + "\xFF\xFB\x2A\xFF\xFA\x2A\x01;GBK;UTF-8\xFF\xF0"s);
+    ASSERT_EQ(sink.replies.size(), 6u);
+    EXPECT_EQ(sink.replies[3], utf8 ? "\xFF\xFA\x18\x00MTTS 5\xFF\xF0"s : "\xFF\xFA\x18\x00MTTS 1\xFF\xF0"s);
+    EXPECT_EQ(sink.replies[5], utf8 ? "\xFF\xFA\x2A\x02UTF-8\xFF\xF0"s : "\xFF\xFA\x2A\x02GBK\xFF\xF0"s);
   }
 }
 
