@@ -107,7 +107,10 @@ TEST_F(Commands, AQueuedAliasWaitsOnTheWorkerWhileTheWindowPaintsAndReads) {
 
   const std::vector<ReceivedLine> lines = server.lines();
   ASSERT_EQ(server.lineTexts(), (std::vector<std::string>{"n", "s"}));
-  EXPECT_GE(msBetween(lines[0].at, lines[1].at), 500);
+  // The gap is read where the server receives, so the scheduling of two
+  // processes on a loaded machine can make it a few milliseconds shorter than
+  // the 500 ms the worker waited (seen: 497); a missing wait would be ~0.
+  EXPECT_GE(msBetween(lines[0].at, lines[1].at), 480);
   EXPECT_LT(shown, lines[1].at);
   // About 25 were asked for in the half second.
   RecordProperty("viewPaintsDuringTheWait", duringTheWait);

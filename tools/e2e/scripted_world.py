@@ -75,6 +75,15 @@ def take_telnet(data, carry):
             if data[i + 2] == 0x01 and data[i + 1] in (0xFD, 0xFE):
                 answers.append(data[i + 1] == 0xFD)
             i += 3
+        elif data[i + 1] == 0xFA:
+            # A subnegotiation (the client's window size, its terminal type)
+            # runs to IAC SE; a doubled IAC inside it is data.
+            j = i + 2
+            while j + 1 < len(data) and not (data[j] == 0xFF and data[j + 1] == 0xF0):
+                j += 2 if data[j] == 0xFF else 1
+            if j + 1 >= len(data):
+                return bytes(text), answers, data[i:]
+            i = j + 2
         else:
             i += 2
     return bytes(text), answers, b""
