@@ -200,5 +200,73 @@ TEST_F(DemoWorldPlay, TheSideWindowsAndTheTerminalsIconShowWhatTheWorldSends) {
   shot("5-side-windows-and-icon");
 }
 
+// The value of one row of the world's "terminal" command ("  naws        80x24").
+std::string terminalRow(RunningClient& client, const std::string& key) {
+  std::string value;
+  for (const std::string& line : client.plainRingLines()) {
+    std::string prefix = "  " + key;
+    prefix.resize(12, ' ');
+    if (line.rfind(prefix, 0) == 0) value = line.substr(prefix.size());
+  }
+  return value;
+}
+
+TEST_F(DemoWorldPlay, TheClientAgreesItsTelnetOptionsAndPlaysCompressed) {
+  // The login went through WILL ECHO, DO ECHO and WONT ECHO: the grammar works again.
+  client->typeLine("look;hp");
+  ASSERT_TRUE(waitUntil([&] { return ringHas(gbk(u8"这里明显的出口是")) && ringHas(gbk(u8"【 气 血 】")); })) << tail();
+
+  client->typeLine("terminal");
+  ASSERT_TRUE(waitUntil([&] { return !terminalRow(*client, "mccp").empty(); })) << tail();
+  EXPECT_EQ(terminalRow(*client, "mccp"), "on") << "the session is compressed";
+  EXPECT_EQ(terminalRow(*client, "eor"), "on");
+  EXPECT_EQ(terminalRow(*client, "charset"), "GBK");
+  EXPECT_NE(terminalRow(*client, "ttype").find("VELKO"), std::string::npos) << terminalRow(*client, "ttype");
+  // NAWS: the view's size in cells, and again after the window changes.
+  CMudView& view = *client->app().view();
+  auto cells = [&] {
+    return std::to_string(view.viewport()->width() / view.cellWidth()) + "x" +
+           std::to_string(view.viewport()->height() / view.lineHeight());
+  };
+  EXPECT_EQ(terminalRow(*client, "naws"), cells());
+  client->app().frame()->resize(900, 600);
+  const std::string smaller = cells();
+  client->typeLine("terminal");
+  ASSERT_TRUE(waitUntil([&] { return terminalRow(*client, "naws") == smaller; }))
+      << terminalRow(*client, "naws") << " instead of " << smaller;
+
+  // A line longer than a read (the world sends 5,000 bytes) arrives as one
+  // line: the ring wraps it into rows of the wrap width, and only its last
+  // row may be shorter (a line cut at the end of a read would show a short
+  // row in the middle).
+  client->typeLine("longline");
+  const std::string piece = gbk(u8"一二三四五六七八九十");
+  auto longRows = [&] {
+    std::vector<std::string> rows;
+    for (const std::string& line : client->plainRingLines()) {
+      const bool ofPieces = !line.empty() && line.find_first_not_of(piece) == std::string::npos;
+      if (ofPieces) rows.push_back(line);
+      else if (!rows.empty() && rows.back() != "") rows.push_back("");  // the end of the run
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+  };
+  ASSERT_TRUE(waitUntil([&] {
+    std::size_t total = 0;
+    for (const std::string& row : longRows()) total += row.size();
+    return total >= 5000;
+  })) << tail();
+  const std::vector<std::string> rows = longRows();
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_FALSE(rows[i].empty()) << "the long line was broken at row " << i;
+    if (i + 1 < rows.size()) {
+      EXPECT_EQ(rows[i].size(), rows[0].size()) << "a short row inside the line, at " << i;
+    }
+    total += rows[i].size();
+  }
+  EXPECT_EQ(total, 5000u);
+}
+
 }  // namespace
 }  // namespace velko::e2e
