@@ -29,7 +29,8 @@ LineBuffer::LineBuffer(const TerminalOptions& options, LineInterpreter interpret
       m_lines(static_cast<std::size_t>(std::clamp(options.bufferSize < 1 ? 1000 : options.bufferSize, 1,
                                                   kMaxBufferSize))),
       m_maxWidth(options.maxWidth),
-      m_wrapWidth(evenWidth(options.maxWidth)) {
+      // "max_width" 0: the lines wrap where the window ends (80 until it is laid out).
+      m_wrapWidth(evenWidth(options.maxWidth > 0 ? options.maxWidth : 80)) {
   m_interpret.tabSize = options.tabSize > 0 ? options.tabSize : 2;
   m_interpret.boldAsHigh = options.boldAsHigh;
 }
@@ -65,6 +66,10 @@ const std::string& LineBuffer::line(int index) const {
 }
 
 void LineBuffer::setColumns(int columns) {
+  if (m_maxWidth <= 0) {
+    m_wrapWidth = evenWidth(columns);
+    return;
+  }
   int limit = m_maxWidth - m_maxWidth % 2;
   m_wrapWidth = evenWidth(columns >= limit ? limit : columns);
 }

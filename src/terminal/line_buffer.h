@@ -56,7 +56,8 @@ class LineBuffer : public TerminalOutput {
   void DropOldestLines(int n);
 
   // Layout: the whole cells across the view; the wrap width becomes the
-  // smaller of them and "max_width", rounded down to even, at least 2.
+  // smaller of them and "max_width" (the cells alone when "max_width" is 0),
+  // rounded down to even, at least 2.
   void setColumns(int columns);
   void setTabSize(int tabSize) { m_interpret.tabSize = tabSize > 0 ? tabSize : 2; }
   void setBoldAsHigh(bool on) { m_interpret.boldAsHigh = on; }

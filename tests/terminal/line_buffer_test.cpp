@@ -146,6 +146,17 @@ TEST_F(LineBufferTest, OddWidthIsRoundedDownToEven) {
   EXPECT_EQ(stored(b, 2), "\033[0mab");
 }
 
+TEST_F(LineBufferTest, AMaxWidthOfZeroWrapsWhereTheWindowEnds) {
+  LineBuffer b = make(0);
+  EXPECT_EQ(b.wrapWidth(), 80);  // before the window is laid out
+  b.setColumns(131);
+  EXPECT_EQ(b.wrapWidth(), 130);
+  b.setColumns(300);
+  EXPECT_EQ(b.wrapWidth(), 300);  // no stored limit below the window's
+  b.setColumns(1);
+  EXPECT_EQ(b.wrapWidth(), 2);
+}
+
 TEST_F(LineBufferTest, CrLfBecomesLfAndLoneCrStays) {
   LineBuffer b = make();
   b.AddText(0, "abc\r\ndef\r\n");
