@@ -6,33 +6,23 @@
 
 #include "common/file_replace.h"
 #include "common/paths.h"
+#include "protocol/profile_paths.h"
 
 namespace velko {
 
 namespace {
-
-// safePathComponent already keeps a name inside its folder; this checks the
-// one thing the player lists rely on, whatever that helper becomes: the
-// result is a single component that is neither "." nor "..".
-std::string fileComponent(std::string_view text) {
-  std::string name = safePathComponent(text);
-  std::replace(name.begin(), name.end(), '/', '_');
-  std::replace(name.begin(), name.end(), '\0', '_');
-  if (name.empty() || name == "." || name == "..") name = "_" + name;
-  return name;
-}
 
 std::filesystem::path qqdatFolder(const std::filesystem::path& programFolder) { return programFolder / "qqdat"; }
 
 }  // namespace
 
 std::filesystem::path hotListFile(const std::filesystem::path& programFolder, std::string_view title) {
-  return qqdatFolder(programFolder) / (fileComponent(title) + ".hot");
+  return qqdatFolder(programFolder) / (OneSafeComponent(title) + ".hot");
 }
 
 std::filesystem::path historyListFile(const std::filesystem::path& programFolder, std::string_view user,
                                       std::string_view title) {
-  return qqdatFolder(programFolder) / fileComponent(user) / (fileComponent(title) + ".hot");
+  return qqdatFolder(programFolder) / OneSafeComponent(user) / (OneSafeComponent(title) + ".hot");
 }
 
 std::vector<std::string> readRecordFile(const std::filesystem::path& file) {
