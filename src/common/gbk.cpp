@@ -81,6 +81,19 @@ std::size_t find(std::string_view text, std::string_view needle, std::size_t fro
   return alignedFind(text, needle, from, [](char a, char b) { return a == b; });
 }
 
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (std::size_t at = find(text, from); at != std::string_view::npos; at = find(text, from, start)) {
+    out.append(text.substr(start, at - start));
+    out.append(to);
+    start = at + from.size();
+  }
+  out.append(text.substr(start));
+  return out;
+}
+
 std::size_t findChar(std::string_view text, char c, std::size_t from) {
   return gbktext::find(text, std::string_view(&c, 1), from);
 }

@@ -45,6 +45,8 @@ std::size_t find(std::string_view text, std::string_view needle, std::size_t fro
 std::size_t findChar(std::string_view text, char c, std::size_t from = 0);
 std::size_t rfind(std::string_view text, std::string_view needle);
 bool contains(std::string_view text, std::string_view needle);
+// Every `from` replaced by `to`, matched on character boundaries.
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
 // Character-aligned, ASCII case-insensitive search.
 std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from = 0);
 

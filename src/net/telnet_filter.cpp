@@ -1,17 +1,13 @@
 #include "net/telnet_filter.h"
 
+#include "net/telnet_codes.h"
+
 namespace velko {
 
 namespace {
 
-constexpr unsigned char IAC = 0xFF;
-constexpr unsigned char SB = 0xFA;
-constexpr unsigned char SE = 0xF0;
-constexpr unsigned char WILL = 0xFB;
-constexpr unsigned char WONT = 0xFC;
-constexpr unsigned char DONT = 0xFE;
-constexpr unsigned char GA = 0xF9;
-constexpr unsigned char EOR = 0xEF;
+using namespace telnet;
+
 // EOF, SUSP, ABORT, EOR, SE, NOP, DM, BRK, IP, AO, AYT, EC, EL, GA.
 constexpr unsigned char FIRST_TWO_BYTE_COMMAND = 0xEC;
 constexpr unsigned char LAST_TWO_BYTE_COMMAND = 0xF9;

@@ -4,17 +4,13 @@
 #include <cctype>
 #include <cstddef>
 
+#include "net/telnet_codes.h"
+
 namespace velko {
 
 namespace {
 
-constexpr unsigned char IAC = 0xFF;
-constexpr unsigned char SB = 0xFA;
-constexpr unsigned char SE = 0xF0;
-constexpr unsigned char WILL = 0xFB;
-constexpr unsigned char WONT = 0xFC;
-constexpr unsigned char DO = 0xFD;
-constexpr unsigned char DONT = 0xFE;
+using namespace telnet;
 
 // TTYPE and CHARSET subnegotiation codes.
 constexpr unsigned char TTYPE_IS = 0;

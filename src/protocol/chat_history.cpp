@@ -17,24 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A history line must hold no line break: CR LF, and a CR or LF standing
-// alone, each become "$$".
-std::string foldLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      out += "$$";
-      ++i;
-    } else if (text[i] == '\r' || text[i] == '\n') {
-      out += "$$";
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string ChatDateText(const std::tm& t) {
@@ -62,10 +44,10 @@ std::string FormatChatHistoryLine(const std::tm& t, std::string_view name, std::
   }
   entry.append(text);
   entry += "\r\n";
-  return foldLineBreaks(entry) + "\r\n";
+  return FoldLineBreaks(entry) + "\r\n";
 }
 
-std::string ChatPathComponent(std::string_view text) { return OneSafeComponent(ReplaceAligned(text, ":", "_")); }
+std::string ChatPathComponent(std::string_view text) { return OneSafeComponent(gbktext::replaceAll(text, ":", "_")); }
 
 std::tm ChatHistory::systemLocalTime() {
   const std::time_t now = std::time(nullptr);

@@ -5,22 +5,24 @@
 
 namespace velko {
 
-std::string ReplaceAligned(std::string_view text, std::string_view from, std::string_view to) {
+std::string FoldLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  std::size_t start = 0;
-  for (std::size_t at = gbktext::find(text, from); at != std::string_view::npos;
-       at = gbktext::find(text, from, start)) {
-    out.append(text.substr(start, at - start));
-    out.append(to);
-    start = at + from.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += "$$";
+      ++i;
+    } else if (text[i] == '\r' || text[i] == '\n') {
+      out += "$$";
+    } else {
+      out += text[i];
+    }
   }
-  out.append(text.substr(start));
   return out;
 }
 
 std::string SanitizeChatText(std::string_view text) {
-  const std::string marked = ReplaceAligned(text, "\r\n", "$$");
+  const std::string marked = gbktext::replaceAll(text, "\r\n", "$$");
   std::string out;
   out.reserve(marked.size() + 8);
   for (std::size_t i = 0; i < marked.size();) {
@@ -40,6 +42,6 @@ std::string SanitizeChatText(std::string_view text) {
   return out;
 }
 
-std::string ChatMarksToLineBreaks(std::string_view text) { return ReplaceAligned(text, "$$", "\r\n"); }
+std::string ChatMarksToLineBreaks(std::string_view text) { return gbktext::replaceAll(text, "$$", "\r\n"); }
 
 }  // namespace velko

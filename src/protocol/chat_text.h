@@ -16,7 +16,7 @@ std::string SanitizeChatText(std::string_view text);
 // Every "$$" (where a character starts) made a CR LF.
 std::string ChatMarksToLineBreaks(std::string_view text);
 
-// Every occurrence of the ASCII text `from` that starts a character replaced.
-std::string ReplaceAligned(std::string_view text, std::string_view from, std::string_view to);
+// A text as one line: CR LF, and a CR or LF standing alone, each become "$$".
+std::string FoldLineBreaks(std::string_view text);
 
 }  // namespace velko

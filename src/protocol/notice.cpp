@@ -8,23 +8,6 @@
 
 namespace velko {
 
-namespace {
-
-std::string replaceLineMarks(std::string_view text, std::string_view lineBreak) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  for (std::size_t mark = gbktext::find(text, "$$"); mark != std::string::npos; mark = gbktext::find(text, "$$", at)) {
-    out.append(text.substr(at, mark - at));
-    out.append(lineBreak);
-    at = mark + 2;
-  }
-  out.append(text.substr(at));
-  return out;
-}
-
-}  // namespace
-
 Notice::Notice(Scheduler& scheduler, std::string text)
     : m_scheduler(scheduler), m_text(std::move(text)), m_layout(MeasureNotice(m_text)), m_title(ResourceTitle()) {
   m_scheduler.startTimer(kTimerId, 1000, true, [this] { tick(); });
@@ -60,7 +43,7 @@ void Notice::tick() {
   }
 }
 
-std::string AlertTextForWindow(std::string_view text) { return replaceLineMarks(text, "\r\n"); }
-std::string AlertTextForTerminal(std::string_view text) { return replaceLineMarks(text, "\n"); }
+std::string AlertTextForWindow(std::string_view text) { return gbktext::replaceAll(text, "$$", "\r\n"); }
+std::string AlertTextForTerminal(std::string_view text) { return gbktext::replaceAll(text, "$$", "\n"); }
 
 }  // namespace velko

@@ -30,22 +30,6 @@ class PairWriter {
 std::string value(std::string_view profile, const char8_t* key) { return GetProfileValue(profile, gbk(key)); }
 int choice(std::string_view profile, const char8_t* key) { return ParseProfileChoice(value(profile, key)); }
 
-// "$$" marks a line break inside a value.
-std::string breaksFromMarks(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 2, "$$") == 0) {
-      out += "\r\n";
-      i += 2;
-      continue;
-    }
-    const std::size_t n = gbktext::charLength(text, i);
-    out.append(text, i, n);
-    i += n;
-  }
-  return out;
-}
-
 }  // namespace
 
 int ParseProfileChoice(std::string_view value) {
@@ -60,7 +44,7 @@ void PersonalPage::parse(std::string_view profile) {
   icon = value(profile, u8"头像");
   realName = value(profile, u8"真实姓名");
   realAge = value(profile, u8"真实年龄");
-  description = breaksFromMarks(value(profile, u8"个人说明"));
+  description = gbktext::replaceAll(value(profile, u8"个人说明"), "$$", "\r\n");
   gender = choice(profile, u8"真实性别");
   zodiac = choice(profile, u8"生肖");
   bloodType = choice(profile, u8"血型");

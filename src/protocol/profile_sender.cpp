@@ -4,35 +4,18 @@
 #include "common/text_codec.h"
 #include "platform/roles/command_sink.h"
 #include "platform/scheduler.h"
+#include "protocol/chat_text.h"
 #include "protocol/profile_sanitize.h"
 #include "protocol/profile_store.h"
 
 namespace velko {
 namespace {
 
+// The command on one line (a line break of one byte would end it early),
+// with the apostrophe and the backslash the server's command line takes badly.
 std::string oneLine(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = gbktext::charLength(text, i);
-    const char c = text[i];
-    if (n == 2) {
-      out.append(text, i, 2);
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      out += "$$";
-      ++i;
-    } else if (c == '\r' || c == '\n') {
-      out += "$$";  // a line break of one byte would end the command line early
-    } else if (c == '\'') {
-      out += gbk(u8"‘");
-    } else if (c == '\\') {
-      out += gbk(u8"、");
-    } else {
-      out += c;
-    }
-    i += n;
-  }
-  return out;
+  std::string out = gbktext::replaceAll(FoldLineBreaks(text), "'", gbk(u8"‘"));
+  return gbktext::replaceAll(out, "\\", gbk(u8"、"));
 }
 
 }  // namespace

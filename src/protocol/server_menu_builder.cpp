@@ -6,24 +6,6 @@
 
 namespace velko {
 
-namespace {
-
-// Every `from` in the text replaced by `to`, matched on character boundaries.
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  std::string result;
-  std::size_t start = 0;
-  for (std::size_t at = gbktext::find(text, from); at != std::string_view::npos;
-       at = gbktext::find(text, from, start)) {
-    result.append(text.substr(start, at - start));
-    result.append(to);
-    start = at + from.size();
-  }
-  result.append(text.substr(start));
-  return result;
-}
-
-}  // namespace
-
 ServerMenuBuilder::ServerMenuBuilder(MenuPresenter& presenter, UserInterface& ui) : m_presenter(presenter), m_ui(ui) {}
 
 void ServerMenuBuilder::BeginServerMenu(const std::string& name, const std::string& id) {
@@ -34,8 +16,8 @@ void ServerMenuBuilder::BeginServerMenu(const std::string& name, const std::stri
 }
 
 void ServerMenuBuilder::AddServerMenuItem(const std::string& text, const std::string& command) {
-  m_texts.push_back(replaceAll(text, "$U", m_name));
-  m_commands.push_back(replaceAll(command, "$u", m_id));
+  m_texts.push_back(gbktext::replaceAll(text, "$U", m_name));
+  m_commands.push_back(gbktext::replaceAll(command, "$u", m_id));
 }
 
 void ServerMenuBuilder::AddBaseMenuItem(int index) {

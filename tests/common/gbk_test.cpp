@@ -24,6 +24,9 @@ TEST(Gbk, SearchesNeverStartOnASecondByte) {
   };
   for (const Case& c : cases) EXPECT_EQ(gbktext::find(c.text, c.needle), c.expect) << c.text;
   EXPECT_EQ(gbktext::rfind("[a" + kBracketTail, "["), 0u);
+  // Replacing goes by the same rule: the "[x" whose "[" is the second byte of 81 5B is left alone.
+  EXPECT_EQ(gbktext::replaceAll("\x81[x[x", "[x", "y"), "\x81[xy");
+  EXPECT_EQ(gbktext::replaceAll("a$$b$$", "$$", "\r\n"), "a\r\nb\r\n");
 }
 
 // One rule pairs bytes: a lead 0x81-0xFE with a second byte 0x40-0x7E or

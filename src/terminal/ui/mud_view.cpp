@@ -16,7 +16,6 @@ namespace velko {
 namespace {
 
 // One display frame at 60 Hz.
-constexpr int kFrameMs = 16;
 
 QColor toQColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
@@ -47,9 +46,6 @@ CMudView::CMudView(SettingsStore& settings, UserInterface& ui, QWidget* parent)
   setFocusPolicy(Qt::ClickFocus);
   setContextMenuPolicy(Qt::PreventContextMenu);
 
-  m_frameTimer.setSingleShot(true);
-  connect(&m_frameTimer, &QTimer::timeout, this, &CMudView::runFrame);
-  m_sinceFrame.start();
   createActions();
 }
 
@@ -81,20 +77,15 @@ void CMudView::FlushOutput() {
 }
 
 void CMudView::textArrived() {
-  if (!m_model.frameDue() || m_frameTimer.isActive()) return;
-  const auto wait = std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed());
-  m_frameTimer.start(static_cast<int>(wait));
+  if (m_model.frameDue()) m_pacer.request();
 }
 
-void CMudView::flushFrame() {
-  m_frameTimer.stop();
-  runFrame();
-}
+void CMudView::flushFrame() { m_pacer.flush(); }
 
 void CMudView::runFrame() {
   const std::optional<std::uint64_t> moved = m_model.takeFrame();
   if (!moved) return;
-  m_sinceFrame.restart();
+  m_pacer.ran();
   ++m_framesPainted;
   const ScrollState& scroll = m_model.scroll();
   const int rows = scroll.lastRow + 1;

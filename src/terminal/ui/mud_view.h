@@ -11,10 +11,8 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QList>
-#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +23,7 @@
 #include "terminal/ansi_colours.h"
 #include "terminal/contents_file.h"
 #include "terminal/terminal_model.h"
+#include "terminal/ui/frame_pacer.h"
 #include "terminal/terminal_output.h"
 #include "terminal/word_finder.h"
 #include "terminal/ui/glyph_atlas.h"
@@ -163,8 +162,7 @@ class CMudView : public QAbstractScrollArea, public TerminalOutput {
   bool m_layoutDirty = true;
 
   // The frame clock.
-  QTimer m_frameTimer;
-  QElapsedTimer m_sinceFrame;
+  FramePacer m_pacer{this, [this] { runFrame(); }};
   std::uint64_t m_framesPainted = 0;
 
   // The word under the pointer.

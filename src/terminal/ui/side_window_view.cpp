@@ -19,7 +19,6 @@ namespace velko {
 namespace {
 
 // One display frame at 60 Hz.
-constexpr int kFrameMs = 16;
 
 QColor toQColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
@@ -42,9 +41,6 @@ SideWindowView::SideWindowView(TerminalModel& model, QWidget* parent)
   setFrameShadow(QFrame::Sunken);
   setFocusPolicy(Qt::ClickFocus);
   setContextMenuPolicy(Qt::PreventContextMenu);
-  m_frameTimer.setSingleShot(true);
-  connect(&m_frameTimer, &QTimer::timeout, this, &SideWindowView::runFrame);
-  m_sinceFrame.start();
 }
 
 void SideWindowView::setBackground(const QColor& colour) {
@@ -66,20 +62,15 @@ void SideWindowView::setTextFont(const QFont& font) {
 // --- frames ---
 
 void SideWindowView::textArrived() {
-  if (!m_model.frameDue() || m_frameTimer.isActive()) return;
-  const auto wait = std::max<qint64>(0, kFrameMs - m_sinceFrame.elapsed());
-  m_frameTimer.start(static_cast<int>(wait));
+  if (m_model.frameDue()) m_pacer.request();
 }
 
-void SideWindowView::flushFrame() {
-  m_frameTimer.stop();
-  runFrame();
-}
+void SideWindowView::flushFrame() { m_pacer.flush(); }
 
 void SideWindowView::runFrame() {
   const std::optional<std::uint64_t> moved = m_model.takeFrame();
   if (!moved) return;
-  m_sinceFrame.restart();
+  m_pacer.ran();
   ++m_framesPainted;
   const ScrollState& scroll = m_model.scroll();
   const int rows = scroll.lastRow + 1;

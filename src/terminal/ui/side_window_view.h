@@ -7,14 +7,13 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
-#include <QElapsedTimer>
 #include <QFont>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 
 #include "terminal/ansi_colours.h"
 #include "terminal/terminal_model.h"
+#include "terminal/ui/frame_pacer.h"
 #include "terminal/ui/glyph_atlas.h"
 #include "terminal/ui/row_renderer.h"
 
@@ -72,8 +71,7 @@ class SideWindowView : public QAbstractScrollArea {
   int m_lineHeight = 16;
   bool m_layoutDirty = true;
 
-  QTimer m_frameTimer;
-  QElapsedTimer m_sinceFrame;
+  FramePacer m_pacer{this, [this] { runFrame(); }};
   std::uint64_t m_framesPainted = 0;
 };
 
