@@ -41,10 +41,7 @@ void FrameServices::onHotKey(int id) {
 std::string FrameServices::loginName() const { return core.session.userName(); }
 std::string FrameServices::serverAddress() const { return core.session.serverHost(); }
 
-void FrameServices::switchTriggersOffInMemory() {
-  // The line pipeline asks this every line; the stored switch stays as the player left it.
-  core.session.lineConsumers().triggersEnabled = [] { return false; };
-}
+void FrameServices::switchTriggersOffInMemory() { core.automation.switches().SwitchTriggersOffInMemory(); }
 
 void FrameServices::saveCharacterData() {
   core.characters.SaveStartupData();

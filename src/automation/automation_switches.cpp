@@ -19,6 +19,12 @@ void AutomationSwitches::SetTriggersEnabled(bool on) {
   m_onTriggerSwitch.notify(on);
 }
 
+void AutomationSwitches::SwitchTriggersOffInMemory() {
+  m_triggers = false;
+  RefreshPane();
+  m_onTriggerSwitch.notify(false);
+}
+
 void AutomationSwitches::SetTimersRunning(bool running) {
   m_timers = running;
   RefreshPane();

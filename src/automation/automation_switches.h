@@ -27,6 +27,9 @@ class AutomationSwitches {
   // Sets the switch, writes "bEnableTrigger" at once, refreshes the pane and
   // tells the frame (menu item check, switch button).
   void SetTriggersEnabled(bool on);
+  // Switches matching off for the rest of this run without writing the
+  // setting (the way out of the program: the player's choice stays stored).
+  void SwitchTriggersOffInMemory();
   // The timer state, as the timers report it.
   void SetTimersRunning(bool running);
   // Rewrites the whole pane (also after the syntax flag changed).

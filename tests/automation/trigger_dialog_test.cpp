@@ -146,6 +146,11 @@ TEST_F(TriggerDialogTest, TriggerSwitchIsReadWrittenAndShownInThePane) {
   s.SetTriggersEnabled(true);
   EXPECT_EQ(ui.statusText(2), gbk(u8"触发器:开 定时器:关 语法:开"));
   EXPECT_EQ(told, (std::vector<bool>{false, true}));
+  // On the way out: off for every road that asks the switch, the setting untouched.
+  s.SwitchTriggersOffInMemory();
+  EXPECT_FALSE(s.triggersEnabled());
+  EXPECT_EQ(settings.profile["Options/bEnableTrigger"], 1);
+  EXPECT_EQ(told, (std::vector<bool>{false, true, false}));
 }
 
 TEST(AutomationTest, OfferedLinesFireOnlyWhileTheSwitchIsOnAndReachTheSenderExpanded) {

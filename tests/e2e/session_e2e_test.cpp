@@ -3,7 +3,12 @@
 // sends what is typed with CR LF and echoes it in bright red; telnet
 // commands, NUL bytes, framed messages and reads cut anywhere never reach
 // the screen; the session log toggle writes the shown text to its file.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 
 #include <QAction>
 #include <algorithm>
@@ -257,11 +262,21 @@ TEST_F(CommandLineClient, AFrameCutByAHangUpDoesNotSwallowTheNextConnection) {
 // A port where nobody listens: the attempt fails and says so.
 TEST(RefusedConnection, ShowsTheConnectionErrorAndLeavesTheSessionClosed) {
   test::TempDir dir;
-  int port = 0;
-  {
-    ScriptedServer closed;  // takes a free port and gives it back
-    port = closed.port();
-  }
+  // A port held bound but not listening: a connection to it is refused, and
+  // no other test running at the same time can take it meanwhile.
+  const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(held, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int port = ntohs(address.sin_port);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{held};
   RunningClient client(dir.path(), "127.0.0.1:" + std::to_string(port), LoginAnswer{});
   ASSERT_TRUE(client.startAndLogIn());
   ASSERT_TRUE(waitUntil([&] { return client.ringHasLine(gbk(u8"连接错误!")); }))
