@@ -76,6 +76,16 @@ FileState Automation::fileState(FileKind kind) const {
   return FileState::None;
 }
 
+void Automation::keepFile(const fs::path& path, Backing& backing, std::uint64_t generation) {
+  std::error_code ec;
+  if (!fs::exists(path, ec) || fs::file_size(path, ec) == 0) return;
+  backing.refused.try_emplace(fileKey(path), generation == backing.generation ? generation : kUnsaved);
+}
+
+void Automation::KeepTriggerFile(const fs::path& path) { keepFile(path, m_triggerFile, m_triggers.generation()); }
+void Automation::KeepAliasFile(const fs::path& path) { keepFile(path, m_aliasFile, m_aliases.generation()); }
+void Automation::KeepTimerFile(const fs::path& path) { keepFile(path, m_timerFile, m_timers.generation()); }
+
 void Automation::showLoadOutcome(const FileOutcome& outcome, const fs::path& file, bool once, bool refused) {
   std::vector<std::string> texts = FileOutcomeMessages(outcome);
   if (once && refused) {

@@ -91,6 +91,12 @@ class Automation {
   FileResult LoadTimerFile(const std::filesystem::path& path = {});
   FileResult SaveTimerFile(const std::filesystem::path& path = {});
 
+  // A character's file that was not read (its character data file was
+  // refused) is kept as a refused one is, when it is there.
+  void KeepTriggerFile(const std::filesystem::path& path);
+  void KeepAliasFile(const std::filesystem::path& path);
+  void KeepTimerFile(const std::filesystem::path& path);
+
   FileState fileState(FileKind kind) const;
 
  private:
@@ -116,6 +122,7 @@ class Automation {
   template <typename Write, typename Generation>
   FileResult saveFile(const std::filesystem::path& path, const FileDialogOptions& dialog, Backing& backing,
                       Write write, Generation generation);
+  void keepFile(const std::filesystem::path& path, Backing& backing, std::uint64_t generation);
   // The messages of a load; with `once`, each only the first time for its file.
   void showLoadOutcome(const FileOutcome& outcome, const std::filesystem::path& file, bool once, bool refused);
   // Loads a character's file; edits since the table's own file was read or

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "automation/automation.h"
@@ -103,22 +104,30 @@ class RefusedFile : public ::testing::Test {
     s.saveAliases = [&a, ok](const fs::path& p) { return ok(a.SaveAliasFile(p)); };
     s.saveTriggers = [&a, ok](const fs::path& p) { return ok(a.SaveTriggerFile(p)); };
     s.saveTimers = [&a, ok](const fs::path& p) { return ok(a.SaveTimerFile(p)); };
+    s.keepAliases = [&a](const fs::path& p) { return a.KeepAliasFile(p), true; };
+    s.keepTriggers = [&a](const fs::path& p) { return a.KeepTriggerFile(p), true; };
+    s.keepTimers = [&a](const fs::path& p) { return a.KeepTimerFile(p), true; };
     return s;
   }
 
   // A first run that leaves Sarvo.DAT and the character "hero" with files of
   // our own; the case's file then takes the place of one of them.
   fs::path setUpCharacter(const RefusedCase& c) {
-    {
-      Automation automation(queue, ui, settings, site, clock);
-      CharacterData data(dir.path(), site, ui, display, clock, kDefaultPasswordKey, seams(automation));
-      data.RememberLogin("127.0.0.1", 6716, "hero", "");
-      EXPECT_TRUE(data.SaveStartupData());
-      const fs::path file = data.files().characterFile("hero", "Ulmaren", c.extension);
-      EXPECT_TRUE(fs::exists(file));
-      writeFile(file, c.bytes);
-      return file;
-    }
+    firstRun({});
+    const fs::path file = characterFile(c.extension);
+    EXPECT_TRUE(fs::exists(file));
+    writeFile(file, c.bytes);
+    return file;
+  }
+  void firstRun(const std::function<void(Automation&)>& play) {
+    Automation automation(queue, ui, settings, site, clock);
+    CharacterData data(dir.path(), site, ui, display, clock, kDefaultPasswordKey, seams(automation));
+    data.RememberLogin("127.0.0.1", 6716, "hero", "");
+    if (play) play(automation);
+    EXPECT_TRUE(data.SaveStartupData());
+  }
+  fs::path characterFile(const char* extension) const {
+    return CharacterFiles(dir.path()).characterFile("hero", "Ulmaren", extension);
   }
 
   // Start-up, the login of the same character, `play`, then the exit save.
@@ -201,6 +210,31 @@ TEST_F(RefusedFile, AMissingFileIsCreatedAtExit) {
   });
   Automation reader(queue, ui, settings, site, clock);
   EXPECT_EQ(c.entriesIn(reader, file), 1u);
+}
+
+// After a character data file of another version the character's other
+// files are not read; the exit save does not write the tables over them.
+TEST_F(RefusedFile, ADataFileOfAnotherVersionKeepsAllTheCharactersFiles) {
+  const std::vector<RefusedCase> cases = refusedCases();
+  firstRun([&](Automation& a) {
+    for (const RefusedCase& c : cases) c.edit(a);
+  });
+  std::string dat(266, '\0');
+  dat.replace(0, 20, "Sarvo data file v2.0");
+  writeFile(characterFile(".dat"), dat);
+  std::map<std::string, std::string> before;
+  for (const char* extension : {".dat", ".cmd", ".trg", ".tm"}) before[extension] = readFile(characterFile(extension));
+  ui.calls.clear();
+  runSession({});
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{gbk(u8"数据文件的版本不对!")});
+  for (const auto& [extension, bytes] : before) EXPECT_EQ(readFile(characterFile(extension.c_str())), bytes) << extension;
+  // What the player enters goes beside them, the login record too.
+  runSession([&](Automation& a) { cases[0].edit(a); });
+  for (const auto& [extension, bytes] : before) EXPECT_EQ(readFile(characterFile(extension.c_str())), bytes) << extension;
+  Automation reader(queue, ui, settings, site, clock);
+  EXPECT_EQ(cases[0].entriesIn(reader, characterFile(".trg.new")), 1u);
+  EXPECT_EQ(readFile(characterFile(".dat.new")).size(), 266u);
+  EXPECT_FALSE(fs::exists(characterFile(".cmd.new")));
 }
 
 }  // namespace
