@@ -45,7 +45,8 @@ std::optional<std::filesystem::path> ChooseFile(UserInterface& ui, const std::fi
 // The whole file, or nullopt when it cannot be read; files larger than
 // maxBytes are read only up to that size (no record file of ours is larger).
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
-// Creates or truncates the file and writes the bytes; false on any failure.
+// Replaces the file whole (a temporary renamed into place); false on any
+// failure, and the old file is then left as it was.
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace velko

@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "common/file_replace.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
 #include "platform/roles/text_display.h"
@@ -26,12 +27,6 @@ std::optional<std::string> readHead(const fs::path& path, std::size_t size) {
   in.read(bytes.data(), static_cast<std::streamsize>(size));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return bytes;
-}
-
-bool writeWhole(std::ofstream& out, const std::string& bytes) {
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
 }
 
 }  // namespace
@@ -121,19 +116,15 @@ bool CharacterData::SaveCharacterFile(const fs::path& path) {
   image.record = recordToWrite();
   m_header = kLoginRecordTag;
   m_loaded = m_current;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  return writeWhole(out, image.toBytes());
+  return ReplaceFileContents(path, image.toBytes());
 }
 
 bool CharacterData::SaveStartupData() {
   // A load still waiting would otherwise come after the save and the
   // character's files would be written with what was loaded before them.
   finishPendingLoads();
-  std::ofstream out(m_files.startupFile(), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
   m_current.tag = kLoginRecordTag;
-  if (!writeWhole(out, recordToWrite().toBytes())) return false;
+  if (!ReplaceFileContents(m_files.startupFile(), recordToWrite().toBytes())) return false;
 
   if (m_current.user.size() < 2) m_current.user = kNoUserFolder;
   const std::string user = m_current.user.str();
