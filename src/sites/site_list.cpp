@@ -156,6 +156,8 @@ void SiteList::readSection(SiteEntry& e, SiteListView view) const {
 }
 
 bool SiteList::SaveSiteList(const std::vector<SiteEntry>& sites) {
+  // One save of the whole list, not one a key.
+  m_file.holdWrites();
   bool ok = m_file.writeString(kMud, "mudnum", std::to_string(sites.size()));
   for (std::size_t i = 0; i < sites.size(); ++i) {
     const SiteEntry& e = sites[i];
@@ -171,7 +173,7 @@ bool SiteList::SaveSiteList(const std::vector<SiteEntry>& sites) {
     ok &= m_file.writeString(e.name, "AutoStart", e.autoStart ? "1" : "0");
     ok &= m_file.writeString(e.name, kEncoding, EncodingName(e.encoding));
   }
-  return ok;
+  return m_file.releaseWrites() && ok;
 }
 
 void LoadSiteDetails(const IniFile& siteList, std::string_view name, SiteRecord& site) {
