@@ -40,4 +40,8 @@ bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   return ReplaceFileContents(path, bytes);
 }
 
+FileOutcome WriteSavedFile(FileKind kind, const std::filesystem::path& path, const std::string& bytes) {
+  return {WriteFileBytes(path, bytes) ? FileResult::Ok : FileResult::CannotWrite, kind, {}};
+}
+
 }  // namespace velko

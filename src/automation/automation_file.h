@@ -14,7 +14,8 @@ class UserInterface;
 enum class FileResult {
   Ok,
   Cancelled,   // the file dialog was cancelled
-  CannotOpen,  // the file could not be opened or created; nothing shown
+  CannotOpen,  // the file could not be opened; nothing shown
+  CannotWrite, // a save could not be written; the old file is kept, and the player told
   BadFormat,   // not a file of this kind
   TooMany,     // more records than the format can count (saving)
 };
@@ -48,5 +49,7 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std:
 // Replaces the file whole (a temporary renamed into place); false on any
 // failure, and the old file is then left as it was.
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// The outcome of a save of `kind`: Ok, or CannotWrite.
+FileOutcome WriteSavedFile(FileKind kind, const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace velko

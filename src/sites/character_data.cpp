@@ -52,6 +52,13 @@ LoginRecord CharacterData::recordToWrite() const {
   return r;
 }
 
+bool CharacterData::writeOrSay(const fs::path& path, const std::string& bytes) {
+  if (ReplaceFileContents(path, bytes)) return true;
+  m_ui.messageBox(gbk(u8"保存文件失败: ") + utf8ToGbk(path.filename().string()), "Velko", MessageButtons::Ok,
+                  MessageIcon::Warning);
+  return false;
+}
+
 DataFileResult CharacterData::readStartupRecord() {
   std::optional<std::string> bytes = readHead(m_files.startupFile(), LoginRecord::size);
   if (!bytes) {
@@ -107,16 +114,14 @@ DataFileResult CharacterData::LoadCharacterFile(const fs::path& path) {
 
 bool CharacterData::SaveCharacterFile(const fs::path& path) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    CreateFolderPath(path.parent_path());
-    if (!fs::is_directory(path.parent_path(), ec)) return false;
-  }
+  // A folder that cannot be made fails the write below, which says so.
+  if (!fs::exists(path, ec)) CreateFolderPath(path.parent_path());
   CharacterFileImage image;
   image.header = kLoginRecordTag;
   image.record = recordToWrite();
   m_header = kLoginRecordTag;
   m_loaded = m_current;
-  return ReplaceFileContents(path, image.toBytes());
+  return writeOrSay(path, image.toBytes());
 }
 
 bool CharacterData::SaveStartupData() {
@@ -124,7 +129,9 @@ bool CharacterData::SaveStartupData() {
   // character's files would be written with what was loaded before them.
   finishPendingLoads();
   m_current.tag = kLoginRecordTag;
-  if (!ReplaceFileContents(m_files.startupFile(), recordToWrite().toBytes())) return false;
+  // A start-up file that cannot be written ends the save (it is said, and
+  // the old one is kept).
+  if (!writeOrSay(m_files.startupFile(), recordToWrite().toBytes())) return false;
 
   if (m_current.user.size() < 2) m_current.user = kNoUserFolder;
   const std::string user = m_current.user.str();
