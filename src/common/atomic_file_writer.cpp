@@ -30,10 +30,10 @@ pid_t temporaryPid(const std::string& fileName, const std::string& candidate) {
   if (!candidate.ends_with(kTemporarySuffix)) return 0;
   const std::string_view middle(candidate.data() + prefix.size(),
                                 candidate.size() - prefix.size() - kTemporarySuffix.size());
+  // "<file>.<pid>.tmp", without the counter, is what earlier versions left.
   const std::size_t dot = middle.find('.');
-  if (dot == std::string_view::npos) return 0;
   const std::string_view pidText = middle.substr(0, dot);
-  const std::string_view counterText = middle.substr(dot + 1);
+  const std::string_view counterText = dot == std::string_view::npos ? std::string_view("0") : middle.substr(dot + 1);
   long long pid = 0;
   unsigned long long counter = 0;
   auto [pidEnd, pidError] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
@@ -68,17 +68,20 @@ void removeStaleOnce(const fs::path& file) {
     if (!seen.insert(folder).second) return;
   }
   std::error_code ec;
+  std::set<fs::path> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    // "<file>.<pid>.<n>.tmp": the file's name is what stands before the last two dots.
+    // "<file>.<pid>.<n>.tmp": the file's name is what stands before the last
+    // two dots (or, in "<file>.<pid>.tmp" of earlier versions, the last one).
     std::string name = it->path().filename().string();
     if (!name.ends_with(kTemporarySuffix)) continue;
     name.resize(name.size() - kTemporarySuffix.size());
     const std::size_t counterDot = name.rfind('.');
     if (counterDot == std::string::npos || counterDot == 0) continue;
+    files.insert(folder / name.substr(0, counterDot));
     const std::size_t pidDot = name.rfind('.', counterDot - 1);
-    if (pidDot == std::string::npos || pidDot == 0) continue;
-    RemoveStaleTemporaries(folder / name.substr(0, pidDot));
+    if (pidDot != std::string::npos && pidDot != 0) files.insert(folder / name.substr(0, pidDot));
   }
+  for (const fs::path& file : files) RemoveStaleTemporaries(file);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ class AtomicFileWriter {
 };
 
 // The suffix every temporary of this writer ends with, and whether a name is
-// one of them: "<file>.<pid>.<n>.tmp".
+// one of them: "<file>.<pid>.<n>.tmp" (or "<file>.<pid>.tmp", left by
+// earlier versions).
 inline constexpr std::string_view kTemporarySuffix = ".tmp";
 bool IsTemporaryOf(const std::filesystem::path& file, const std::filesystem::path& candidate);
 

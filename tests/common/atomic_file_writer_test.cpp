@@ -186,18 +186,29 @@ TEST(AtomicFileWriterTest, OnlyTheTemporariesOfProcessesThatAreGoneAreCleared) {
   const std::string dead = "4194305";
   const std::string self = std::to_string(::getpid());
   for (const std::string& name : {"Sarvo.Trg." + dead + ".0.tmp", "Sarvo.Trg." + dead + ".17.tmp",
+                                  "Sarvo.Trg." + dead + ".tmp",      // an earlier version's
                                   "Sarvo.Trg." + self + ".3.tmp",    // a save of ours still running
                                   std::string("Sarvo.Trg.notes.tmp"),  // the player's
                                   "Sarvo.Trg." + dead + ".x.tmp",    // not our shape
                                   "Other.Trg." + dead + ".0.tmp"})   // no such file beside it
     writePlain(dir.path() / name, "part");
-  EXPECT_EQ(RemoveStaleTemporaries(file), 2);
+  EXPECT_EQ(RemoveStaleTemporaries(file), 3);
   std::vector<std::string> kept = {"Other.Trg." + dead + ".0.tmp", "Sarvo.Trg", "Sarvo.Trg." + dead + ".x.tmp",
                                    "Sarvo.Trg." + self + ".3.tmp", "Sarvo.Trg.notes.tmp"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(namesIn(dir.path()), kept);
   EXPECT_TRUE(IsTemporaryOf(file, dir.path() / ("Sarvo.Trg." + self + ".3.tmp")));
   EXPECT_FALSE(IsTemporaryOf(file, dir.path() / "Sarvo.Trg.notes.tmp"));
+}
+
+TEST(AtomicFileWriterTest, TheFirstSaveIntoAFolderClearsWhatAKilledRunLeftThere) {
+  TempDir dir;
+  writePlain(dir.path() / "Sarvo.Trg", "triggers");
+  writePlain(dir.path() / "Sarvo.Trg.4194305.2.tmp", "cut");
+  writePlain(dir.path() / "Sarvo.Cmd.4194305.tmp", "cut, of an earlier version");
+  writePlain(dir.path() / "Sarvo.Cmd", "aliases");
+  ASSERT_TRUE(ReplaceFileContents(dir.path() / "Sarvo.Tm", "timers"));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Sarvo.Cmd", "Sarvo.Tm", "Sarvo.Trg"}));
 }
 
 }  // namespace
