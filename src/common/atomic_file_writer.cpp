@@ -137,7 +137,11 @@ bool AtomicFileWriter::open() {
   struct stat old {};
   const bool exists = ::stat(m_file.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return fail(EISDIR);
-  const std::string base = m_file.filename().string() + "." + std::to_string(::getpid()) + ".";
+  // A name near the file system's limit of 255 bytes is shortened, so that
+  // the temporary still fits (its leftovers are then not recognised).
+  std::string stem = m_file.filename().string();
+  if (stem.size() > 200) stem.resize(200);
+  const std::string base = stem + "." + std::to_string(::getpid()) + ".";
   // A name left by another run with the same pid is skipped, never reused.
   for (int attempt = 0; attempt < 1000; ++attempt) {
     fs::path candidate = m_file.parent_path() / (base + std::to_string(g_counter++) + std::string(kTemporarySuffix));

@@ -77,7 +77,7 @@ TEST(AtomicFileWriterTest, AWriterGivenUpOrDestroyedLeavesTheOldFileAndNoTempora
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"timers.tm"});
 }
 
-TEST(AtomicFileWriterTest, TheFileKeepsItsModeAndALinkStaysALink) {
+TEST(AtomicFileWriterTest, TheFileKeepsItsModeALinkStaysALinkAndALongNameFits) {
   TempDir dir;
   const fs::path file = dir.path() / "key.ini";
   writePlain(file, "old");
@@ -86,6 +86,11 @@ TEST(AtomicFileWriterTest, TheFileKeepsItsModeAndALinkStaysALink) {
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  // A name at the file system's limit still gets its temporary.
+  const fs::path longName = dir.path() / std::string(255, 'n');
+  ASSERT_TRUE(ReplaceFileContents(longName, "long"));
+  EXPECT_EQ(readAll(longName), "long");
 
   const mode_t mask = ::umask(022);
   ::umask(mask);
