@@ -71,7 +71,7 @@ FileOutcome SaveAliasFile(const AliasTable& table, UserInterface& ui, const std:
     bytes += withoutLineBreaks(row.command);
     bytes += "\r\n";
   }
-  return {WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen, FileKind::Aliases, {}};
+  return WriteSavedFile(FileKind::Aliases, *file, bytes);
 }
 
 }  // namespace velko

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "common/file_replace.h"
 #include "common/text_codec.h"
 #include "platform/user_interface.h"
 
@@ -36,11 +37,11 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std:
 }
 
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
+  return ReplaceFileContents(path, bytes);
+}
+
+FileOutcome WriteSavedFile(FileKind kind, const std::filesystem::path& path, const std::string& bytes) {
+  return {WriteFileBytes(path, bytes) ? FileResult::Ok : FileResult::CannotWrite, kind, {}};
 }
 
 }  // namespace velko

@@ -14,7 +14,8 @@ class UserInterface;
 enum class FileResult {
   Ok,
   Cancelled,   // the file dialog was cancelled
-  CannotOpen,  // the file could not be opened or created; nothing shown
+  CannotOpen,  // the file could not be opened; nothing shown
+  CannotWrite, // a save could not be written; the old file is kept, and the player told
   BadFormat,   // not a file of this kind
   TooMany,     // more records than the format can count (saving)
 };
@@ -45,7 +46,10 @@ std::optional<std::filesystem::path> ChooseFile(UserInterface& ui, const std::fi
 // The whole file, or nullopt when it cannot be read; files larger than
 // maxBytes are read only up to that size (no record file of ours is larger).
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
-// Creates or truncates the file and writes the bytes; false on any failure.
+// Replaces the file whole (a temporary renamed into place); false on any
+// failure, and the old file is then left as it was.
 bool WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// The outcome of a save of `kind`: Ok, or CannotWrite.
+FileOutcome WriteSavedFile(FileKind kind, const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace velko

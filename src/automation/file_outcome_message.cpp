@@ -15,6 +15,16 @@ std::string badFormatText(FileKind kind) {
   }
   return {};
 }
+
+// A save that failed left the old file as it was: the player is told both.
+std::string unwrittenText(FileKind kind) {
+  switch (kind) {
+    case FileKind::Aliases: return gbk(u8"保存文件失败: 别名文件没有写进去, 原来的文件没有改动!");
+    case FileKind::Timers: return gbk(u8"保存文件失败: 定时器文件没有写进去, 原来的文件没有改动!");
+    case FileKind::Triggers: break;
+  }
+  return gbk(u8"保存文件失败: 触发器文件没有写进去, 原来的文件没有改动!");
+}
 }  // namespace
 
 std::vector<std::string> FileOutcomeMessages(const FileOutcome& outcome) {
@@ -25,6 +35,7 @@ std::vector<std::string> FileOutcomeMessages(const FileOutcome& outcome) {
       if (std::string text = badFormatText(outcome.kind); !text.empty()) texts.push_back(std::move(text));
       break;
     case FileResult::TooMany: texts.push_back(gbk(u8"触发器超过9999个, 无法保存到触发器文件!")); break;
+    case FileResult::CannotWrite: texts.push_back(unwrittenText(outcome.kind)); break;
     case FileResult::Ok:
     case FileResult::Cancelled:
     case FileResult::CannotOpen: break;

@@ -55,7 +55,7 @@ FileOutcome SaveTimerFile(const TimerTable& table, UserInterface& ui, const std:
   for (std::size_t i = 0; i < table.rows.size(); ++i) {
     table.rows[i].entry.serialize(bytes.data() + kHeaderSize + i * TimerEntry::kSize);
   }
-  return outcome(WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen);
+  return WriteSavedFile(FileKind::Timers, *file, bytes);
 }
 
 }  // namespace velko

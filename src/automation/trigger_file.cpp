@@ -65,7 +65,7 @@ FileOutcome SaveTriggerFile(const TriggerTable& table, UserInterface& ui, const 
       table.at(i).serialize(bytes.data() + kHeaderSize + i * TriggerRecord::kSize);
     }
   }
-  return outcome(WriteFileBytes(*file, bytes) ? FileResult::Ok : FileResult::CannotOpen);
+  return WriteSavedFile(FileKind::Triggers, *file, bytes);
 }
 
 }  // namespace velko

@@ -29,7 +29,9 @@ void FunctionKeys::Load() {
 
 void FunctionKeys::Save() const {
   if (!m_file) return;
+  m_file->holdWrites();
   for (int key = 1; key <= kCount; ++key) m_file->writeString(kSection, keyName(key), m_texts[key - 1]);
+  m_file->releaseWrites();
 }
 
 const std::string& FunctionKeys::text(int key) const {

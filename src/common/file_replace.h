@@ -1,9 +1,10 @@
 #pragma once
-// Writing a whole file so that no reader ever sees half of it: the bytes go
-// to a temporary file of this process beside it, which then takes the
-// file's place. A killed program leaves the old file (and at worst a stray
-// temporary), and two copies of the program saving the same file at once
-// each replace it whole: the last one wins.
+// Writing a whole file so that no reader ever sees half of it, through
+// AtomicFileWriter: a temporary beside it, flushed to the disk and renamed
+// into its place. A killed program leaves the old file (and at worst a stray
+// temporary, cleared by the next run that writes there), and two copies of
+// the program saving the same file at once each replace it whole: the last
+// one wins.
 
 #include <filesystem>
 #include <string_view>

@@ -41,6 +41,8 @@ std::string valueOf(const std::string& raw) {
 IniFile::IniFile(fs::path path) : m_path(std::move(path)) {}
 
 void IniFile::refresh() const {
+  // Held writes are newer than the file.
+  if (m_held && m_loaded) return;
   std::error_code ec;
   auto stamp = fs::last_write_time(m_path, ec);
   if (ec) {
@@ -128,6 +130,10 @@ int IniFile::getInt(std::string_view section, std::string_view key, int def) con
 }
 
 bool IniFile::save() const {
+  if (m_held) {
+    m_pending = true;
+    return true;
+  }
   std::error_code ec;
   if (m_path.has_parent_path()) fs::create_directories(m_path.parent_path(), ec);
   std::string bytes;
@@ -139,6 +145,18 @@ bool IniFile::save() const {
   m_stamp = fs::last_write_time(m_path, ec);
   m_size = fs::file_size(m_path, ec);
   return true;
+}
+
+void IniFile::holdWrites() {
+  refresh();
+  m_held = true;
+}
+
+bool IniFile::releaseWrites() {
+  m_held = false;
+  if (!m_pending) return true;
+  m_pending = false;
+  return save();
 }
 
 bool IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {

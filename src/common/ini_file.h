@@ -41,6 +41,13 @@ class IniFile {
   bool removeKey(std::string_view section, std::string_view key);
   bool removeSection(std::string_view section);
 
+  // Keeps the writes that follow in memory until releaseWrites(), which
+  // writes the file once: a list of many keys costs one save (each save is
+  // flushed to the disk), not one a key. Reads in between see the held values.
+  void holdWrites();
+  // Writes what was held, if anything; false when the file cannot be written.
+  bool releaseWrites();
+
   std::vector<std::string> sectionNames() const;
   std::vector<std::string> keyNames(std::string_view section) const;
   // Every key and value as the file holds them now, read in one pass.
@@ -63,6 +70,8 @@ class IniFile {
   std::filesystem::path m_path;
   mutable std::vector<Line> m_lines;
   mutable bool m_loaded = false;
+  bool m_held = false;
+  mutable bool m_pending = false;  // held writes not yet in the file
   mutable std::filesystem::file_time_type m_stamp{};
   mutable std::uintmax_t m_size = 0;
 };

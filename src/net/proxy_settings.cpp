@@ -28,13 +28,14 @@ ProxySettings ReadProxySettings(const IniFile& ini, std::string_view passwordKey
 
 bool WriteProxySettings(IniFile& ini, std::string_view passwordKey, SecretStore& secrets,
                         const ProxySettings& settings) {
+  ini.holdWrites();  // one save for the whole section
   bool ok = ini.writeString(kProxySection, "host", settings.host);
   ok = ini.writeString(kProxySection, "user", settings.user) && ok;
   ok = ini.writeString(kProxySection, "pswd", StoreProxyPassword(settings.password, passwordKey, secrets)) && ok;
   ok = ini.writeInt(kProxySection, "port", settings.port) && ok;
   ok = ini.writeInt(kProxySection, "type", settings.type) && ok;
   ok = ini.writeInt(kProxySection, "auth", settings.auth) && ok;
-  return ok;
+  return ini.releaseWrites() && ok;
 }
 
 ProxySettings ReadProxySettings(const IniFile& ini, std::string_view passwordKey) {

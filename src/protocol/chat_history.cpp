@@ -1,5 +1,7 @@
 #include "protocol/chat_history.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -80,9 +82,13 @@ bool ChatHistory::AppendChatHistory(std::string_view peerId, std::string_view na
   CreateFolderPath(file->parent_path());
   const std::string line = FormatChatHistoryLine(m_localTime(), name, text, sent);
   // Opened for this one line and closed again: a failure loses this line only.
+  // An append never rewrites what the file holds, so a killed program cuts at
+  // most the line it was writing; the line is flushed to the disk before it
+  // counts as kept.
   std::FILE* out = std::fopen(file->c_str(), "ab");
   if (!out) return false;
-  const bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
+  const bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size() && std::fflush(out) == 0 &&
+                       ::fsync(::fileno(out)) == 0;
   return std::fclose(out) == 0 && written;
 }
 

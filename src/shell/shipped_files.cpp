@@ -1,8 +1,8 @@
 #include "shell/shipped_files.h"
 
-#include <fstream>
 #include <system_error>
 
+#include "common/file_replace.h"
 #include "common/paths.h"
 
 namespace velko {
@@ -20,23 +20,9 @@ bool staysInside(const fs::path& relative) {
 
 bool writeNew(const fs::path& target, const std::string& content) {
   if (!CreateFolderPath(target.parent_path())) return false;
-  // Written under a temporary name and renamed, so a run that stops half-way
-  // leaves no cut file that would count as the player's next time.
-  fs::path temporary = target;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!out.flush()) {
-      std::error_code ec;
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, target, ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
+  // Written whole or not at all, so a run that stops half-way leaves no cut
+  // file that would count as the player's next time.
+  return ReplaceFileContents(target, content);
 }
 
 }  // namespace

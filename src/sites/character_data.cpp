@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "common/file_replace.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
 #include "platform/roles/text_display.h"
@@ -28,12 +29,6 @@ std::optional<std::string> readHead(const fs::path& path, std::size_t size) {
   return bytes;
 }
 
-bool writeWhole(std::ofstream& out, const std::string& bytes) {
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
-}
-
 }  // namespace
 
 CharacterData::CharacterData(fs::path programFolder, SiteRecord& site, UserInterface& ui, TextDisplay& display,
@@ -55,6 +50,13 @@ LoginRecord CharacterData::recordToWrite() const {
   LoginRecord r = m_current;
   if (!m_site.savePassword) r.storedPassword = "";
   return r;
+}
+
+bool CharacterData::writeOrSay(const fs::path& path, const std::string& bytes) {
+  if (ReplaceFileContents(path, bytes)) return true;
+  m_ui.messageBox(gbk(u8"保存文件失败: ") + utf8ToGbk(path.filename().string()), "Velko", MessageButtons::Ok,
+                  MessageIcon::Warning);
+  return false;
 }
 
 DataFileResult CharacterData::readStartupRecord() {
@@ -112,28 +114,24 @@ DataFileResult CharacterData::LoadCharacterFile(const fs::path& path) {
 
 bool CharacterData::SaveCharacterFile(const fs::path& path) {
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    CreateFolderPath(path.parent_path());
-    if (!fs::is_directory(path.parent_path(), ec)) return false;
-  }
+  // A folder that cannot be made fails the write below, which says so.
+  if (!fs::exists(path, ec)) CreateFolderPath(path.parent_path());
   CharacterFileImage image;
   image.header = kLoginRecordTag;
   image.record = recordToWrite();
   m_header = kLoginRecordTag;
   m_loaded = m_current;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  return writeWhole(out, image.toBytes());
+  return writeOrSay(path, image.toBytes());
 }
 
 bool CharacterData::SaveStartupData() {
   // A load still waiting would otherwise come after the save and the
   // character's files would be written with what was loaded before them.
   finishPendingLoads();
-  std::ofstream out(m_files.startupFile(), std::ios::binary | std::ios::trunc);
-  if (!out) return false;
   m_current.tag = kLoginRecordTag;
-  if (!writeWhole(out, recordToWrite().toBytes())) return false;
+  // A start-up file that cannot be written ends the save (it is said, and
+  // the old one is kept).
+  if (!writeOrSay(m_files.startupFile(), recordToWrite().toBytes())) return false;
 
   if (m_current.user.size() < 2) m_current.user = kNoUserFolder;
   const std::string user = m_current.user.str();

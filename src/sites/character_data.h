@@ -83,6 +83,8 @@ class CharacterData {
  private:
   // "Sarvo.DAT" into the current record (the defaults when it is of another kind).
   DataFileResult readStartupRecord();
+  // Replaces the file whole; a failure leaves the old file and is shown.
+  bool writeOrSay(const std::filesystem::path& path, const std::string& bytes);
   void loadFileSet(const std::filesystem::path& cmd, const std::filesystem::path& trg, const std::filesystem::path& tm);
   void saveFileSet(const std::filesystem::path& cmd, const std::filesystem::path& trg, const std::filesystem::path& tm);
   // Loads a character data file at start-up or connect; its warning is shown

@@ -159,6 +159,8 @@ void SiteList::readSection(const IniValues& file, SiteEntry& e, SiteListView vie
 }
 
 bool SiteList::SaveSiteList(const std::vector<SiteEntry>& sites) {
+  // One save of the whole list, not one a key.
+  m_file.holdWrites();
   bool ok = m_file.writeString(kMud, "mudnum", std::to_string(sites.size()));
   for (std::size_t i = 0; i < sites.size(); ++i) {
     const SiteEntry& e = sites[i];
@@ -174,7 +176,7 @@ bool SiteList::SaveSiteList(const std::vector<SiteEntry>& sites) {
     ok &= m_file.writeString(e.name, "AutoStart", e.autoStart ? "1" : "0");
     ok &= m_file.writeString(e.name, kEncoding, EncodingName(e.encoding));
   }
-  return ok;
+  return m_file.releaseWrites() && ok;
 }
 
 void LoadSiteDetails(const IniFile& siteList, std::string_view name, SiteRecord& site) {

@@ -91,6 +91,7 @@ AnsiColourTable LoadAnsiColours(const IniFile& profile) {
 }
 
 bool SaveAnsiColours(IniFile& profile, const AnsiColourTable& t) {
+  profile.holdWrites();  // one save for the whole table
   bool ok = profile.writeInt(kSection, "prop0", t.prop0 ? 1 : 0);
   ok = profile.writeInt(kSection, "prop1", t.prop1 ? 1 : 0) && ok;
   ok = profile.writeInt(kSection, "dim0", t.dim0) && ok;
@@ -103,7 +104,7 @@ bool SaveAnsiColours(IniFile& profile, const AnsiColourTable& t) {
       for (int c = 0; c < 3; ++c) ok = profile.writeInt(kSection, PaletteKey(i, j, c), component(entry, c)) && ok;
     }
   }
-  return ok;
+  return profile.releaseWrites() && ok;
 }
 
 Rgb ReadColourSetting(const IniFile& profile, std::string_view key, Rgb def) {

@@ -1,7 +1,6 @@
 #include "terminal/contents_file.h"
 
-#include <fstream>
-
+#include "common/atomic_file_writer.h"
 #include "terminal/control_sequences.h"
 #include "terminal/line_buffer.h"
 
@@ -23,11 +22,15 @@ std::string BuildContentsText(const LineBuffer& buffer, ContentsFormat format) {
 }
 
 bool SaveContents(const LineBuffer& buffer, const std::filesystem::path& path, ContentsFormat format) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  const std::string text = BuildContentsText(buffer, format);
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return static_cast<bool>(file);
+  // Line by line into the writer's buffer: a full ring is never copied whole.
+  AtomicFileWriter file(path);
+  const int n = buffer.lineCount();
+  for (int k = 1; k <= n; ++k) {
+    const std::string& line = buffer.line(buffer.head() + k);
+    if (line.empty()) continue;
+    if (!file.write(format == ContentsFormat::Ansi ? line : StripAnsi(line))) return false;
+  }
+  return file.commit();
 }
 
 }  // namespace velko

@@ -48,13 +48,14 @@ FontSettings ReadFontSettings(const IniFile& profile) {
 }
 
 bool WriteFontSettings(IniFile& profile, const FontSettings& f) {
+  profile.holdWrites();  // one save for the whole font
   bool ok = profile.writeString(kFont, "facename", f.faceName);
   ok = profile.writeInt(kFont, "strikeout", f.strikeOut ? 1 : 0) && ok;
   ok = profile.writeInt(kFont, "underline", f.underline ? 1 : 0) && ok;
   ok = profile.writeInt(kFont, "italic", f.italic ? 1 : 0) && ok;
   ok = profile.writeInt(kFont, "weight", f.weight) && ok;
   ok = profile.writeInt(kFont, "size", f.size) && ok;
-  return ok;
+  return profile.releaseWrites() && ok;
 }
 
 }  // namespace velko

@@ -97,7 +97,7 @@ TEST_F(CharacterReload, WhenTheEditsCannotBeWrittenTheTableStaysAsItIs) {
   automation.triggers().Add(trigger("cat"));
   fs::remove_all(folder);
   const fs::path other = triggerFile("other.trg", {"bird"});
-  EXPECT_EQ(automation.ReloadTriggerFile(other), FileResult::CannotOpen);
+  EXPECT_EQ(automation.ReloadTriggerFile(other), FileResult::CannotWrite);
   EXPECT_EQ(names(automation.triggers()), (Names{"dog", "cat"}));
 }
 

@@ -226,7 +226,7 @@ TEST_F(TriggerFileTest, FileDialogAsksWhenNoPathIsGiven) {
   table.Clear();
   ASSERT_EQ(LoadTriggerFile(table, ui, {}), FileResult::Ok);
   EXPECT_EQ(table.size(), 1u);
-  EXPECT_EQ(SaveTriggerFile(table, ui, dir.path() / "no" / "such" / "dir.trg"), FileResult::CannotOpen);
+  EXPECT_EQ(SaveTriggerFile(table, ui, dir.path() / "no" / "such" / "dir.trg"), FileResult::CannotWrite);
 }
 
 }  // namespace

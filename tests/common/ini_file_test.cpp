@@ -89,6 +89,32 @@ TEST(IniFile, IntegersReadLikeTheProfileApi) {
   EXPECT_EQ(ini.getInt("S", "text", 9), 0);
 }
 
+TEST(IniFile, HeldWritesReachTheFileOnceAtTheirRelease) {
+  test::TempDir dir;
+  const std::filesystem::path p = dir.path() / "mud.dat";
+  IniFile ini(p);
+  ASSERT_TRUE(ini.writeString("mud", "mudnum", "1"));
+  ini.holdWrites();
+  ASSERT_TRUE(ini.writeString("mud", "mudnum", "2"));
+  ASSERT_TRUE(ini.writeString("site1", "title", "t"));
+  // The held values are read back, and the file is as it was until the release.
+  EXPECT_EQ(ini.getString("mud", "mudnum", ""), "2");
+  EXPECT_EQ(ini.getString("site1", "title", ""), "t");
+  EXPECT_EQ(readAll(p), "[mud]\r\nmudnum=1\r\n");
+  ASSERT_TRUE(ini.releaseWrites());
+  EXPECT_EQ(readAll(p), "[mud]\r\nmudnum=2\r\n\r\n[site1]\r\ntitle=t\r\n");
+  EXPECT_EQ(IniFile(p).getString("site1", "title", ""), "t");
+
+  // A release that cannot write says so; a release with nothing held writes nothing.
+  IniFile lost(dir.path() / "missing" / "sub" / "x.ini");
+  std::filesystem::create_directories(dir.path() / "missing");
+  std::ofstream(dir.path() / "missing" / "sub") << "a file where the folder should be";
+  lost.holdWrites();
+  EXPECT_TRUE(lost.writeString("a", "b", "c"));
+  EXPECT_FALSE(lost.releaseWrites());
+  EXPECT_TRUE(lost.releaseWrites());
+}
+
 }  // namespace
 }  // namespace velko
 

@@ -191,7 +191,7 @@ TEST_F(DemoWorldPlay, TheSideWindowsAndTheTerminalsIconShowWhatTheWorldSends) {
       if (e.path().extension() == ".gif" && fs::file_size(e.path()) > 0) return true;
     return false;
   }, 3 * kWaitMs)) << "no icon was downloaded";
-  for (const auto& e : fs::directory_iterator(icons)) EXPECT_NE(e.path().extension(), ".part");
+  for (const auto& e : fs::directory_iterator(icons)) EXPECT_NE(e.path().extension(), ".tmp");
   EXPECT_TRUE(ringHas("``["));
   // The related window starts hidden (nothing stored yet); the view menu brings it back.
   client->app().frame()->action(MenuKey::RelatedWindow)->trigger();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "common/settings_store.h"
 #include "shell/shipped_files.h"
@@ -77,7 +78,8 @@ TEST(ShippedFiles, MissingFilesAreWrittenAndThePlayersOwnAreKept) {
   EXPECT_EQ(report.written.size(), 2u);
   EXPECT_EQ(report.failed.size(), 2u);
   EXPECT_FALSE(fs::exists(dir.path().parent_path() / "outside.txt"));
-  EXPECT_FALSE(fs::exists(dir.path() / "help" / "help.htm.part"));
+  // No temporary is left beside the written file.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "help"), fs::directory_iterator()), 1);
 
   // The next start finds everything there and writes nothing.
   EXPECT_TRUE(InstallMissingFiles(files, dir.path()).written.empty());

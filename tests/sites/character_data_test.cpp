@@ -248,13 +248,14 @@ TEST_F(CharacterDataTest, AnEmptyUserNameIsSavedBelowDat) {
   EXPECT_EQ(field(readFile(dir.path() / "data/dat/Ulmaren.dat"), 120 + 106, 20), "dat");
 }
 
-TEST_F(CharacterDataTest, AStartupFileThatCannotBeWrittenSavesNothing) {
+TEST_F(CharacterDataTest, AStartupFileThatCannotBeWrittenSavesNothingAndSaysSo) {
   fs::create_directories(startup());  // a folder where the file should go
   CharacterData data = make();
   data.RememberLogin("h", 1, "alice", "pw");
   EXPECT_FALSE(data.SaveStartupData());
   EXPECT_FALSE(fs::exists(dir.path() / "data"));
   EXPECT_TRUE(fileOps.empty());
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{gbk(u8"保存文件失败: Sarvo.DAT")});
 }
 
 TEST_F(CharacterDataTest, AFailedCharacterFileSavesTheDefaultFiles) {
@@ -264,6 +265,7 @@ TEST_F(CharacterDataTest, AFailedCharacterFileSavesTheDefaultFiles) {
   EXPECT_FALSE(data.SaveStartupData());
   EXPECT_EQ(readFile(startup()).size(), 146u);
   EXPECT_EQ(fileOps, (std::vector<std::string>{"save Sarvo.Cmd", "save Sarvo.Trg", "save Sarvo.Tm"}));
+  EXPECT_EQ(ui.messages(), std::vector<std::string>{gbk(u8"保存文件失败: Ulmaren.dat")});
 }
 
 TEST_F(CharacterDataTest, ThePasswordIsStoredOnlyWhileSavePwdIsTicked) {

@@ -31,6 +31,8 @@ TEST(Contents, OldestFirstPlainAndAnsi) {
   test::TempDir dir;
   ASSERT_TRUE(SaveContents(b, dir.path() / "out.txt", ContentsFormat::PlainText));
   EXPECT_EQ(readFile(dir.path() / "out.txt"), "wrapped!\ntail");
+  ASSERT_TRUE(SaveContents(b, dir.path() / "out.Ansi", ContentsFormat::Ansi));
+  EXPECT_EQ(readFile(dir.path() / "out.Ansi"), BuildContentsText(b, ContentsFormat::Ansi));
   EXPECT_FALSE(SaveContents(b, dir.path() / "missing" / "out.txt", ContentsFormat::Ansi));
 }
 

@@ -1,29 +1,25 @@
 #include "platform/qt/qt_http_fetcher.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
-#include <system_error>
 #include <utility>
+
+#include "common/atomic_file_writer.h"
 
 namespace velko {
 
 struct QtHttpFetcher::Transfer {
   std::filesystem::path file;
   Done done;
-  std::unique_ptr<QFile> part;  // opened at the first byte of the body
+  std::unique_ptr<AtomicFileWriter> part;  // opened at the first byte of the body
   qint64 written = 0;
 };
 
 namespace {
-
-QString nativeName(const std::filesystem::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
 
 bool isSuccessStatus(const QNetworkReply* reply) {
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -40,22 +36,12 @@ QtHttpFetcher::QtHttpFetcher() {
 }
 
 QtHttpFetcher::~QtHttpFetcher() {
-  // Nobody waits for these answers any more; only the temporaries are cleaned up.
+  // Nobody waits for these answers any more; the temporaries go with their writers.
   for (auto& [reply, transfer] : m_transfers) {
     QObject::disconnect(reply, nullptr, &m_manager, nullptr);
     reply->abort();
-    if (transfer->part) {
-      transfer->part->close();
-      transfer->part->remove();
-    }
   }
   m_transfers.clear();
-}
-
-std::filesystem::path QtHttpFetcher::partFile(const std::filesystem::path& file) {
-  std::filesystem::path part = file;
-  part += ".part";
-  return part;
 }
 
 void QtHttpFetcher::fetch(const std::string& address, const std::filesystem::path& file, Done done) {
@@ -86,8 +72,10 @@ void QtHttpFetcher::onReadyRead(QNetworkReply* reply) {
       finish(reply, FetchResult::Failed);
       return;
     }
-    t.part = std::make_unique<QFile>(nativeName(partFile(t.file)));
-    if (!t.part->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The body goes to a temporary renamed over the file at its end, so a cut
+    // download never takes the place of a good picture.
+    t.part = std::make_unique<AtomicFileWriter>(t.file);
+    if (!t.part->open()) {
       t.part.reset();
       finish(reply, FetchResult::FileNotCreated);
       return;
@@ -95,7 +83,8 @@ void QtHttpFetcher::onReadyRead(QNetworkReply* reply) {
   }
   const QByteArray chunk = reply->readAll();
   t.written += chunk.size();
-  if (t.written > maxBodyBytes || t.part->write(chunk) != chunk.size()) finish(reply, FetchResult::Failed);
+  const std::string_view bytes(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+  if (t.written > maxBodyBytes || !t.part->write(bytes)) finish(reply, FetchResult::Failed);
 }
 
 void QtHttpFetcher::onFinished(QNetworkReply* reply) {
@@ -113,14 +102,7 @@ void QtHttpFetcher::onFinished(QNetworkReply* reply) {
     finish(reply, FetchResult::Failed);
     return;
   }
-  if (!t.part->flush()) {
-    finish(reply, FetchResult::Failed);
-    return;
-  }
-  t.part->close();
-  std::error_code ec;
-  std::filesystem::rename(partFile(t.file), t.file, ec);  // replaces an older file in one step
-  finish(reply, ec ? FetchResult::FileNotCreated : FetchResult::Written);
+  finish(reply, t.part->commit() ? FetchResult::Written : FetchResult::FileNotCreated);
 }
 
 void QtHttpFetcher::finish(QNetworkReply* reply, FetchResult result) {
@@ -131,10 +113,7 @@ void QtHttpFetcher::finish(QNetworkReply* reply, FetchResult result) {
   QObject::disconnect(reply, nullptr, &m_manager, nullptr);
   if (reply->isRunning()) reply->abort();
   reply->deleteLater();
-  if (transfer->part) {
-    transfer->part->close();
-    if (result != FetchResult::Written) transfer->part->remove();
-  }
+  transfer->part.reset();  // an uncommitted temporary is removed
   transfer->done(result);
 }
 

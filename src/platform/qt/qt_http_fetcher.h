@@ -25,9 +25,6 @@ class QtHttpFetcher : public HttpFetcher {
 
   void fetch(const std::string& address, const std::filesystem::path& file, Done done) override;
 
-  // Where a body is written until it is complete.
-  static std::filesystem::path partFile(const std::filesystem::path& file);
-
  private:
   struct Transfer;
 

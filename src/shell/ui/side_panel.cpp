@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSplitter>
-#include <fstream>
 
+#include "common/file_replace.h"
 #include "common/settings_store.h"
 #include "common/text_codec.h"
 #include "platform/qt/qt_text.h"
@@ -142,9 +142,8 @@ void SidePanel::save(SideWindowId id) {
   const std::optional<std::string> path =
       m_ui.saveFileDialog(gbk(u8"另存为"), name + " (*.txt);;All Files (*.*)", "", "txt");
   if (!path || path->empty()) return;
-  // A file that cannot be created is skipped without a word.
-  std::ofstream out(std::filesystem::path(*path), std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!ReplaceFileContents(std::filesystem::path(*path), text))
+    m_ui.messageBox(gbk(u8"保存文件失败: ") + utf8ToGbk(*path), gbk(u8"另存为"), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void SidePanel::clearWindow(SideWindowId id) {

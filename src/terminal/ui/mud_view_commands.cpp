@@ -67,8 +67,8 @@ void CMudView::saveContents(ContentsFormat format) {
   // the file of that name.
   std::optional<std::string> path = m_ui.saveFileDialog(gbk(u8"另存为"), filter, "", suffix);
   if (!path || path->empty()) return;
-  // A file that cannot be created is skipped without a word.
-  SaveContents(m_model.buffer(), std::filesystem::path(*path), format);
+  if (!SaveContents(m_model.buffer(), std::filesystem::path(*path), format))
+    m_ui.messageBox(gbk(u8"保存文件失败: ") + utf8ToGbk(*path), gbk(u8"另存为"), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void CMudView::chooseFont() {

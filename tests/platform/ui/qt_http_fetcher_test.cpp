@@ -14,6 +14,7 @@
 #include <iterator>
 #include <optional>
 
+#include "common/atomic_file_writer.h"
 #include "support/temp_dir.h"
 
 namespace velko::test {
@@ -87,6 +88,14 @@ std::optional<FetchResult> fetchAndWait(QtHttpFetcher& fetcher, const std::strin
   return result;
 }
 
+// Whether a temporary of the file's writer stands beside it.
+bool hasTemporary(const std::filesystem::path& file) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    if (IsTemporaryOf(file, it->path())) return true;
+  return false;
+}
+
 std::string contents(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -100,7 +109,7 @@ TEST(QtHttpFetcherTest, APictureIsWrittenWholeInPlaceOfTheOldFile) {
   std::ofstream(file) << "an older picture";
   EXPECT_EQ(fetchAndWait(fetcher, server.address("/icon/_00042.gif"), file), FetchResult::Written);
   EXPECT_EQ(contents(file), kGif.toStdString());
-  EXPECT_FALSE(std::filesystem::exists(QtHttpFetcher::partFile(file)));
+  EXPECT_FALSE(hasTemporary(file));
 }
 
 TEST(QtHttpFetcherTest, FailuresLeaveNoFileAndNoTemporary) {
@@ -130,7 +139,7 @@ TEST(QtHttpFetcherTest, FailuresLeaveNoFileAndNoTemporary) {
     const std::filesystem::path file = dir.path() / "a.gif";
     EXPECT_EQ(fetchAndWait(fetcher, c.address, file), c.result);
     EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_FALSE(std::filesystem::exists(QtHttpFetcher::partFile(file)));
+    EXPECT_FALSE(hasTemporary(file));
   }
 }
 
@@ -166,7 +175,7 @@ TEST(QtHttpFetcherTest, ATransferStillRunningWhenTheFetcherGoesLeavesNoTemporary
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-      if (std::filesystem::exists(QtHttpFetcher::partFile(file))) loop.quit();
+      if (hasTemporary(file)) loop.quit();
     });
     poll.start(5);
     QTimer guard;
@@ -175,11 +184,11 @@ TEST(QtHttpFetcherTest, ATransferStillRunningWhenTheFetcherGoesLeavesNoTemporary
     guard.start(20000);
     loop.exec();
     ASSERT_TRUE(bodyStarted);
-    ASSERT_TRUE(std::filesystem::exists(QtHttpFetcher::partFile(file)));
+    ASSERT_TRUE(hasTemporary(file));
   }
   EXPECT_FALSE(answered);
   EXPECT_FALSE(std::filesystem::exists(file));
-  EXPECT_FALSE(std::filesystem::exists(QtHttpFetcher::partFile(file)));
+  EXPECT_FALSE(hasTemporary(file));
 }
 
 }  // namespace

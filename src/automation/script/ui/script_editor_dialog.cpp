@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "automation/script/ui/script_edit_ctrl.h"
+#include "common/file_replace.h"
 #include "common/text_codec.h"
 #include "platform/qt/qt_text.h"
 #include "platform/user_interface.h"
@@ -82,9 +83,7 @@ void ScriptEditorDialog::saveScript() {
   std::optional<std::string> path = m_ui.saveFileDialog(gbk(u8"保存脚本"), "", "");
   if (!path) return;
   std::string bytes = scriptText();
-  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) m_ui.messageBox(gbk(u8"无法写入文件"), gbk(u8"脚本编辑器"), MessageButtons::Ok, MessageIcon::Warning);
+  if (!ReplaceFileContents(std::filesystem::path(*path), bytes)) m_ui.messageBox(gbk(u8"无法写入文件"), gbk(u8"脚本编辑器"), MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void ScriptEditorDialog::testScript() {
