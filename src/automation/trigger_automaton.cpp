@@ -1,0 +1,237 @@
+#include "automation/trigger_automaton.h"
+
+#include <algorithm>
+
+namespace velko {
+
+namespace {
+// Full rows for the states of the first levels while they fit this budget;
+// below it the edges are sparse. A full row costs classes * 4 bytes.
+constexpr std::size_t kDenseBudget = std::size_t{1} << 20;
+constexpr std::uint32_t kMaxDenseDepth = 2;
+
+inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+template <class T>
+std::size_t bytesOf(const std::vector<T>& v) {
+  return v.capacity() * sizeof(T);
+}
+}  // namespace
+
+void TriggerCandidates::resize(std::size_t rows) {
+  m_words.assign((rows + 63) / 64, 0);
+  m_touched.clear();
+}
+
+void TriggerCandidates::add(std::uint32_t row) {
+  std::uint64_t& w = m_words[row >> 6];
+  if (w == 0) m_touched.push_back(row >> 6);
+  w |= std::uint64_t{1} << (row & 63);
+}
+
+void TriggerCandidates::takeSorted(std::vector<std::uint32_t>& out) {
+  out.clear();
+  std::sort(m_touched.begin(), m_touched.end());
+  for (std::uint32_t word : m_touched) {
+    std::uint64_t bits = m_words[word];
+    m_words[word] = 0;
+    while (bits) {
+      out.push_back(word * 64 + static_cast<std::uint32_t>(__builtin_ctzll(bits)));
+      bits &= bits - 1;
+    }
+  }
+  m_touched.clear();
+}
+
+void TriggerAutomaton::Clear() {
+  m_keys.clear();
+  std::fill(std::begin(m_class), std::end(m_class), std::uint8_t{0});
+  m_classCount = 1;
+  m_denseCount = 0;
+  m_dense.clear();
+  m_fail.clear();
+  m_report.clear();
+  m_edgeBegin.clear();
+  m_edgeClass.clear();
+  m_edgeTarget.clear();
+  m_terminals.clear();
+  m_rows.clear();
+  m_seen.clear();
+  m_pass = 0;
+}
+
+void TriggerAutomaton::AddKey(std::string_view literal, std::uint32_t row) {
+  if (literal.empty()) return;
+  Key key{std::string(literal), row};
+  for (char& c : key.text) c = static_cast<char>(foldAscii(static_cast<unsigned char>(c)));
+  m_keys.push_back(std::move(key));
+}
+
+std::uint32_t TriggerAutomaton::step(std::uint32_t state, std::uint8_t cls) const {
+  for (;;) {
+    if (state < m_denseCount) return m_dense[state * m_classCount + cls];
+    const std::uint32_t end = m_edgeBegin[state + 1];
+    for (std::uint32_t e = m_edgeBegin[state]; e < end; ++e) {
+      const std::uint8_t ec = m_edgeClass[e];
+      if (ec == cls) return m_edgeTarget[e];
+      if (ec > cls) break;
+    }
+    state = m_fail[state];
+  }
+}
+
+void TriggerAutomaton::Build() {
+  // Byte classes, in rising byte order so that sorted keys have sorted edges.
+  bool present[256] = {};
+  for (const Key& k : m_keys) {
+    for (char c : k.text) present[static_cast<unsigned char>(c)] = true;
+  }
+  m_classCount = 1;
+  for (int b = 0; b < 256; ++b) {
+    m_class[b] = present[b] ? static_cast<std::uint8_t>(m_classCount++) : 0;
+  }
+  for (int b = 'A'; b <= 'Z'; ++b) m_class[b] = m_class[b + 32];
+
+  // The trie, from the sorted keys: each key shares its prefix with the one
+  // before it, so nodes come in depth-first order and children in class order.
+  std::sort(m_keys.begin(), m_keys.end(),
+            [](const Key& a, const Key& b) { return a.text != b.text ? a.text < b.text : a.row < b.row; });
+  std::vector<std::uint32_t> parent{0}, nodeTerminal{kNone};
+  std::vector<std::uint8_t> nodeClass{0};
+  std::vector<std::uint32_t> path{0};  // path[d]: the node of the previous key at depth d
+  m_terminals.clear();
+  m_rows.clear();
+  m_rows.reserve(m_keys.size());
+  std::string_view previous;
+  for (const Key& k : m_keys) {
+    const std::string_view text = k.text;
+    std::size_t common = 0;
+    while (common < text.size() && common < previous.size() && text[common] == previous[common]) ++common;
+    path.resize(common + 1);
+    for (std::size_t d = common; d < text.size(); ++d) {
+      const auto id = static_cast<std::uint32_t>(parent.size());
+      parent.push_back(path.back());
+      nodeClass.push_back(m_class[static_cast<unsigned char>(text[d])]);
+      nodeTerminal.push_back(kNone);
+      path.push_back(id);
+    }
+    std::uint32_t& term = nodeTerminal[path.back()];
+    if (term == kNone || text != previous) {
+      term = static_cast<std::uint32_t>(m_terminals.size());
+      m_terminals.push_back({kNone, static_cast<std::uint32_t>(m_rows.size()), 0, static_cast<std::uint32_t>(text.size())});
+    }
+    // A row with two pieces of one literal is named once.
+    if (m_terminals[term].rowCount == 0 || m_rows.back() != k.row) {
+      m_rows.push_back(k.row);
+      ++m_terminals[term].rowCount;
+    }
+    previous = text;
+  }
+  const auto nodes = static_cast<std::uint32_t>(parent.size());
+
+  // Children lists in the depth-first numbering (counting sort by parent keeps class order).
+  std::vector<std::uint32_t> childBegin(nodes + 1, 0), children(nodes > 0 ? nodes - 1 : 0);
+  for (std::uint32_t n = 1; n < nodes; ++n) ++childBegin[parent[n] + 1];
+  for (std::uint32_t n = 0; n < nodes; ++n) childBegin[n + 1] += childBegin[n];
+  {
+    std::vector<std::uint32_t> fill(childBegin.begin(), childBegin.end() - 1);
+    for (std::uint32_t n = 1; n < nodes; ++n) children[fill[parent[n]]++] = n;
+  }
+
+  // Breadth-first renumbering: shallow states first, so the full rows are a prefix.
+  std::vector<std::uint32_t> order{0}, newId(nodes, 0), depth{0};
+  order.reserve(nodes);
+  depth.reserve(nodes);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    for (std::uint32_t c = childBegin[order[k]]; c < childBegin[order[k] + 1]; ++c) {
+      newId[children[c]] = static_cast<std::uint32_t>(order.size());
+      order.push_back(children[c]);
+      depth.push_back(depth[k] + 1);
+    }
+  }
+  m_edgeBegin.assign(nodes + 1, 0);
+  m_edgeClass.clear();
+  m_edgeTarget.clear();
+  m_edgeClass.reserve(nodes);
+  m_edgeTarget.reserve(nodes);
+  for (std::uint32_t k = 0; k < nodes; ++k) {
+    m_edgeBegin[k] = static_cast<std::uint32_t>(m_edgeClass.size());
+    for (std::uint32_t c = childBegin[order[k]]; c < childBegin[order[k] + 1]; ++c) {
+      m_edgeClass.push_back(nodeClass[children[c]]);
+      m_edgeTarget.push_back(newId[children[c]]);
+    }
+  }
+  m_edgeBegin[nodes] = static_cast<std::uint32_t>(m_edgeClass.size());
+
+  // As many whole levels of full rows as the budget holds (the root always).
+  m_denseCount = 1;
+  for (std::uint32_t k = 1; k < nodes && depth[k] <= kMaxDenseDepth; ++k) {
+    if (k + 1 < nodes && depth[k + 1] == depth[k]) continue;
+    if (std::size_t{k + 1} * m_classCount * sizeof(std::uint32_t) > kDenseBudget) break;
+    m_denseCount = k + 1;
+  }
+
+  // Failure links, reports and full rows, level by level: a state's failure
+  // is shallower, so its row and its report are already known.
+  m_fail.assign(nodes, 0);
+  m_report.assign(nodes, kNone);
+  m_dense.assign(std::size_t{m_denseCount} * m_classCount, 0);
+  for (std::uint32_t k = 0; k < nodes; ++k) {
+    const std::uint32_t old = order[k];
+    if (k > 0) {
+      const std::uint32_t p = newId[parent[old]];
+      m_fail[k] = p == 0 ? 0 : step(m_fail[p], nodeClass[old]);
+    }
+    const std::uint32_t suffix = k == 0 ? kNone : m_report[m_fail[k]];
+    const std::uint32_t term = nodeTerminal[old];
+    if (term != kNone) {
+      m_terminals[term].next = suffix;
+      m_report[k] = term;
+    } else {
+      m_report[k] = suffix;
+    }
+    if (k < m_denseCount) {
+      std::uint32_t* row = &m_dense[std::size_t{k} * m_classCount];
+      if (k > 0) std::copy_n(&m_dense[std::size_t{m_fail[k]} * m_classCount], m_classCount, row);
+      for (std::uint32_t e = m_edgeBegin[k]; e < m_edgeBegin[k + 1]; ++e) row[m_edgeClass[e]] = m_edgeTarget[e];
+    }
+  }
+  m_seen.assign(m_terminals.size(), 0);
+  m_pass = 0;
+  m_keys.clear();
+  m_keys.shrink_to_fit();
+}
+
+void TriggerAutomaton::Scan(const GbkSubject& subject, TriggerCandidates& out) {
+  if (m_terminals.empty()) return;
+  if (++m_pass == 0) {
+    std::fill(m_seen.begin(), m_seen.end(), 0);
+    m_pass = 1;
+  }
+  const auto* text = reinterpret_cast<const unsigned char*>(subject.text.data());
+  const std::size_t n = subject.text.size();
+  std::uint32_t state = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t cls = m_class[text[i]];
+    if (cls == 0) {
+      state = 0;
+      continue;
+    }
+    state = step(state, cls);
+    for (std::uint32_t r = m_report[state]; r != kNone;) {
+      const Terminal& t = m_terminals[r];
+      if (m_seen[r] != m_pass && subject.starts[i + 1 - t.length]) {
+        m_seen[r] = m_pass;
+        for (std::uint32_t k = 0; k < t.rowCount; ++k) out.add(m_rows[t.firstRow + k]);
+      }
+      r = t.next;
+    }
+  }
+}
+
+std::size_t TriggerAutomaton::memoryBytes() const {
+  return sizeof(*this) + bytesOf(m_dense) + bytesOf(m_fail) + bytesOf(m_report) + bytesOf(m_edgeBegin) +
+         bytesOf(m_edgeClass) + bytesOf(m_edgeTarget) + bytesOf(m_terminals) + bytesOf(m_rows) + bytesOf(m_seen);
+}
+
+}  // namespace velko
