@@ -1,14 +1,15 @@
 #include "automation/trigger_automaton.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velko {
 
 namespace {
 // Full rows for the states of the first levels while they fit this budget;
 // below it the edges are sparse. A full row costs classes * 4 bytes.
-constexpr std::size_t kDenseBudget = std::size_t{1} << 20;
-constexpr std::uint32_t kMaxDenseDepth = 2;
+constexpr std::size_t kDenseBudget = std::size_t{1} << 22;
+constexpr std::uint32_t kMaxDenseDepth = 4;
 
 inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
@@ -48,6 +49,8 @@ void TriggerAutomaton::Clear() {
   std::fill(std::begin(m_class), std::end(m_class), std::uint8_t{0});
   m_classCount = 1;
   m_denseCount = 0;
+  m_denseLimit = 0;
+  m_anchor = -1;
   m_dense.clear();
   m_fail.clear();
   m_report.clear();
@@ -69,11 +72,11 @@ void TriggerAutomaton::AddKey(std::string_view literal, std::uint32_t row) {
 
 std::uint32_t TriggerAutomaton::step(std::uint32_t state, std::uint8_t cls) const {
   for (;;) {
-    if (state < m_denseCount) return m_dense[state * m_classCount + cls];
+    if (state < m_denseCount) return m_dense[state * m_classCount + cls] & ~kReports;
     const std::uint32_t end = m_edgeBegin[state + 1];
     for (std::uint32_t e = m_edgeBegin[state]; e < end; ++e) {
       const std::uint8_t ec = m_edgeClass[e];
-      if (ec == cls) return m_edgeTarget[e];
+      if (ec == cls) return m_edgeTarget[e] & ~kReports;
       if (ec > cls) break;
     }
     state = m_fail[state];
@@ -91,6 +94,15 @@ void TriggerAutomaton::Build() {
     m_class[b] = present[b] ? static_cast<std::uint8_t>(m_classCount++) : 0;
   }
   for (int b = 'A'; b <= 'Z'; ++b) m_class[b] = m_class[b + 32];
+  // Keys that all begin with one byte (the colour keys begin with ESC) let
+  // the walk leap from the root to the next such byte.
+  m_anchor = -1;
+  if (!m_keys.empty()) {
+    const auto first = static_cast<unsigned char>(m_keys.front().text[0]);
+    const bool shared = std::all_of(m_keys.begin(), m_keys.end(),
+                                    [first](const Key& k) { return static_cast<unsigned char>(k.text[0]) == first; });
+    if (shared && !(first >= 'a' && first <= 'z')) m_anchor = first;
+  }
 
   // The trie, from the sorted keys: each key shares its prefix with the one
   // before it, so nodes come in depth-first order and children in class order.
@@ -196,36 +208,85 @@ void TriggerAutomaton::Build() {
       for (std::uint32_t e = m_edgeBegin[k]; e < m_edgeBegin[k + 1]; ++e) row[m_edgeClass[e]] = m_edgeTarget[e];
     }
   }
+  // The walk keeps a state as its code: a full-row state as the offset of its
+  // row (one add, no multiply, per byte), a sparse one as m_denseLimit plus
+  // its rank among them. A transition into a state that reports anything
+  // carries kReports, so the walk reads m_report only where there is
+  // something to report.
+  m_denseLimit = m_denseCount * m_classCount;
+  auto encode = [this](std::uint32_t state) {
+    const std::uint32_t code =
+        state < m_denseCount ? state * m_classCount : m_denseLimit + (state - m_denseCount);
+    return m_report[state] != kNone ? code | kReports : code;
+  };
+  for (std::uint32_t& target : m_edgeTarget) target = encode(target);
+  for (std::uint32_t& target : m_dense) target = encode(target);
+  for (std::uint32_t& target : m_fail) target = encode(target) & ~kReports;
   m_seen.assign(m_terminals.size(), 0);
   m_pass = 0;
   m_keys.clear();
   m_keys.shrink_to_fit();
 }
 
-void TriggerAutomaton::Scan(const GbkSubject& subject, TriggerCandidates& out) {
+void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
   if (m_terminals.empty()) return;
   if (++m_pass == 0) {
     std::fill(m_seen.begin(), m_seen.end(), 0);
     m_pass = 1;
   }
-  const auto* text = reinterpret_cast<const unsigned char*>(subject.text.data());
-  const std::size_t n = subject.text.size();
-  std::uint32_t state = 0;
+  // Locals, so that the stores of `out` do not make the compiler reload them.
+  const auto* text = reinterpret_cast<const unsigned char*>(subject.text().data());
+  const std::size_t n = subject.text().size();
+  const std::uint8_t* cls = m_class;
+  const std::uint32_t* dense = m_dense.data();
+  const std::uint32_t* edgeBegin = m_edgeBegin.data();
+  const std::uint8_t* edgeClass = m_edgeClass.data();
+  const std::uint32_t* edgeTarget = m_edgeTarget.data();
+  const std::uint32_t* fail = m_fail.data();
+  const std::uint32_t denseLimit = m_denseLimit;
+  const std::uint32_t sparseBase = denseLimit - m_denseCount;  // code - sparseBase: the state
+  std::uint32_t code = 0;
+  const int anchor = m_anchor;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::uint8_t cls = m_class[text[i]];
-    if (cls == 0) {
-      state = 0;
+    if (code == 0 && anchor >= 0) {
+      const void* at = std::memchr(text + i, anchor, n - i);
+      if (at == nullptr) break;
+      i = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text);
+    }
+    const std::uint8_t c = cls[text[i]];
+    if (c == 0) {
+      code = 0;
       continue;
     }
-    state = step(state, cls);
-    for (std::uint32_t r = m_report[state]; r != kNone;) {
-      const Terminal& t = m_terminals[r];
-      if (m_seen[r] != m_pass && subject.starts[i + 1 - t.length]) {
-        m_seen[r] = m_pass;
-        for (std::uint32_t k = 0; k < t.rowCount; ++k) out.add(m_rows[t.firstRow + k]);
+    std::uint32_t next;
+    for (std::uint32_t s = code;;) {
+      if (s < denseLimit) {
+        next = dense[s + c];
+        break;
       }
-      r = t.next;
+      const std::uint32_t state = s - sparseBase;
+      std::uint32_t e = edgeBegin[state];
+      const std::uint32_t end = edgeBegin[state + 1];
+      while (e < end && edgeClass[e] < c) ++e;
+      if (e < end && edgeClass[e] == c) {
+        next = edgeTarget[e];
+        break;
+      }
+      s = fail[state];
     }
+    code = next & ~kReports;
+    if (next & kReports) report(code < denseLimit ? code / m_classCount : code - sparseBase, i + 1, subject, out);
+  }
+}
+
+void TriggerAutomaton::report(std::uint32_t state, std::size_t end, MarkedText& subject, TriggerCandidates& out) {
+  for (std::uint32_t r = m_report[state]; r != kNone;) {
+    const Terminal& t = m_terminals[r];
+    if (m_seen[r] != m_pass && subject.starts()[end - t.length]) {
+      m_seen[r] = m_pass;
+      for (std::uint32_t k = 0; k < t.rowCount; ++k) out.add(m_rows[t.firstRow + k]);
+    }
+    r = t.next;
   }
 }
 

@@ -48,7 +48,7 @@ class TriggerAutomaton {
   bool empty() const { return m_terminals.empty(); }
   // Adds to `out` every row one of whose keys occurs in the subject starting
   // on a character start.
-  void Scan(const GbkSubject& subject, TriggerCandidates& out);
+  void Scan(MarkedText& subject, TriggerCandidates& out);
 
   // The bytes the built automaton holds (tables, edges, key lists).
   std::size_t memoryBytes() const;
@@ -67,15 +67,21 @@ class TriggerAutomaton {
     std::uint32_t length;
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // In a stored transition: the state reached reports a terminal.
+  static constexpr std::uint32_t kReports = 0x80000000u;
 
+  // The transition while building (unmarked state ids).
   std::uint32_t step(std::uint32_t state, std::uint8_t cls) const;
+  void report(std::uint32_t state, std::size_t end, MarkedText& subject, TriggerCandidates& out);
 
   std::vector<Key> m_keys;
   std::uint8_t m_class[256] = {};
   std::uint32_t m_classCount = 1;
   std::uint32_t m_denseCount = 0;
+  std::uint32_t m_denseLimit = 0;  // codes below it are row offsets
+  int m_anchor = -1;               // the first byte of every key, if they share one
   std::vector<std::uint32_t> m_dense;  // m_denseCount rows of m_classCount
-  std::vector<std::uint32_t> m_fail;
+  std::vector<std::uint32_t> m_fail;  // built as states, kept as codes
   std::vector<std::uint32_t> m_report;  // per state: its terminal or its suffix's, or kNone
   std::vector<std::uint32_t> m_edgeBegin;  // per state, plus one past the last
   std::vector<std::uint8_t> m_edgeClass;

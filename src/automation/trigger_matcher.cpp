@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "automation/trigger_table.h"
+#include "common/gbk.h"
 #include "commands/alias_source.h"
 #include "platform/roles/command_queue.h"
 
@@ -23,18 +24,53 @@ enum Flag : std::uint8_t {
 // start: servers put a prompt or a few blanks before the words.
 constexpr std::size_t kLineStartSlack = 4;
 
-// The longest run of literal bytes in one wildcard piece: any text the piece
-// matches holds it, starting on a character start (a run begins after '*' or
-// '?', which never pair with a lead byte). Empty when the piece is all wildcards.
-std::string_view longestLiteral(std::string_view piece) {
-  std::string_view best;
+// The literal a piece of a trigger's text is found by: a run of literal
+// bytes that any text the piece matches holds, starting on a character start
+// (a run begins after '*' or '?', which never pair with a lead byte). The
+// longest run; for a colour trigger the longest tail of a run from an ESC
+// (ESC always starts a character), so that every colour key begins with ESC
+// and the raw line is walked only from its escapes. Empty when the piece is
+// all wildcards.
+std::string_view keyLiteral(std::string_view piece, bool colour) {
+  std::string_view longest, fromEscape;
   for (std::size_t from = 0; from < piece.size();) {
     std::size_t end = piece.find_first_of("*?", from);
     if (end == std::string_view::npos) end = piece.size();
-    if (end - from > best.size()) best = piece.substr(from, end - from);
+    const std::string_view run = piece.substr(from, end - from);
+    if (run.size() > longest.size()) longest = run;
+    const std::size_t esc = run.find('\x1b');
+    if (esc != std::string_view::npos && run.size() - esc > fromEscape.size()) fromEscape = run.substr(esc);
     from = end + 1;
   }
-  return best;
+  return colour && !fromEscape.empty() ? fromEscape : longest;
+}
+
+// StripAnsi's rule, run by runs: ESC is never a second byte, so the text
+// between escapes is copied whole, and only the inside of a sequence is walked
+// character by character (its closing "m" may not be a second byte). False
+// when a sequence is never closed: the text then stands as it is.
+bool stripEscapes(std::string_view line, std::string& out) {
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i < n;) {
+    const void* esc = std::memchr(line.data() + i, '\x1b', n - i);
+    const std::size_t at = esc ? static_cast<std::size_t>(static_cast<const char*>(esc) - line.data()) : n;
+    out.append(line.data() + i, at - i);
+    if (at == n) break;
+    if (at + 1 < n && line[at + 1] == '[') {
+      std::size_t m = at + 2;
+      while (m < n && line[m] != 'm') {
+        const bool pair = m + 1 < n && gbktext::isLeadByte(static_cast<unsigned char>(line[m])) &&
+                          gbktext::isTrailByte(static_cast<unsigned char>(line[m + 1]));
+        m += pair ? 2 : 1;
+      }
+      if (m >= n) return false;
+      i = m + 1;
+    } else {
+      out.push_back('\x1b');
+      i = at + 1;
+    }
+  }
+  return true;
 }
 
 bool admits(std::uint8_t flags, int source) {
@@ -54,7 +90,7 @@ void TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
   TriggerAutomaton& keys = (c.flags & kColour) ? m_colourKeys : m_plainKeys;
   const std::string_view text(c.text, c.length);
   if (!(c.flags & kWildcard)) {
-    keys.AddKey(text, row);
+    keys.AddKey(keyLiteral(text, (c.flags & kColour) != 0), row);
     return;
   }
   // A list fires when one of its pieces matches: every piece needs a literal.
@@ -65,7 +101,7 @@ void TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
     const std::string_view piece = text.substr(from, comma - from);
     from = comma + 1;
     if (piece.empty()) continue;
-    const std::string_view literal = longestLiteral(piece);
+    const std::string_view literal = keyLiteral(piece, (c.flags & kColour) != 0);
     if (literal.empty()) {
       m_always.push_back(row);
       return;
@@ -108,39 +144,29 @@ std::size_t TriggerMatcher::memoryBytes() {
 bool TriggerMatcher::preparePlain(std::string_view raw) {
   // A line without an escape is its own plain text: no copy.
   m_rawIsPlain = std::memchr(raw.data(), '\x1b', raw.size()) == nullptr;
+  m_rawReady = false;
   if (m_rawIsPlain) {
-    m_plain.text = raw;
+    m_plain.reset(raw);
   } else {
-    StripAnsi(raw, m_plainText);
-    m_plain.text = m_plainText;
+    m_plainText.clear();
+    m_rawIsPlain = !stripEscapes(raw, m_plainText);
+    m_plain.reset(m_rawIsPlain ? raw : std::string_view(m_plainText));
   }
-  if (m_plain.text.empty()) return false;
-  MarkCharStarts(m_plain.text, m_plain.starts);
-  m_plain.ready = true;
-  return true;
+  return !m_plain.text().empty();
 }
 
-TriggerMatcher::Subject& TriggerMatcher::rawSubject(std::string_view raw) {
+MarkedText& TriggerMatcher::rawSubject(std::string_view raw) {
   if (m_rawIsPlain) return m_plain;
-  if (!m_raw.ready) {
-    m_raw.text = raw;
-    MarkCharStarts(raw, m_raw.starts);
-    m_raw.ready = true;
+  if (!m_rawReady) {
+    m_raw.reset(raw);
+    m_rawReady = true;
   }
   return m_raw;
 }
 
-void TriggerMatcher::release() {
-  m_plain.ready = false;
-  m_raw.ready = false;
-}
-
 void TriggerMatcher::collect(std::string_view raw) {
-  m_plainKeys.Scan(GbkSubject{m_plain.text, m_plain.starts.data()}, m_found);
-  if (!m_colourKeys.empty()) {
-    const Subject& s = rawSubject(raw);
-    m_colourKeys.Scan(GbkSubject{s.text, s.starts.data()}, m_found);
-  }
+  m_plainKeys.Scan(m_plain, m_found);
+  if (!m_colourKeys.empty()) m_colourKeys.Scan(rawSubject(raw), m_found);
   for (std::uint32_t row : m_always) m_found.add(row);
   m_found.takeSorted(m_candidates);
 }
@@ -148,8 +174,7 @@ void TriggerMatcher::collect(std::string_view raw) {
 bool TriggerMatcher::fires(std::uint32_t row, std::string_view raw, int source) {
   const Compiled& c = m_compiled[row];
   if (!(c.flags & kLive) || !admits(c.flags, source)) return false;
-  const Subject& s = (c.flags & kColour) ? rawSubject(raw) : m_plain;
-  const GbkSubject subject{s.text, s.starts.data()};
+  const GbkSubject subject = ((c.flags & kColour) ? rawSubject(raw) : m_plain).subject();
   const std::string_view text(c.text, c.length);
   bool atStart = true;
   if (c.flags & kWildcard) {
@@ -176,7 +201,6 @@ void TriggerMatcher::markFiredOn(std::string_view offered, int source) {
   for (std::uint32_t row : m_candidates) {
     if (fires(row, offered, source)) m_firedBefore.push_back(row);
   }
-  release();
 }
 
 void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::string_view offered) {
@@ -201,7 +225,6 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::strin
     // compact view: the rest of this line is not evaluated.
     if (m_table.generation() != generation) break;
   }
-  release();
 }
 
 std::string TriggerMatcher::TestTriggers(std::string_view text, int source) {
@@ -217,7 +240,6 @@ std::string TriggerMatcher::TestTriggers(std::string_view text, int source) {
     result = ResolveCommand(command);
     break;
   }
-  release();
   return result;
 }
 

@@ -59,18 +59,12 @@ class TriggerMatcher {
     std::uint16_t length;
     std::uint8_t flags;
   };
-  struct Subject {
-    std::string_view text;
-    std::vector<std::uint8_t> starts;
-    bool ready = false;
-  };
 
   void rebuild();
   void addKeys(std::uint32_t row, const Compiled& c);
   // Readies the plain subject for `raw`; false when it is empty.
   bool preparePlain(std::string_view raw);
-  Subject& rawSubject(std::string_view raw);
-  void release();
+  MarkedText& rawSubject(std::string_view raw);
   // The rows worth a full test on `raw` (plain subject ready), in table order.
   void collect(std::string_view raw);
   bool fires(std::uint32_t row, std::string_view raw, int source);
@@ -90,9 +84,10 @@ class TriggerMatcher {
   std::vector<std::uint32_t> m_candidates;
   std::vector<std::uint32_t> m_firedBefore;
   std::string m_plainText;
-  Subject m_plain;
-  Subject m_raw;
+  MarkedText m_plain;
+  MarkedText m_raw;
   bool m_rawIsPlain = false;
+  bool m_rawReady = false;
 };
 
 }  // namespace velko

@@ -20,11 +20,12 @@ namespace velko {
 namespace {
 
 // 0x81 0x41 / 0x81 0x61 hold 'A' / 'a' as second bytes; 啊阿 (B0 A1 B0 A2)
-// hold A1 B0 across two characters; a lone lead byte before ASCII.
+// hold A1 B0 across two characters; a lone lead byte before ASCII; 0x81 'm'
+// is one character, not the end of an escape; an escape left open.
 std::vector<std::string> alphabet() {
   return {"a",         "A",         "b",        "B",      " ",          "1",          ",",
           "\x81\x41",  "\x81\x61",  "\xB0\xA1", "\xB0\xA2", "\xB0",     gbk(u8"你"), gbk(u8"好"),
-          gbk(u8"死"), gbk(u8"了"), "m",        "[",      "\x1b[1;31m", "\x1b[0m"};
+          gbk(u8"死"), gbk(u8"了"), "m",        "[",      "\x81m",     "\x1b[1;31m", "\x1b[0m", "\x1b[", "\x1b"};
 }
 
 class Generator {
@@ -39,7 +40,7 @@ class Generator {
     const int count = below(maxCount + 1);
     for (int i = 0; i < count; ++i) {
       const std::string& t = m_alphabet[static_cast<std::size_t>(below(static_cast<int>(m_alphabet.size())))];
-      if (!escapes && t[0] == '\x1b') continue;
+      if (!escapes && t[0] == '\x1b') continue;  // escapes only in lines and colour texts
       out += t;
     }
     return out;
