@@ -46,7 +46,7 @@ std::mt19937& rng() {
   return r;
 }
 
-const std::string& word() { return gbk(kWords[rng()() % std::size(kWords)]); }
+const std::string& word(std::mt19937& r) { return gbk(kWords[r() % std::size(kWords)]); }
 
 Corpus makeCorpus() {
   Corpus c;
@@ -57,7 +57,7 @@ Corpus makeCorpus() {
     if (rng()() % 3 == 0) line += pick(kColours);
     int words = 6 + static_cast<int>(rng()() % 20);
     for (int w = 0; w < words; ++w) {
-      const std::string piece = rng()() % 8 == 0 ? std::string(pick(kAscii)) : word();
+      const std::string piece = rng()() % 8 == 0 ? std::string(pick(kAscii)) : word(rng());
       line += piece;
       plain += piece;
       if (rng()() % 10 == 0) line += pick(kColours);
@@ -76,9 +76,9 @@ const Corpus& corpus() {
 }
 
 // A phrase of `words` words, as a robot's trigger names a message.
-std::string phrase(int words) {
+std::string phrase(std::mt19937& r, int words) {
   std::string out;
-  for (int i = 0; i < words; ++i) out += word();
+  for (int i = 0; i < words; ++i) out += word(r);
   return out;
 }
 
@@ -97,13 +97,13 @@ void fillTable(TriggerTable& table, std::size_t n) {
     rec.enabled = r() % 10 != 0;
     std::string text;
     switch (r() % 20) {
-      case 0: case 1: text = "*" + phrase(3) + "*"; break;
-      case 2: text = phrase(2) + "*" + phrase(1) + "*,*" + phrase(3) + "*"; break;
-      case 3: text = "*" + phrase(1) + "??" + phrase(2) + "*"; break;
-      case 4: text = phrase(3); rec.lineStart = 1; break;
-      case 5: text = "\x1b[1;31m" + phrase(2); rec.colour = 1; break;
+      case 0: case 1: text = "*" + phrase(r, 3) + "*"; break;
+      case 2: text = phrase(r, 2) + "*" + phrase(r, 1) + "*,*" + phrase(r, 3) + "*"; break;
+      case 3: text = "*" + phrase(r, 1) + "??" + phrase(r, 2) + "*"; break;
+      case 4: text = phrase(r, 3); rec.lineStart = 1; break;
+      case 5: text = "\x1b[1;31m" + phrase(r, 2); rec.colour = 1; break;
       case 6: text = pieceOfLine(r); break;  // these fire
-      default: text = phrase(3 + static_cast<int>(r() % 2)); break;
+      default: text = phrase(r, 3 + static_cast<int>(r() % 2)); break;
     }
     rec.setText(text);
     rec.setCommand("cmd" + std::to_string(i));

@@ -10,6 +10,8 @@ namespace {
 // below it the edges are sparse. A full row costs classes * 4 bytes.
 constexpr std::size_t kDenseBudget = std::size_t{1} << 22;
 constexpr std::uint32_t kMaxDenseDepth = 4;
+// Lines at least this long are walked as two halves at once.
+constexpr std::size_t kSplitLength = 24;
 
 inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
@@ -60,6 +62,7 @@ void TriggerAutomaton::Clear() {
   m_terminals.clear();
   m_rows.clear();
   m_seen.clear();
+  m_depth.clear();
   m_pass = 0;
 }
 
@@ -222,10 +225,36 @@ void TriggerAutomaton::Build() {
   for (std::uint32_t& target : m_edgeTarget) target = encode(target);
   for (std::uint32_t& target : m_dense) target = encode(target);
   for (std::uint32_t& target : m_fail) target = encode(target) & ~kReports;
+  m_depth.assign(depth.begin(), depth.end());
   m_seen.assign(m_terminals.size(), 0);
   m_pass = 0;
   m_keys.clear();
   m_keys.shrink_to_fit();
+}
+
+std::uint32_t TriggerAutomaton::sparseNext(std::uint32_t code, std::uint8_t cls) const {
+  if (cls == 0) return 0;
+  const std::uint32_t sparseBase = m_denseLimit - m_denseCount;
+  for (std::uint32_t s = code;;) {
+    if (s < m_denseLimit) return m_dense[s + cls];
+    const std::uint32_t state = s - sparseBase;
+    std::uint32_t e = m_edgeBegin[state];
+    const std::uint32_t end = m_edgeBegin[state + 1];
+    while (e < end && m_edgeClass[e] < cls) ++e;
+    if (e < end && m_edgeClass[e] == cls) return m_edgeTarget[e];
+    s = m_fail[state];
+  }
+}
+
+// One byte: a full row answers every class (class 0, a byte no key holds,
+// with the root), so the common step is one load.
+inline std::uint32_t TriggerAutomaton::next(std::uint32_t code, unsigned char byte) const {
+  const std::uint8_t cls = m_class[byte];
+  return code < m_denseLimit ? m_dense[code + cls] : sparseNext(code, cls);
+}
+
+inline std::uint32_t TriggerAutomaton::stateOf(std::uint32_t code) const {
+  return code < m_denseLimit ? code / m_classCount : code - (m_denseLimit - m_denseCount);
 }
 
 void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
@@ -234,49 +263,43 @@ void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
     std::fill(m_seen.begin(), m_seen.end(), 0);
     m_pass = 1;
   }
-  // Locals, so that the stores of `out` do not make the compiler reload them.
   const auto* text = reinterpret_cast<const unsigned char*>(subject.text().data());
   const std::size_t n = subject.text().size();
-  const std::uint8_t* cls = m_class;
-  const std::uint32_t* dense = m_dense.data();
-  const std::uint32_t* edgeBegin = m_edgeBegin.data();
-  const std::uint8_t* edgeClass = m_edgeClass.data();
-  const std::uint32_t* edgeTarget = m_edgeTarget.data();
-  const std::uint32_t* fail = m_fail.data();
-  const std::uint32_t denseLimit = m_denseLimit;
-  const std::uint32_t sparseBase = denseLimit - m_denseCount;  // code - sparseBase: the state
+  auto walk = [&](std::uint32_t& code, std::size_t i) {
+    const std::uint32_t t = next(code, text[i]);
+    code = t & ~kReports;
+    if (t & kReports) report(stateOf(code), i + 1, subject, out);
+  };
   std::uint32_t code = 0;
-  const int anchor = m_anchor;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (code == 0 && anchor >= 0) {
-      const void* at = std::memchr(text + i, anchor, n - i);
-      if (at == nullptr) break;
-      i = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text);
-    }
-    const std::uint8_t c = cls[text[i]];
-    if (c == 0) {
-      code = 0;
-      continue;
-    }
-    std::uint32_t next;
-    for (std::uint32_t s = code;;) {
-      if (s < denseLimit) {
-        next = dense[s + c];
-        break;
+  if (m_anchor >= 0) {
+    // From the root, leap to the next byte every key begins with.
+    for (std::size_t i = 0; i < n; ++i) {
+      if (code == 0) {
+        const void* at = std::memchr(text + i, m_anchor, n - i);
+        if (at == nullptr) break;
+        i = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text);
       }
-      const std::uint32_t state = s - sparseBase;
-      std::uint32_t e = edgeBegin[state];
-      const std::uint32_t end = edgeBegin[state + 1];
-      while (e < end && edgeClass[e] < c) ++e;
-      if (e < end && edgeClass[e] == c) {
-        next = edgeTarget[e];
-        break;
-      }
-      s = fail[state];
+      walk(code, i);
     }
-    code = next & ~kReports;
-    if (next & kReports) report(code < denseLimit ? code / m_classCount : code - sparseBase, i + 1, subject, out);
+    return;
   }
+  if (n < kSplitLength) {
+    for (std::size_t i = 0; i < n; ++i) walk(code, i);
+    return;
+  }
+  // Two walks at once, over the halves, so that each step's load waits on
+  // its own walk only. The second starts at the root in the middle: its
+  // states are the longest keys' prefixes that end where it stands and begin
+  // in its half. The first goes on past the middle while its state still
+  // reaches back before it; from then on the two are the same walk.
+  const std::size_t mid = n / 2;
+  std::uint32_t second = 0;
+  for (std::size_t i = 0; i < mid; ++i) {
+    walk(code, i);
+    walk(second, mid + i);
+  }
+  for (std::size_t i = 2 * mid; i < n; ++i) walk(second, i);
+  for (std::size_t i = mid; i < n && m_depth[stateOf(code)] > i - mid; ++i) walk(code, i);
 }
 
 void TriggerAutomaton::report(std::uint32_t state, std::size_t end, MarkedText& subject, TriggerCandidates& out) {
@@ -292,7 +315,8 @@ void TriggerAutomaton::report(std::uint32_t state, std::size_t end, MarkedText& 
 
 std::size_t TriggerAutomaton::memoryBytes() const {
   return sizeof(*this) + bytesOf(m_dense) + bytesOf(m_fail) + bytesOf(m_report) + bytesOf(m_edgeBegin) +
-         bytesOf(m_edgeClass) + bytesOf(m_edgeTarget) + bytesOf(m_terminals) + bytesOf(m_rows) + bytesOf(m_seen);
+         bytesOf(m_edgeClass) + bytesOf(m_edgeTarget) + bytesOf(m_terminals) + bytesOf(m_rows) + bytesOf(m_seen) +
+         bytesOf(m_depth);
 }
 
 }  // namespace velko

@@ -73,6 +73,10 @@ class TriggerAutomaton {
   // The transition while building (unmarked state ids).
   std::uint32_t step(std::uint32_t state, std::uint8_t cls) const;
   void report(std::uint32_t state, std::size_t end, MarkedText& subject, TriggerCandidates& out);
+  // The walk: codes in, codes (with kReports) out.
+  std::uint32_t next(std::uint32_t code, unsigned char byte) const;
+  std::uint32_t sparseNext(std::uint32_t code, std::uint8_t cls) const;
+  std::uint32_t stateOf(std::uint32_t code) const;
 
   std::vector<Key> m_keys;
   std::uint8_t m_class[256] = {};
@@ -89,6 +93,7 @@ class TriggerAutomaton {
   std::vector<Terminal> m_terminals;
   std::vector<std::uint32_t> m_rows;
   std::vector<std::uint32_t> m_seen;  // per terminal: the pass that last reported it
+  std::vector<std::uint32_t> m_depth;  // per state: the length of its prefix
   std::uint32_t m_pass = 0;
 };
 

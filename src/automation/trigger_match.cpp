@@ -23,7 +23,7 @@ bool segmentMatchesAt(const GbkSubject& s, std::size_t at, std::string_view seg)
     const unsigned char c = byteAt(s.text, i);
     // In a pattern a lead byte only pairs with a byte that can be a second
     // byte: '*', '?' and ',' (all below 0x40) stay wildcards and separators.
-    if (gbktext::charLength(seg, k) == 2) {
+    if (k + 1 < seg.size() && gbktext::isLeadByte(p) && gbktext::isTrailByte(byteAt(seg, k + 1))) {
       if (c != p || byteAt(s.text, i + 1) != byteAt(seg, k + 1)) return false;
       ++k;
       continue;

@@ -82,7 +82,7 @@ class Generator {
     return r;
   }
 
-  std::string line() { return tokens(10, true); }
+  std::string line() { return tokens(16, true); }
 
  private:
   std::mt19937 m_rng;
