@@ -8,8 +8,8 @@ namespace velko {
 namespace {
 // Full rows for the states of the first levels while they fit this budget;
 // below it the edges are sparse. A full row costs classes * 4 bytes.
-constexpr std::size_t kDenseBudget = std::size_t{1} << 22;
-constexpr std::uint32_t kMaxDenseDepth = 4;
+constexpr std::size_t kDenseBudget = std::size_t{3} << 19;  // 1.5 MB
+constexpr std::uint32_t kMaxDenseDepth = 8;
 // Lines at least this long are walked as two halves at once.
 constexpr std::size_t kSplitLength = 24;
 
