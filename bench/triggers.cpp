@@ -181,6 +181,7 @@ void BM_MatchTriggers(benchmark::State& state) {
   fillTable(f.table, static_cast<std::size_t>(state.range(0)));
   TriggerMatcher matcher(f.table, f.aliases, f.frame);
   runLines(state, f, matcher);
+  state.counters["tested/line"] = static_cast<double>(matcher.testedCount()) / static_cast<double>(state.iterations());
   state.counters["view bytes"] = static_cast<double>(matcher.memoryBytes());
 }
 BENCHMARK(BM_MatchTriggers)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000);
@@ -190,6 +191,7 @@ void BM_MatchTriggersSharedLiteral(benchmark::State& state) {
   fillSharedLiteral(f.table, static_cast<std::size_t>(state.range(0)));
   TriggerMatcher matcher(f.table, f.aliases, f.frame);
   runLines(state, f, matcher);
+  state.counters["tested/line"] = static_cast<double>(matcher.testedCount()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MatchTriggersSharedLiteral)->Arg(100)->Arg(1000);
 

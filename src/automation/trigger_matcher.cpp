@@ -212,6 +212,7 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::strin
   }
   if (!preparePlain(line)) return;
   collect(line);
+  m_tested += m_candidates.size();
   const std::uint64_t generation = m_table.generation();
   std::size_t before = 0;  // into m_firedBefore, which is in table order too
   for (std::uint32_t row : m_candidates) {

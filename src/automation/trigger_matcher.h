@@ -52,6 +52,8 @@ class TriggerMatcher {
   // The bytes of the compact view (both automata and the row flags), built
   // for the table as it stands; for the benchmark.
   std::size_t memoryBytes();
+  // How many rows MatchTriggers has given a full test, over its life; for the benchmark.
+  std::uint64_t testedCount() const { return m_tested; }
 
  private:
   struct Compiled {
@@ -88,6 +90,7 @@ class TriggerMatcher {
   MarkedText m_raw;
   bool m_rawIsPlain = false;
   bool m_rawReady = false;
+  std::uint64_t m_tested = 0;
 };
 
 }  // namespace velko
