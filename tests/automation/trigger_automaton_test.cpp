@@ -4,6 +4,8 @@
 // all begin with ESC, and every row named once, in table order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,60 @@ TEST(TriggerAutomatonTest, ARebuildForgetsTheOldKeysAndASecondScanFindsAgain) {
     automaton.Scan(text, found);
     found.takeSorted(named);
     EXPECT_EQ(named, std::vector<std::uint32_t>{1}) << "pass " << pass;
+  }
+}
+
+// Many keys over many byte values, so the full rows stop at a shallow level
+// and most states are sparse: the automaton names exactly the rows that a
+// plain search of every key finds on a character start (ASCII case folded).
+TEST(TriggerAutomatonTest, AgreesWithASearchOfEveryKeyOverALargeRandomSet) {
+  std::mt19937 rng(4242);
+  auto fold = [](std::string s) {
+    for (char& ch : s) {
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    }
+    return s;
+  };
+  auto randomText = [&rng](std::size_t length) {
+    std::string s;
+    for (std::size_t i = 0; i < length; ++i) {
+      // Half the bytes from a narrow band, so keys overlap and texts hit them.
+      const unsigned pick = rng() % 2 ? 0x41 + rng() % 6 : 0x20 + rng() % 0xDF;
+      s.push_back(static_cast<char>(pick));
+    }
+    return s;
+  };
+  std::vector<std::string> keys;
+  TriggerAutomaton automaton;
+  for (std::uint32_t row = 0; row < 4000; ++row) {
+    keys.push_back(randomText(1 + rng() % 10));
+    automaton.AddKey(keys.back(), row);
+  }
+  automaton.Build();
+  ASSERT_LT(automaton.denseStateCount(), automaton.stateCount() / 4);
+  TriggerCandidates found;
+  found.resize(keys.size());
+  MarkedText text;
+  std::vector<std::uint8_t> starts;
+  std::vector<std::uint32_t> named;
+  for (int line = 0; line < 300; ++line) {
+    const std::string subject = randomText(rng() % 120);
+    MarkCharStarts(subject, starts);
+    const std::string folded = fold(subject);
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t row = 0; row < keys.size(); ++row) {
+      const std::string key = fold(keys[row]);
+      for (std::size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 1)) {
+        if (starts[at]) {
+          expected.push_back(row);
+          break;
+        }
+      }
+    }
+    text.reset(subject);
+    automaton.Scan(text, found);
+    found.takeSorted(named);
+    ASSERT_EQ(named, expected) << "line " << line;
   }
 }
 
