@@ -1,5 +1,10 @@
-// Trigger matching on the path of every received line: 0, 100, 1,000 and
-// 10,000 triggers over GBK game text with colour escapes. Reports lines/s.
+// Trigger matching on the path of every received line, over GBK game text
+// with colour escapes: 0, 100, 1,000 and 10,000 triggers of the kind a robot
+// holds (Chinese phrases, some wildcard lists, a few line-start and colour
+// triggers), the worst case where every trigger shares the one literal that
+// most lines hold, the matcher this one replaced on the same tables, and the
+// rebuild after a script adds a trigger. Reports lines/s, firings per line
+// and the bytes of the matcher's compact view.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -7,8 +12,10 @@
 #include <vector>
 
 #include "automation/alias_table.h"
+#include "automation/reference_trigger_matcher.h"
 #include "automation/trigger_matcher.h"
 #include "automation/trigger_table.h"
+#include "common/gbk.h"
 #include "common/text_codec.h"
 #include "platform/roles/command_queue.h"
 #include "platform/user_interface.h"
@@ -30,50 +37,94 @@ const char* const kColours[] = {"\x1b[1;31m", "\x1b[32m", "\x1b[1;33m", "\x1b[36
 
 struct Corpus {
   std::vector<std::string> lines;
-  std::vector<std::string> phrases;  // pieces of real lines, so some triggers do fire
+  std::vector<std::string> plainLines;  // the lines without their escapes
+  double bytesPerLine = 0;
 };
 
+std::mt19937& rng() {
+  static std::mt19937 r(20240607);
+  return r;
+}
+
+const std::string& word(std::mt19937& r) { return gbk(kWords[r() % std::size(kWords)]); }
+
 Corpus makeCorpus() {
-  std::mt19937 rng(20240607);
   Corpus c;
-  auto pick = [&](auto& arr) -> decltype(auto) { return arr[rng() % std::size(arr)]; };
+  auto pick = [](auto& arr) -> decltype(auto) { return arr[rng()() % std::size(arr)]; };
+  std::size_t bytes = 0;
   for (int i = 0; i < 2000; ++i) {
-    std::string line;
-    if (rng() % 3 == 0) line += pick(kColours);
-    int words = 6 + static_cast<int>(rng() % 20);
+    std::string line, plain;
+    if (rng()() % 3 == 0) line += pick(kColours);
+    int words = 6 + static_cast<int>(rng()() % 20);
     for (int w = 0; w < words; ++w) {
-      if (rng() % 8 == 0) line += pick(kAscii);
-      else line += gbk(pick(kWords));
-      if (rng() % 10 == 0) line += pick(kColours);
+      const std::string piece = rng()() % 8 == 0 ? std::string(pick(kAscii)) : word(rng());
+      line += piece;
+      plain += piece;
+      if (rng()() % 10 == 0) line += pick(kColours);
     }
+    bytes += line.size();
     c.lines.push_back(line);
+    c.plainLines.push_back(plain);
   }
-  for (int i = 0; i < 200; ++i) c.phrases.push_back(gbk(kWords[rng() % std::size(kWords)]) +
-                                                    gbk(kWords[rng() % std::size(kWords)]));
+  c.bytesPerLine = static_cast<double>(bytes) / static_cast<double>(c.lines.size());
   return c;
 }
 
-// Trigger texts as players write them: mostly plain phrases, some wildcard
-// lists, a few line-start and colour triggers.
-void fillTable(TriggerTable& table, std::size_t n, const Corpus& corpus) {
-  std::mt19937 rng(7);
-  table.Clear();
+const Corpus& corpus() {
+  static const Corpus c = makeCorpus();
+  return c;
+}
+
+// A phrase of `words` words, as a robot's trigger names a message.
+std::string phrase(std::mt19937& r, int words) {
+  std::string out;
+  for (int i = 0; i < words; ++i) out += word(r);
+  return out;
+}
+
+// Ten bytes or so from a third of the way into a real line (these fire).
+std::string pieceOfLine(std::mt19937& r) {
+  const std::string& line = corpus().plainLines[r() % corpus().plainLines.size()];
+  const std::size_t from = gbktext::byteOffsetOfChar(line, gbktext::charCount(line) / 3);
+  return gbktext::truncate(std::string_view(line).substr(from), 10);
+}
+
+void fillTable(TriggerTable& table, std::size_t n) {
+  std::mt19937 r(7);
+  std::vector<TriggerRecord> records;
   for (std::size_t i = 0; i < n; ++i) {
-    TriggerRecord r;
-    r.enabled = rng() % 10 != 0;
+    TriggerRecord rec;
+    rec.enabled = r() % 10 != 0;
     std::string text;
-    switch (rng() % 10) {
-      case 0: text = "*" + corpus.phrases[rng() % corpus.phrases.size()] + "*"; break;
-      case 1: text = corpus.phrases[rng() % corpus.phrases.size()] + "*,*" + corpus.phrases[rng() % 200] + "*"; break;
-      case 2: text = corpus.phrases[rng() % corpus.phrases.size()]; r.lineStart = 1; break;
-      case 3: text = "\x1b[1;31m" + corpus.phrases[rng() % corpus.phrases.size()]; r.colour = 1; break;
-      default: text = corpus.phrases[rng() % corpus.phrases.size()] + std::to_string(rng() % 100); break;
+    switch (r() % 20) {
+      case 0: case 1: text = "*" + phrase(r, 3) + "*"; break;
+      case 2: text = phrase(r, 2) + "*" + phrase(r, 1) + "*,*" + phrase(r, 3) + "*"; break;
+      case 3: text = "*" + phrase(r, 1) + "??" + phrase(r, 2) + "*"; break;
+      case 4: text = phrase(r, 3); rec.lineStart = 1; break;
+      case 5: text = "\x1b[1;31m" + phrase(r, 2); rec.colour = 1; break;
+      case 6: text = pieceOfLine(r); break;  // these fire
+      default: text = phrase(r, 3 + static_cast<int>(r() % 2)); break;
     }
-    if (i % 50 == 0) text = corpus.phrases[i % corpus.phrases.size()];  // these fire
-    r.setText(text);
-    r.setCommand("cmd" + std::to_string(i));
-    table.Add(r);
+    rec.setText(text);
+    rec.setCommand("cmd" + std::to_string(i));
+    records.push_back(rec);
   }
+  table.Assign(std::move(records));
+}
+
+// Every trigger holds one literal that most lines hold, and nothing longer:
+// the automaton names them all on every such line.
+void fillSharedLiteral(TriggerTable& table, std::size_t n) {
+  std::vector<TriggerRecord> records;
+  const std::string common = gbk(u8"你");
+  for (std::size_t i = 0; i < n; ++i) {
+    TriggerRecord rec;
+    rec.enabled = 1;
+    rec.setText("*" + common + "*" + std::to_string(10 + i % 90));
+    rec.setCommand("cmd" + std::to_string(i));
+    records.push_back(rec);
+  }
+  table.Assign(std::move(records));
 }
 
 class NullFrame : public CommandQueue {
@@ -102,23 +153,70 @@ class NullUi : public UserInterface {
   void beep() override {}
 };
 
-void BM_MatchTriggers(benchmark::State& state) {
-  static const Corpus corpus = makeCorpus();
+struct Fixture {
   NullUi ui;
   NullFrame frame;
-  AliasTable aliases(ui);
-  for (int i = 0; i < 50; ++i) aliases.AddAlias("cmd" + std::to_string(i * 7), "north;south");
+  AliasTable aliases{ui};
   TriggerTable table;
-  fillTable(table, static_cast<std::size_t>(state.range(0)), corpus);
-  TriggerMatcher matcher(table, aliases, frame);
+  Fixture() {
+    for (int i = 0; i < 50; ++i) aliases.AddAlias("cmd" + std::to_string(i * 7), "north;south");
+  }
+};
+
+template <class Matcher>
+void runLines(benchmark::State& state, Fixture& f, Matcher& matcher) {
+  const Corpus& c = corpus();
   std::size_t i = 0;
   for (auto _ : state) {
-    matcher.MatchTriggers(corpus.lines[i], 1);
-    if (++i == corpus.lines.size()) i = 0;
+    matcher.MatchTriggers(c.lines[i], 1);
+    if (++i == c.lines.size()) i = 0;
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["fired/line"] = static_cast<double>(frame.queued) / static_cast<double>(state.iterations());
+  state.counters["fired/line"] = static_cast<double>(f.frame.queued) / static_cast<double>(state.iterations());
+  state.counters["bytes/line"] = c.bytesPerLine;
+}
+
+void BM_MatchTriggers(benchmark::State& state) {
+  Fixture f;
+  fillTable(f.table, static_cast<std::size_t>(state.range(0)));
+  TriggerMatcher matcher(f.table, f.aliases, f.frame);
+  runLines(state, f, matcher);
+  state.counters["tested/line"] = static_cast<double>(matcher.testedCount()) / static_cast<double>(state.iterations());
+  state.counters["view bytes"] = static_cast<double>(matcher.memoryBytes());
 }
 BENCHMARK(BM_MatchTriggers)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BM_MatchTriggersSharedLiteral(benchmark::State& state) {
+  Fixture f;
+  fillSharedLiteral(f.table, static_cast<std::size_t>(state.range(0)));
+  TriggerMatcher matcher(f.table, f.aliases, f.frame);
+  runLines(state, f, matcher);
+  state.counters["tested/line"] = static_cast<double>(matcher.testedCount()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MatchTriggersSharedLiteral)->Arg(100)->Arg(1000);
+
+// The matcher before the automaton, on the same tables, for the comparison.
+void BM_ReferenceMatcher(benchmark::State& state) {
+  Fixture f;
+  fillTable(f.table, static_cast<std::size_t>(state.range(0)));
+  test::ReferenceTriggerMatcher matcher(f.table, f.aliases, f.frame);
+  runLines(state, f, matcher);
+}
+BENCHMARK(BM_ReferenceMatcher)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000);
+
+// A script adds a trigger: the next line rebuilds the whole compact view.
+void BM_RebuildAfterAdd(benchmark::State& state) {
+  Fixture f;
+  fillTable(f.table, static_cast<std::size_t>(state.range(0)));
+  TriggerMatcher matcher(f.table, f.aliases, f.frame);
+  const std::string& line = corpus().lines[0];
+  bool on = true;
+  for (auto _ : state) {
+    f.table.SetEnabled(0, on = !on);
+    matcher.MatchTriggers(line, 1);
+  }
+  state.counters["view bytes"] = static_cast<double>(matcher.memoryBytes());
+}
+BENCHMARK(BM_RebuildAfterAdd)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

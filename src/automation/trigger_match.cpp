@@ -1,5 +1,7 @@
 #include "automation/trigger_match.h"
 
+#include <array>
+
 #include "common/gbk.h"
 
 namespace velko {
@@ -21,7 +23,7 @@ bool segmentMatchesAt(const GbkSubject& s, std::size_t at, std::string_view seg)
     const unsigned char c = byteAt(s.text, i);
     // In a pattern a lead byte only pairs with a byte that can be a second
     // byte: '*', '?' and ',' (all below 0x40) stay wildcards and separators.
-    if (gbktext::charLength(seg, k) == 2) {
+    if (k + 1 < seg.size() && gbktext::isLeadByte(p) && gbktext::isTrailByte(byteAt(seg, k + 1))) {
       if (c != p || byteAt(s.text, i + 1) != byteAt(seg, k + 1)) return false;
       ++k;
       continue;
@@ -51,9 +53,37 @@ std::size_t findSegment(const GbkSubject& s, std::size_t from, std::size_t limit
 }  // namespace
 
 void MarkCharStarts(std::string_view text, std::vector<std::uint8_t>& starts) {
-  starts.assign(text.size() + 1, 0);
-  for (std::size_t i = 0; i < text.size(); i += gbktext::charLength(text, i)) starts[i] = 1;
-  starts[text.size()] = 1;
+  // On the path of every line: the pairing rule of gbktext::charLength
+  // without a branch per character, from a table of what each byte can be.
+  static const auto kinds = [] {
+    std::array<std::uint8_t, 256> k{};
+    for (int b = 0; b < 256; ++b) {
+      k[b] = static_cast<std::uint8_t>((gbktext::isLeadByte(static_cast<unsigned char>(b)) ? 1 : 0) |
+                                       (gbktext::isTrailByte(static_cast<unsigned char>(b)) ? 2 : 0));
+    }
+    return k;
+  }();
+  const std::size_t n = text.size();
+  starts.resize(n + 1);
+  std::uint8_t* out = starts.data();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t i = 0;
+  while (i + 1 < n) {
+    const std::size_t pair = (kinds[t[i]] & 1) & (kinds[t[i + 1]] >> 1);
+    out[i] = 1;
+    out[i + 1] = static_cast<std::uint8_t>(1 - pair);  // rewritten by the next step when it starts one
+    i += 1 + pair;
+  }
+  if (i < n) out[i] = 1;
+  out[n] = 1;
+}
+
+const std::uint8_t* MarkedText::starts() {
+  if (!m_marked) {
+    MarkCharStarts(m_text, m_starts);
+    m_marked = true;
+  }
+  return m_starts.data();
 }
 
 std::size_t FindAligned(const GbkSubject& s, std::string_view needle) {

@@ -25,6 +25,24 @@ struct GbkSubject {
 // Fills `starts` for `text` (reusing its capacity).
 void MarkCharStarts(std::string_view text, std::vector<std::uint8_t>& starts);
 
+// A text whose character starts are marked when first asked for, so a line
+// that nothing could match never pays for them.
+class MarkedText {
+ public:
+  void reset(std::string_view text) {
+    m_text = text;
+    m_marked = false;
+  }
+  std::string_view text() const { return m_text; }
+  const std::uint8_t* starts();
+  GbkSubject subject() { return {m_text, starts()}; }
+
+ private:
+  std::string_view m_text;
+  std::vector<std::uint8_t> m_starts;
+  bool m_marked = false;
+};
+
 // The first occurrence of `needle` that begins and ends on character
 // boundaries, case-sensitive; npos when there is none.
 std::size_t FindAligned(const GbkSubject& subject, std::string_view needle);

@@ -1,8 +1,10 @@
 #include "automation/trigger_matcher.h"
 
+#include <cstring>
 #include <optional>
 
 #include "automation/trigger_table.h"
+#include "common/gbk.h"
 #include "commands/alias_source.h"
 #include "platform/roles/command_queue.h"
 
@@ -16,30 +18,59 @@ enum Flag : std::uint8_t {
   kLocation = 8,
   kColour = 16,
   kWildcard = 32,
-  kAllKeys = 64,   // plain text: its first and last byte pairs must both be in the line
-  kAnyKey = 128,   // wildcard list: one pair of some piece must be in the line
 };
 
 // A plain text found at byte offset 0 to 4 still counts as found at the line
 // start: servers put a prompt or a few blanks before the words.
 constexpr std::size_t kLineStartSlack = 4;
-constexpr std::size_t kPairWords = 65536 / 64;
 
-inline std::uint16_t pairKey(char a, char b) {
-  return static_cast<std::uint16_t>((static_cast<unsigned char>(a) << 8) | static_cast<unsigned char>(b));
+// The literal a piece of a trigger's text is found by: a run of literal
+// bytes that any text the piece matches holds, starting on a character start
+// (a run begins after '*' or '?', which never pair with a lead byte). The
+// longest run; for a colour trigger the longest tail of a run from an ESC
+// (ESC always starts a character), so that every colour key begins with ESC
+// and the raw line is walked only from its escapes. Empty when the piece is
+// all wildcards.
+std::string_view keyLiteral(std::string_view piece, bool colour) {
+  std::string_view longest, fromEscape;
+  for (std::size_t from = 0; from < piece.size();) {
+    std::size_t end = piece.find_first_of("*?", from);
+    if (end == std::string_view::npos) end = piece.size();
+    const std::string_view run = piece.substr(from, end - from);
+    if (run.size() > longest.size()) longest = run;
+    const std::size_t esc = run.find('\x1b');
+    if (esc != std::string_view::npos && run.size() - esc > fromEscape.size()) fromEscape = run.substr(esc);
+    from = end + 1;
+  }
+  return colour && !fromEscape.empty() ? fromEscape : longest;
 }
 
-inline bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// Two adjacent literal bytes of a wildcard piece that the subject must hold
-// as they are: no wildcard and no letter (letters match either case).
-std::optional<std::uint16_t> literalPair(std::string_view piece) {
-  for (std::size_t k = 0; k + 1 < piece.size(); ++k) {
-    char a = piece[k], b = piece[k + 1];
-    if (a == '*' || a == '?' || b == '*' || b == '?' || isAsciiLetter(a) || isAsciiLetter(b)) continue;
-    return pairKey(a, b);
+// StripAnsi's rule, run by runs: ESC is never a second byte, so the text
+// between escapes is copied whole, and only the inside of a sequence is walked
+// character by character (its closing "m" may not be a second byte). False
+// when a sequence is never closed: the text then stands as it is.
+bool stripEscapes(std::string_view line, std::string& out) {
+  const std::size_t n = line.size();
+  for (std::size_t i = 0; i < n;) {
+    const void* esc = std::memchr(line.data() + i, '\x1b', n - i);
+    const std::size_t at = esc ? static_cast<std::size_t>(static_cast<const char*>(esc) - line.data()) : n;
+    out.append(line.data() + i, at - i);
+    if (at == n) break;
+    if (at + 1 < n && line[at + 1] == '[') {
+      std::size_t m = at + 2;
+      while (m < n && line[m] != 'm') {
+        const bool pair = m + 1 < n && gbktext::isLeadByte(static_cast<unsigned char>(line[m])) &&
+                          gbktext::isTrailByte(static_cast<unsigned char>(line[m + 1]));
+        m += pair ? 2 : 1;
+      }
+      if (m >= n) return false;
+      i = m + 1;
+    } else {
+      out.push_back('\x1b');
+      i = at + 1;
+    }
   }
-  return std::nullopt;
+  return true;
 }
 
 bool admits(std::uint8_t flags, int source) {
@@ -53,116 +84,107 @@ bool admits(std::uint8_t flags, int source) {
 }  // namespace
 
 TriggerMatcher::TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, CommandQueue& queue)
-    : m_table(table), m_aliases(aliases), m_queue(queue) {
-  m_plain.pairs.assign(kPairWords, 0);
-  m_raw.pairs.assign(kPairWords, 0);
-}
+    : m_table(table), m_aliases(aliases), m_queue(queue) {}
 
-void TriggerMatcher::addKeys(Compiled& c, std::string_view text) {
-  const std::size_t mark = m_keys.size();
+void TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
+  TriggerAutomaton& keys = (c.flags & kColour) ? m_colourKeys : m_plainKeys;
+  const std::string_view text(c.text, c.length);
   if (!(c.flags & kWildcard)) {
-    if (text.size() < 2) return;
-    m_keys.push_back(pairKey(text[0], text[1]));
-    if (text.size() >= 3) m_keys.push_back(pairKey(text[text.size() - 2], text[text.size() - 1]));
-    c.flags |= kAllKeys;
-  } else {
-    for (std::size_t from = 0; from <= text.size();) {
-      std::size_t comma = text.find(',', from);
-      if (comma == std::string_view::npos) comma = text.size();
-      std::string_view piece = text.substr(from, comma - from);
-      from = comma + 1;
-      if (piece.empty()) continue;
-      std::optional<std::uint16_t> key = literalPair(piece);
-      if (!key) {  // a piece without a usable pair: no filter for this trigger
-        m_keys.resize(mark);
-        return;
-      }
-      m_keys.push_back(*key);
+    keys.AddKey(keyLiteral(text, (c.flags & kColour) != 0), row);
+    return;
+  }
+  // A list fires when one of its pieces matches: every piece needs a literal.
+  std::vector<std::string_view> literals;
+  for (std::size_t from = 0; from <= text.size();) {
+    std::size_t comma = text.find(',', from);
+    if (comma == std::string_view::npos) comma = text.size();
+    const std::string_view piece = text.substr(from, comma - from);
+    from = comma + 1;
+    if (piece.empty()) continue;
+    const std::string_view literal = keyLiteral(piece, (c.flags & kColour) != 0);
+    if (literal.empty()) {
+      m_always.push_back(row);
+      return;
     }
-    if (m_keys.size() == mark) return;
-    c.flags |= kAnyKey;
+    literals.push_back(literal);
   }
-  c.firstKey = static_cast<std::uint32_t>(mark);
-  c.keyCount = static_cast<std::uint16_t>(m_keys.size() - mark);
-}
-
-bool TriggerMatcher::passesFilter(const Compiled& c, const Subject& s) const {
-  if (!(c.flags & (kAllKeys | kAnyKey))) return true;
-  auto present = [&s](std::uint16_t k) { return (s.pairs[k >> 6] >> (k & 63)) & 1; };
-  const std::uint16_t* keys = m_keys.data() + c.firstKey;
-  if (c.flags & kAllKeys) {
-    for (std::uint16_t i = 0; i < c.keyCount; ++i) {
-      if (!present(keys[i])) return false;
-    }
-    return true;
-  }
-  for (std::uint16_t i = 0; i < c.keyCount; ++i) {
-    if (present(keys[i])) return true;
-  }
-  return false;
+  for (std::string_view literal : literals) keys.AddKey(literal, row);
 }
 
 void TriggerMatcher::rebuild() {
   m_compiled.clear();
-  m_keys.clear();
+  m_always.clear();
+  m_plainKeys.Clear();
+  m_colourKeys.Clear();
   m_compiled.reserve(m_table.size());
   for (const TriggerRecord& r : m_table.records()) {
     std::string_view text = r.text();
-    Compiled c{text.data(), 0, static_cast<std::uint16_t>(text.size()), 0, 0};
+    Compiled c{text.data(), static_cast<std::uint16_t>(text.size()), 0};
     if (r.enabled && !text.empty()) c.flags |= kLive;
     if (r.lineStart) c.flags |= kLineStart;
     if (r.sideWindow) c.flags |= kSideWindow;
     if (r.location) c.flags |= kLocation;
     if (r.colour) c.flags |= kColour;
     if (IsWildcardText(text)) c.flags |= kWildcard;
-    addKeys(c, text);
+    if (c.flags & kLive) addKeys(static_cast<std::uint32_t>(m_compiled.size()), c);
     m_compiled.push_back(c);
   }
+  m_plainKeys.Build();
+  m_colourKeys.Build();
+  m_found.resize(m_compiled.size());
   m_generation = m_table.generation();
 }
 
-void TriggerMatcher::prepare(Subject& s, std::string_view text) {
-  s.text = text;
-  MarkCharStarts(text, s.starts);
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    std::uint16_t k = pairKey(text[i], text[i + 1]);
-    s.pairs[k >> 6] |= std::uint64_t{1} << (k & 63);
-  }
-  s.ready = true;
+std::size_t TriggerMatcher::memoryBytes() {
+  if (m_generation != m_table.generation()) rebuild();
+  return m_plainKeys.memoryBytes() + m_colourKeys.memoryBytes() + m_compiled.capacity() * sizeof(Compiled) +
+         m_always.capacity() * sizeof(std::uint32_t);
 }
 
-void TriggerMatcher::release(Subject& s) {
-  if (!s.ready) return;
-  // Clearing only the bits this text set keeps the per-line cost to its length.
-  for (std::size_t i = 0; i + 1 < s.text.size(); ++i) {
-    std::uint16_t k = pairKey(s.text[i], s.text[i + 1]);
-    s.pairs[k >> 6] = 0;
+bool TriggerMatcher::preparePlain(std::string_view raw) {
+  // A line without an escape is its own plain text: no copy.
+  m_rawIsPlain = std::memchr(raw.data(), '\x1b', raw.size()) == nullptr;
+  m_rawReady = false;
+  if (m_rawIsPlain) {
+    m_plain.reset(raw);
+  } else {
+    m_plainText.clear();
+    m_rawIsPlain = !stripEscapes(raw, m_plainText);
+    m_plain.reset(m_rawIsPlain ? raw : std::string_view(m_plainText));
   }
-  s.ready = false;
+  return !m_plain.text().empty();
 }
 
-std::size_t TriggerMatcher::nextFiring(std::size_t from, std::string_view raw, int source) {
-  const std::size_t n = m_compiled.size();
-  for (std::size_t i = from; i < n; ++i) {
-    const Compiled& c = m_compiled[i];
-    if (!(c.flags & kLive) || !admits(c.flags, source)) continue;
-    Subject& s = (c.flags & kColour) ? m_raw : m_plain;
-    if (!s.ready) prepare(s, raw);
-    if (!passesFilter(c, s)) continue;
-    const GbkSubject subject{s.text, s.starts.data()};
-    const std::string_view text(c.text, c.length);
-    bool atStart = true;
-    if (c.flags & kWildcard) {
-      if (!MatchWildcardList(subject, text)) continue;
-    } else {
-      std::size_t at = FindAligned(subject, text);
-      if (at == std::string_view::npos) continue;
-      atStart = at <= kLineStartSlack;
-    }
-    if ((c.flags & kLineStart) && !atStart) continue;
-    return i;
+MarkedText& TriggerMatcher::rawSubject(std::string_view raw) {
+  if (m_rawIsPlain) return m_plain;
+  if (!m_rawReady) {
+    m_raw.reset(raw);
+    m_rawReady = true;
   }
-  return n;
+  return m_raw;
+}
+
+void TriggerMatcher::collect(std::string_view raw) {
+  m_plainKeys.Scan(m_plain, m_found);
+  if (!m_colourKeys.empty()) m_colourKeys.Scan(rawSubject(raw), m_found);
+  for (std::uint32_t row : m_always) m_found.add(row);
+  m_found.takeSorted(m_candidates);
+}
+
+bool TriggerMatcher::fires(std::uint32_t row, std::string_view raw, int source) {
+  const Compiled& c = m_compiled[row];
+  if (!(c.flags & kLive) || !admits(c.flags, source)) return false;
+  const GbkSubject subject = ((c.flags & kColour) ? rawSubject(raw) : m_plain).subject();
+  const std::string_view text(c.text, c.length);
+  bool atStart = true;
+  if (c.flags & kWildcard) {
+    if (!MatchWildcardList(subject, text)) return false;
+  } else {
+    std::size_t at = FindAligned(subject, text);
+    if (at == std::string_view::npos) return false;
+    atStart = at <= kLineStartSlack;
+  }
+  return !(c.flags & kLineStart) || atStart;
 }
 
 std::string TriggerMatcher::ResolveCommand(std::string_view command) const {
@@ -173,15 +195,12 @@ std::string TriggerMatcher::ResolveCommand(std::string_view command) const {
 }
 
 void TriggerMatcher::markFiredOn(std::string_view offered, int source) {
-  m_firedBefore.assign(m_compiled.size(), 0);
-  StripAnsi(offered, m_plainText);
-  if (m_plainText.empty()) return;
-  prepare(m_plain, m_plainText);
-  for (std::size_t i = nextFiring(0, offered, source); i < m_compiled.size(); i = nextFiring(i + 1, offered, source)) {
-    m_firedBefore[i] = 1;
+  m_firedBefore.clear();
+  if (!preparePlain(offered)) return;
+  collect(offered);
+  for (std::uint32_t row : m_candidates) {
+    if (fires(row, offered, source)) m_firedBefore.push_back(row);
   }
-  release(m_plain);
-  release(m_raw);
 }
 
 void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::string_view offered) {
@@ -191,37 +210,37 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::strin
   } else {
     markFiredOn(offered, source);
   }
-  StripAnsi(line, m_plainText);
-  if (m_plainText.empty()) return;
-  prepare(m_plain, m_plainText);
+  if (!preparePlain(line)) return;
+  collect(line);
+  m_tested += m_candidates.size();
   const std::uint64_t generation = m_table.generation();
-  for (std::size_t i = nextFiring(0, line, source); i < m_compiled.size(); i = nextFiring(i + 1, line, source)) {
-    if (i < m_firedBefore.size() && m_firedBefore[i]) continue;
-    std::string_view command = m_table.at(i).command();
+  std::size_t before = 0;  // into m_firedBefore, which is in table order too
+  for (std::uint32_t row : m_candidates) {
+    if (!fires(row, line, source)) continue;
+    while (before < m_firedBefore.size() && m_firedBefore[before] < row) ++before;
+    if (before < m_firedBefore.size() && m_firedBefore[before] == row) continue;
+    std::string_view command = m_table.at(row).command();
     if (command.empty()) continue;
     m_queue.QueueCommandString(ResolveCommand(command));
     // Should firing have changed the table, its rows no longer answer to our
     // compact view: the rest of this line is not evaluated.
     if (m_table.generation() != generation) break;
   }
-  release(m_plain);
-  release(m_raw);
 }
 
 std::string TriggerMatcher::TestTriggers(std::string_view text, int source) {
-  StripAnsi(text, m_plainText);
-  if (m_plainText.empty()) return {};
+  if (text.empty()) return {};
   if (m_generation != m_table.generation()) rebuild();
-  prepare(m_plain, m_plainText);
+  if (!preparePlain(text)) return {};
+  collect(text);
   std::string result;
-  for (std::size_t i = nextFiring(0, text, source); i < m_compiled.size(); i = nextFiring(i + 1, text, source)) {
-    std::string_view command = m_table.at(i).command();
+  for (std::uint32_t row : m_candidates) {
+    if (!fires(row, text, source)) continue;
+    std::string_view command = m_table.at(row).command();
     if (command.empty()) continue;
     result = ResolveCommand(command);
     break;
   }
-  release(m_plain);
-  release(m_raw);
   return result;
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 // Runs the trigger table over one received text. On the path of every line,
-// so it strips the ANSI escapes once per line into buffers it keeps, and walks
-// a compact view of the table (flags, text length, first byte pair) that it
-// rebuilds only when the table has changed; a disabled trigger or one with an
-// empty text costs one test, and a text whose byte pairs do not stand next
-// to each other anywhere in the line costs a bit test or two.
+// so it strips the ANSI escapes once per line into buffers it keeps (a line
+// without escapes is not copied at all), and keeps a compact view of the
+// table that it rebuilds only when the table has changed: the flags of each
+// row and two automata over a literal of every live trigger (one for the
+// stripped text, one for the colour triggers' raw text). One pass of each
+// names the rows worth a full test; a trigger with no literal (a wildcard
+// piece of only '*' and '?') is tested on every line. The full tests then run
+// in table order, so the cost of a line follows its length and what it
+// fires, not the size of the table.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "automation/trigger_automaton.h"
 #include "automation/trigger_match.h"
 
 namespace velko {
@@ -44,42 +49,48 @@ class TriggerMatcher {
   // the command names an alias (ASCII case-insensitively), else the command.
   std::string ResolveCommand(std::string_view command) const;
 
+  // The bytes of the compact view (both automata and the row flags), built
+  // for the table as it stands; for the benchmark.
+  std::size_t memoryBytes();
+  // How many rows MatchTriggers has given a full test, over its life; for the benchmark.
+  std::uint64_t testedCount() const { return m_tested; }
+
  private:
   struct Compiled {
     const char* text;
-    std::uint32_t firstKey;  // into m_keys: byte pairs the line must hold
     std::uint16_t length;
-    std::uint16_t keyCount;
     std::uint8_t flags;
-  };
-  struct Subject {
-    std::string_view text;
-    std::vector<std::uint8_t> starts;
-    std::vector<std::uint64_t> pairs;  // one bit per byte pair present in the text
-    bool ready = false;
   };
 
   void rebuild();
-  void addKeys(Compiled& c, std::string_view text);
-  bool passesFilter(const Compiled& c, const Subject& s) const;
-  void prepare(Subject& subject, std::string_view text);
-  void release(Subject& subject);
-  // Index of the next trigger at or after `from` that fires; size() when none.
-  std::size_t nextFiring(std::size_t from, std::string_view raw, int source);
+  void addKeys(std::uint32_t row, const Compiled& c);
+  // Readies the plain subject for `raw`; false when it is empty.
+  bool preparePlain(std::string_view raw);
+  MarkedText& rawSubject(std::string_view raw);
+  // The rows worth a full test on `raw` (plain subject ready), in table order.
+  void collect(std::string_view raw);
+  bool fires(std::uint32_t row, std::string_view raw, int source);
+  // The rows that fire on `offered`, in table order.
+  void markFiredOn(std::string_view offered, int source);
 
   const TriggerTable& m_table;
   const AliasSource& m_aliases;
   CommandQueue& m_queue;
   std::vector<Compiled> m_compiled;
-  std::vector<std::uint16_t> m_keys;
+  std::vector<std::uint32_t> m_always;  // live rows without a literal
+  TriggerAutomaton m_plainKeys;
+  TriggerAutomaton m_colourKeys;
   std::uint64_t m_generation = ~std::uint64_t{0};
-  // Which triggers fire on `offered`, one flag per compiled row.
-  void markFiredOn(std::string_view offered, int source);
 
+  TriggerCandidates m_found;
+  std::vector<std::uint32_t> m_candidates;
+  std::vector<std::uint32_t> m_firedBefore;
   std::string m_plainText;
-  std::vector<std::uint8_t> m_firedBefore;
-  Subject m_plain;
-  Subject m_raw;
+  MarkedText m_plain;
+  MarkedText m_raw;
+  bool m_rawIsPlain = false;
+  bool m_rawReady = false;
+  std::uint64_t m_tested = 0;
 };
 
 }  // namespace velko
