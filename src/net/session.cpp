@@ -154,7 +154,7 @@ void Session::OnSocketEvent(SocketEvent event, int /*value*/, std::string_view d
       const TlsRefusal* refused = m_transport.tlsRefusal();
       const std::optional<TlsRefusal> refusal = refused ? std::optional<TlsRefusal>(*refused) : std::nullopt;
       ProcessLine(gbk(u8"连接错误!\n"), true, false);
-      if (refusal) ProcessLine(TlsRefusalText(*refusal) + "\n", true, false);
+      if (refusal) ProcessLine(TlsRefusalText(*refusal), true, false);
       Disconnect();
       // Trusted now, the same certificate is accepted on the connection that follows.
       if (refusal && refusal->certificateRefused() && m_seams.trustCertificate && m_seams.trustCertificate(*refusal))
