@@ -5,12 +5,49 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace velko {
 
 namespace {
+
+// OpenSSL writes to the socket with write(), which raises SIGPIPE on a
+// connection the server has reset; without TLS the socket sends with
+// MSG_NOSIGNAL. Around every OpenSSL call that may write, SIGPIPE is blocked
+// on this thread and a SIGPIPE it raised is taken back before the mask is restored.
+class NoSigpipe {
+ public:
+  NoSigpipe() {
+    sigemptyset(&m_pipe);
+    sigaddset(&m_pipe, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old);
+  }
+  ~NoSigpipe() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec none{};
+      while (sigtimedwait(&m_pipe, nullptr, &none) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+  }
+  NoSigpipe(const NoSigpipe&) = delete;
+  NoSigpipe& operator=(const NoSigpipe&) = delete;
+
+ private:
+  sigset_t m_pipe{};
+  sigset_t m_old{};
+  bool m_wasPending = false;
+};
 
 int channelIndex() {
   static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
@@ -151,6 +188,7 @@ TlsChannel::Status TlsChannel::status(int result, int& count) {
 
 TlsChannel::Status TlsChannel::handshake() {
   if (m_ssl == nullptr) return Status::Failed;
+  const NoSigpipe guard;
   ERR_clear_error();
   errno = 0;
   int done = 0;
@@ -159,6 +197,7 @@ TlsChannel::Status TlsChannel::handshake() {
 
 TlsChannel::Status TlsChannel::read(char* buffer, int size, int& got) {
   if (m_ssl == nullptr) return Status::Failed;
+  const NoSigpipe guard;  // a read may answer the server (a key update)
   ERR_clear_error();
   errno = 0;
   return status(SSL_read(m_ssl, buffer, size), got);
@@ -166,6 +205,7 @@ TlsChannel::Status TlsChannel::read(char* buffer, int size, int& got) {
 
 TlsChannel::Status TlsChannel::write(const char* data, int size, int& written) {
   if (m_ssl == nullptr) return Status::Failed;
+  const NoSigpipe guard;
   ERR_clear_error();
   errno = 0;
   return status(SSL_write(m_ssl, data, size), written);
@@ -175,6 +215,7 @@ bool TlsChannel::pending() const { return m_ssl != nullptr && SSL_pending(m_ssl)
 
 void TlsChannel::shutdown() {
   if (m_ssl == nullptr) return;
+  const NoSigpipe guard;
   ERR_clear_error();
   SSL_shutdown(m_ssl);
   ERR_clear_error();

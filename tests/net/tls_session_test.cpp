@@ -184,6 +184,21 @@ TEST(TlsSession, LargeReadsAndWritesArriveWholeInBoundedReads) {
   EXPECT_TRUE(server.received() == written);
 }
 
+// OpenSSL writes with write(): on a reset connection that raises SIGPIPE,
+// which would end the whole client, where a plain socket's send does not.
+TEST(TlsSession, AResetConnectionEndsTheSessionNotTheProcess) {
+  authority();
+  test::PollReactor reactor;
+  test::TlsTestServer server(reactor, authority().issue("localhost"));
+  TlsClient client(reactor, "localhost", server.port());
+  ASSERT_TRUE(client.session.ConnectToServer(false));
+  ASSERT_TRUE(reactor.runUntil([&] { return client.shows(connectedLine()) && server.handshaken(); }));
+  server.reset();
+  for (int i = 0; i < 3; ++i) client.session.SendCommand("look", false);
+  ASSERT_TRUE(reactor.runUntil([&] { return !client.session.IsConnected(); })) << client.screen();
+  EXPECT_TRUE(client.shows(gbk(u8"与服务器的连接已经断开!"))) << client.screen();
+}
+
 struct TrustCase {
   const char* name;
   MessageResult answer;

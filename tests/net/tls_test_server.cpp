@@ -50,6 +50,13 @@ void TlsTestServer::closePeer() {
   m_peer = -1;
 }
 
+void TlsTestServer::reset() {
+  if (m_peer < 0) return;
+  const linger abort{1, 0};
+  ::setsockopt(m_peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  closePeer();
+}
+
 void TlsTestServer::onListen() {
   const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (fd < 0) return;

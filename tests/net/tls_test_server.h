@@ -30,6 +30,8 @@ class TlsTestServer {
   void send(const std::string& bytes);
   // Whether the current connection's peer has closed it.
   bool peerClosed() const { return m_peerClosed; }
+  // Drops the current connection with a reset (no close notification, no FIN).
+  void reset();
 
  private:
   void onListen();
