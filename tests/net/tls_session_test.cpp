@@ -4,7 +4,9 @@
 // the site, and the handshake after a real proxy's.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "common/ini_file.h"
@@ -71,9 +73,9 @@ struct CheckCase {
   const char* name;
   std::function<TestCertificate()> certificate;
   std::string host;
-  bool trustItsFingerprint;
-  std::string trustedFingerprint;  // used when the line above is false
-  const char8_t* refusal;          // null: the connection plays
+  // The site's trusted fingerprint, made from the certificate's own ("AB:CD:...").
+  std::function<std::string(const std::string&)> trusted;
+  const char8_t* refusal;  // null: the connection plays
 };
 
 std::vector<CheckCase> checkCases() {
@@ -81,15 +83,29 @@ std::vector<CheckCase> checkCases() {
     return [name, v] { return authority().issue(name, v); };
   };
   auto selfSigned = [] { return test::selfSignedCertificate("localhost"); };
+  auto none = [](const std::string&) { return std::string(); };
+  auto itself = [](const std::string& own) { return own; };
+  // Written by hand: lower case, blanks for the colons.
+  auto itselfByHand = [](std::string own) {
+    for (char& ch : own) ch = ch == ':' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return own;
+  };
+  // The same but for its last digit.
+  auto another = [](std::string own) {
+    own.back() = own.back() == '0' ? '1' : '0';
+    return own;
+  };
   return {
-      {"IssuedForTheName", issued("localhost"), "localhost", false, "", nullptr},
-      {"SelfSigned", selfSigned, "localhost", false, "", u8"证书不受信任"},
-      {"SelfSignedTrustedByItsFingerprint", selfSigned, "localhost", true, "", nullptr},
-      {"SelfSignedWithAnotherTrustedFingerprint", selfSigned, "localhost", false, "AB:CD:EF", u8"证书不受信任"},
-      {"IssuedForAnotherName", issued("other.example"), "localhost", false, "", u8"证书的主机名不符"},
-      {"IssuedForTheNameReachedByAddress", issued("localhost"), "127.0.0.1", false, "", u8"证书的主机名不符"},
-      {"Expired", issued("localhost", {-3 * 86400, -86400}), "localhost", false, "", u8"证书已过期"},
-      {"NotYetValid", issued("localhost", {86400, 2 * 86400}), "localhost", false, "", u8"TLS握手失败: "},
+      {"IssuedForTheName", issued("localhost"), "localhost", none, nullptr},
+      {"SelfSigned", selfSigned, "localhost", none, u8"证书不受信任"},
+      {"SelfSignedTrustedByItsFingerprint", selfSigned, "localhost", itself, nullptr},
+      {"SelfSignedTrustedByItsFingerprintWrittenByHand", selfSigned, "localhost", itselfByHand, nullptr},
+      {"SelfSignedWithAnotherTrustedFingerprint", selfSigned, "localhost", another, u8"证书不受信任"},
+      {"IssuedForAnotherName", issued("other.example"), "localhost", none, u8"证书的主机名不符"},
+      {"IssuedForAnotherNameTrustedByItsFingerprint", issued("other.example"), "localhost", itself, nullptr},
+      {"IssuedForTheNameReachedByAddress", issued("localhost"), "127.0.0.1", none, u8"证书的主机名不符"},
+      {"Expired", issued("localhost", {-3 * 86400, -86400}), "localhost", none, u8"证书已过期"},
+      {"NotYetValid", issued("localhost", {86400, 2 * 86400}), "localhost", none, u8"TLS握手失败: "},
   };
 }
 
@@ -105,7 +121,7 @@ TEST_P(TlsCheckTest, TheCertificateDecidesWhetherTheSessionPlays) {
   test::TlsTestServer server(reactor, certificate);
   ASSERT_NE(server.port(), 0);
   TlsClient client(reactor, c.host, server.port());
-  client.site.tlsFingerprint = c.trustItsFingerprint ? certificate.fingerprint : c.trustedFingerprint;
+  client.site.tlsFingerprint = c.trusted(certificate.fingerprint);
   ASSERT_TRUE(client.session.ConnectToServer(false));
 
   if (c.refusal != nullptr) {
