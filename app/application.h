@@ -208,6 +208,7 @@ class Application : public CommandSink,
   std::vector<std::function<void()>> m_refreshers;
   Connection m_sessionOpenChanges;
   Connection m_passwordModeChanges;
+  Connection m_serverInfo;
   std::vector<Connection> m_protocolReaders;
   Connection m_trayTip;
   bool m_shutDown = false;

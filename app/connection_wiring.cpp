@@ -22,6 +22,7 @@
 #include "platform/qt/qt_secret_store.h"
 #include "platform/qt/qt_user_interface.h"
 #include "shell/ui/main_frame.h"
+#include "sites/server_info.h"
 #include "terminal/ui/mud_view.h"
 
 namespace velko {
@@ -50,6 +51,10 @@ void Application::wireConnection() {
                                      static_cast<unsigned>(area.height() / std::max(1, m_view->lineHeight()))};
   };
   QObject::connect(m_view, &CMudView::resized, m_frame.get(), [&core] { core.session.windowResized(); });
+  // What the server says about itself is kept with its site, for the site dialogs.
+  m_serverInfo = core.session.onServerInfo().connect([this, &core](const TelnetOptions::ServerVariables& variables) {
+    SaveServerInfo(core.siteList, m_site.name.str(), FormatServerInfo(variables));
+  });
 
   wireSessionCommands();
 }

@@ -20,6 +20,9 @@ CharacterFileSeams characterFiles(Automation& automation) {
   seams.saveAliases = [a, ok](const std::filesystem::path& p) { return ok(a->SaveAliasFile(p)); };
   seams.saveTriggers = [a, ok](const std::filesystem::path& p) { return ok(a->SaveTriggerFile(p)); };
   seams.saveTimers = [a, ok](const std::filesystem::path& p) { return ok(a->SaveTimerFile(p)); };
+  seams.keepAliases = [a](const std::filesystem::path& p) { return a->KeepAliasFile(p), true; };
+  seams.keepTriggers = [a](const std::filesystem::path& p) { return a->KeepTriggerFile(p), true; };
+  seams.keepTimers = [a](const std::filesystem::path& p) { return a->KeepTimerFile(p), true; };
   return seams;
 }
 

@@ -44,11 +44,18 @@ class FrameScriptBackend : public MudHostBackend {
   void QueueCommandString(const std::string& text) override;
   void Wait(int ms) override;
   void ShowText(const std::string& text, bool newline, bool flush) override;
+  GmcpValue ReadGmcp(const std::string& path) const override { return readGmcp ? readGmcp(path) : GmcpValue{}; }
+  bool SendGmcp(const std::string& package, const std::string& json) override {
+    return sendGmcp && sendGmcp(package, json);
+  }
 
   // The session's last complete line (GetLastLine).
   void setLastLine(const std::string& line) { m_lastLine = line; }
   // Sets the frame's explain switch to the script's choice.
   std::function<void(bool on)> showSyntaxSwitch;
+  // The session's GMCP.
+  std::function<GmcpValue(const std::string& path)> readGmcp;
+  std::function<bool(const std::string& package, const std::string& json)> sendGmcp;
 
  private:
   CommandSink& m_commands;

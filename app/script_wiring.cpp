@@ -14,6 +14,10 @@
 
 namespace velko {
 
+static_assert(static_cast<int>(GmcpValue::Kind::Structure) ==
+                  static_cast<int>(GmcpMessages::Reading::Kind::Structure),
+              "the script's GMCP kinds follow the session's");
+
 namespace {
 bool loaded(FileResult r) { return r == FileResult::Ok; }
 }  // namespace
@@ -52,6 +56,13 @@ void Application::wireScriptHost() {
   CoreObjects& core = *m_core;
   core.scriptBackend.showSyntaxSwitch = [this](bool on) {
     m_frame->switchButton(CMainFrame::SwitchButton::Explain)->setChecked(on);
+  };
+  core.scriptBackend.readGmcp = [session = &core.session](const std::string& path) {
+    const GmcpMessages::Reading r = session->gmcp().read(path);
+    return GmcpValue{static_cast<GmcpValue::Kind>(r.kind), r.boolean, r.number, r.text};
+  };
+  core.scriptBackend.sendGmcp = [session = &core.session](const std::string& package, const std::string& json) {
+    return session->SendGmcp(package, json);
   };
   // A script that never ends is stopped; players with long-running scripts raise the bounds.
   script::ScriptLimits limits;

@@ -4,8 +4,44 @@
 #include "automation/file_outcome_message.h"
 #include "automation/timer_file.h"
 #include "automation/trigger_file.h"
+#include "common/text_codec.h"
+#include "platform/user_interface.h"
 
 namespace velko {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The same file however its path was spelled.
+fs::path fileKey(const fs::path& file) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(file, ec);
+  return (ec ? file : absolute).lexically_normal();
+}
+
+// A file that is there but could not be read as a file of its kind. An
+// empty file is none: it is what the save of an empty trigger table writes,
+// and writing over it loses nothing.
+bool refusedFile(FileResult result, const fs::path& file) {
+  std::error_code ec;
+  if (result == FileResult::BadFormat) return fs::file_size(file, ec) != 0 || ec;
+  return result == FileResult::CannotOpen && fs::exists(file, ec);
+}
+
+fs::path besideFile(const fs::path& file) {
+  fs::path beside = file;
+  beside += ".new";
+  return beside;
+}
+
+std::string keptText(const fs::path& file) {
+  const std::string name = utf8ToGbk(file.string());
+  return gbk(u8"文件 ") + name + gbk(u8" 读不出来, 已原样保留, 不会被覆盖; 这张表有改动时保存到 ") +
+         utf8ToGbk(besideFile(file).string()) + gbk(u8"。");
+}
+
+}  // namespace
 
 Automation::Automation(CommandQueue& queue, UserInterface& ui, AutomationSettings& settings, const SiteRecord& site,
                        Scheduler& timerScheduler)
@@ -31,13 +67,92 @@ void Automation::ToggleTimers() {
   else m_timers.StartTimers();
 }
 
-template <typename Io, typename Generation>
-FileResult Automation::fileIo(const std::filesystem::path& path, bool save, const FileDialogOptions& dialog,
-                              Backing& backing, Io io, Generation generation) {
-  const std::optional<std::filesystem::path> file = ChooseFile(m_ui, path, save, dialog);
+FileState Automation::fileState(FileKind kind) const {
+  switch (kind) {
+    case FileKind::Triggers: return m_triggerFile.state;
+    case FileKind::Aliases: return m_aliasFile.state;
+    case FileKind::Timers: return m_timerFile.state;
+  }
+  return FileState::None;
+}
+
+void Automation::keepFile(const fs::path& path, Backing& backing, std::uint64_t generation) {
+  std::error_code ec;
+  if (!fs::exists(path, ec) || fs::file_size(path, ec) == 0) return;
+  backing.refused.try_emplace(fileKey(path), generation == backing.generation ? generation : kUnsaved);
+}
+
+void Automation::KeepTriggerFile(const fs::path& path) { keepFile(path, m_triggerFile, m_triggers.generation()); }
+void Automation::KeepAliasFile(const fs::path& path) { keepFile(path, m_aliasFile, m_aliases.generation()); }
+void Automation::KeepTimerFile(const fs::path& path) { keepFile(path, m_timerFile, m_timers.generation()); }
+
+void Automation::showLoadOutcome(const FileOutcome& outcome, const fs::path& file, bool once, bool refused) {
+  std::vector<std::string> texts = FileOutcomeMessages(outcome);
+  if (once && refused) {
+    // One box for the file: why it was not read, and that it is kept.
+    if (texts.empty()) texts.push_back(keptText(file));
+    else texts.back() += "\n" + keptText(file);
+  }
+  for (const std::string& text : texts) {
+    // The start-up load and the login's load read the same files.
+    if (once && !m_toldAboutFiles.insert(fileKey(file).string() + '\n' + text).second) continue;
+    m_ui.messageBox(text, FileOutcomeCaption(), MessageButtons::Ok, MessageIcon::Warning);
+  }
+}
+
+template <typename Read, typename Generation>
+FileResult Automation::loadFile(const fs::path& path, const FileDialogOptions& dialog, Backing& backing, Read read,
+                                Generation generation) {
+  const std::optional<fs::path> file = ChooseFile(m_ui, path, false, dialog);
   if (!file) return FileResult::Cancelled;
-  const FileResult result = io(*file);
-  if (result == FileResult::Ok) backing = {*file, generation()};
+  const fs::path key = fileKey(*file);
+  const std::uint64_t before = generation();
+  const FileOutcome outcome = read(*file);
+  const std::uint64_t after = generation();
+  const bool refused = refusedFile(outcome.code, *file);
+  if (outcome.code == FileResult::Ok) {
+    backing.file = *file;
+    backing.generation = after;
+    backing.state = FileState::Loaded;
+    backing.refused.erase(key);
+  } else if (refused) {
+    backing.state = FileState::Refused;
+    // When is everything the table holds on disk? A load that replaced the
+    // table (a timer file empties it) left nothing of the player's in it;
+    // an unchanged table is on disk when it is as its own file has it.
+    const std::uint64_t savedAt = after != before || after == backing.generation ? after : kUnsaved;
+    auto [at, inserted] = backing.refused.try_emplace(key, savedAt);
+    if (!inserted && after != before) at->second = savedAt;
+  } else if (outcome.code == FileResult::CannotOpen || outcome.code == FileResult::BadFormat) {
+    backing.state = FileState::Missing;
+  }
+  showLoadOutcome(outcome, *file, !path.empty(), refused);
+  return outcome.code;
+}
+
+template <typename Write, typename Generation>
+FileResult Automation::saveFile(const fs::path& path, const FileDialogOptions& dialog, Backing& backing, Write write,
+                                Generation generation) {
+  const std::optional<fs::path> file = ChooseFile(m_ui, path, true, dialog);
+  if (!file) return FileResult::Cancelled;
+  const fs::path key = fileKey(*file);
+  const std::uint64_t now = generation();
+  const auto refused = backing.refused.find(key);
+  // Only the save dialog writes over a refused file: the player chose it there.
+  if (path.empty() || refused == backing.refused.end()) {
+    const FileResult result = ShowFileOutcome(m_ui, write(*file));
+    if (result == FileResult::Ok) {
+      backing.file = *file;
+      backing.generation = now;
+      backing.state = FileState::Loaded;
+      backing.refused.erase(key);
+    }
+    return result;
+  }
+  // Nothing would be lost by keeping the player's file as it is.
+  if (now == refused->second) return FileResult::Ok;
+  const FileResult result = ShowFileOutcome(m_ui, write(besideFile(*file)));
+  if (result == FileResult::Ok) refused->second = now;
   return result;
 }
 
@@ -53,42 +168,50 @@ FileResult Automation::reload(const std::filesystem::path& path, const Backing& 
   }
   const auto kept = entered();
   const FileResult result = (this->*load)(path);
-  if (result == FileResult::Ok) restore(kept);
+  // A timer file that is missing or refused empties the table first: what
+  // the player entered goes back in all the same.
+  if (result == FileResult::Ok || (entered().empty() && !kept.empty())) restore(kept);
   return result;
 }
 
-FileResult Automation::LoadTriggerFile(const std::filesystem::path& path) {
-  return fileIo(path, false, TriggerFileDialog(), m_triggerFile, [this](const std::filesystem::path& file) {
-    return ShowFileOutcome(m_ui, velko::LoadTriggerFile(m_triggers, m_ui, file));
-  }, [this] { return m_triggers.generation(); });
+FileResult Automation::LoadTriggerFile(const fs::path& path) {
+  return loadFile(
+      path, TriggerFileDialog(), m_triggerFile,
+      [this](const fs::path& file) { return velko::LoadTriggerFile(m_triggers, m_ui, file); },
+      [this] { return m_triggers.generation(); });
 }
 
-FileResult Automation::SaveTriggerFile(const std::filesystem::path& path) {
-  return fileIo(path, true, TriggerFileDialog(), m_triggerFile, [this](const std::filesystem::path& file) {
-    return ShowFileOutcome(m_ui, velko::SaveTriggerFile(m_triggers, m_ui, file));
-  }, [this] { return m_triggers.generation(); });
+FileResult Automation::SaveTriggerFile(const fs::path& path) {
+  return saveFile(
+      path, TriggerFileDialog(), m_triggerFile,
+      [this](const fs::path& file) { return velko::SaveTriggerFile(m_triggers, m_ui, file); },
+      [this] { return m_triggers.generation(); });
 }
 
-FileResult Automation::LoadAliasFile(const std::filesystem::path& path) {
-  return fileIo(path, false, AliasFileDialog(), m_aliasFile, [this](const std::filesystem::path& file) {
-    return ShowFileOutcome(m_ui, velko::LoadAliasFile(m_aliases, m_ui, file));
-  }, [this] { return m_aliases.generation(); });
+FileResult Automation::LoadAliasFile(const fs::path& path) {
+  return loadFile(
+      path, AliasFileDialog(), m_aliasFile,
+      [this](const fs::path& file) { return velko::LoadAliasFile(m_aliases, m_ui, file); },
+      [this] { return m_aliases.generation(); });
 }
 
-FileResult Automation::SaveAliasFile(const std::filesystem::path& path) {
-  return fileIo(path, true, AliasFileDialog(), m_aliasFile, [this](const std::filesystem::path& file) {
-    return ShowFileOutcome(m_ui, velko::SaveAliasFile(m_aliases, m_ui, file));
-  }, [this] { return m_aliases.generation(); });
+FileResult Automation::SaveAliasFile(const fs::path& path) {
+  return saveFile(
+      path, AliasFileDialog(), m_aliasFile,
+      [this](const fs::path& file) { return velko::SaveAliasFile(m_aliases, m_ui, file); },
+      [this] { return m_aliases.generation(); });
 }
 
-FileResult Automation::LoadTimerFile(const std::filesystem::path& path) {
-  return fileIo(path, false, TimerFileDialog(), m_timerFile,
-                [this](const std::filesystem::path& file) { return m_timers.LoadTimerFile(file); }, [this] { return m_timers.generation(); });
+FileResult Automation::LoadTimerFile(const fs::path& path) {
+  return loadFile(
+      path, TimerFileDialog(), m_timerFile, [this](const fs::path& file) { return m_timers.ReadTimerFile(file); },
+      [this] { return m_timers.generation(); });
 }
 
-FileResult Automation::SaveTimerFile(const std::filesystem::path& path) {
-  return fileIo(path, true, TimerFileDialog(), m_timerFile,
-                [this](const std::filesystem::path& file) { return m_timers.SaveTimerFile(file); }, [this] { return m_timers.generation(); });
+FileResult Automation::SaveTimerFile(const fs::path& path) {
+  return saveFile(
+      path, TimerFileDialog(), m_timerFile, [this](const fs::path& file) { return m_timers.WriteTimerFile(file); },
+      [this] { return m_timers.generation(); });
 }
 
 FileResult Automation::ReloadTriggerFile(const std::filesystem::path& path) {

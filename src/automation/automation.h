@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,14 @@
 #include "automation/trigger_table.h"
 
 namespace velko {
+
+// What the last load of a table's file found.
+enum class FileState {
+  None,     // no file loaded yet
+  Loaded,   // read (or written) whole
+  Missing,  // no such file, or an empty one: a save writes it
+  Refused,  // there, but not a file this client can read: it is kept as it is
+};
 
 class AutomationSettings;
 class CommandQueue;
@@ -56,6 +66,16 @@ class Automation {
 
   // An empty path asks with a file dialog. The file a table was read from or
   // written to last is remembered as the table's own.
+  //
+  // A file that is there but cannot be read (another version, another mark,
+  // no read permission) is never written over by a save with a given path
+  // (the exit save, the write-back before a login's load): while the table
+  // holds nothing that is not on disk, such a save writes nothing and
+  // reports Ok; once the player has changed the table, it writes the table
+  // beside the file as "<name>.new". Only a save to that file chosen in the
+  // save dialog (which asks before it replaces a file) writes over it. A
+  // load with a given path (start-up, login, scripts) tells each message
+  // about a file once a session, and of a refused file that it is kept.
   FileResult LoadTriggerFile(const std::filesystem::path& path = {});
   FileResult SaveTriggerFile(const std::filesystem::path& path = {});
   FileResult LoadAliasFile(const std::filesystem::path& path = {});
@@ -71,17 +91,40 @@ class Automation {
   FileResult LoadTimerFile(const std::filesystem::path& path = {});
   FileResult SaveTimerFile(const std::filesystem::path& path = {});
 
+  // A character's file that was not read (its character data file was
+  // refused) is kept as a refused one is, when it is there.
+  void KeepTriggerFile(const std::filesystem::path& path);
+  void KeepAliasFile(const std::filesystem::path& path);
+  void KeepTimerFile(const std::filesystem::path& path);
+
+  FileState fileState(FileKind kind) const;
+
  private:
-  // The file a table was last read from or written to, and its generation then.
+  // The file a table was last read from or written to, and its generation
+  // then; the files of the table that were refused, each with the table's
+  // generation at which everything in the table was on disk (kUnsaved: not
+  // even at the refusal).
   struct Backing {
     std::filesystem::path file;
     std::uint64_t generation = 0;
+    FileState state = FileState::None;
+    std::map<std::filesystem::path, std::uint64_t> refused;
   };
-  // Chooses the file (a dialog when no path is given), runs `io` on it and,
-  // when that worked, remembers it as the table's file.
-  template <typename Io, typename Generation>
-  FileResult fileIo(const std::filesystem::path& path, bool save, const FileDialogOptions& dialog, Backing& backing,
-                    Io io, Generation generation);
+  static constexpr std::uint64_t kUnsaved = UINT64_MAX;
+  // Chooses the file (a dialog when no path is given), reads it with `read`
+  // (which hands back the outcome unshown), shows the outcome and remembers
+  // what the table's file turned out to be.
+  template <typename Read, typename Generation>
+  FileResult loadFile(const std::filesystem::path& path, const FileDialogOptions& dialog, Backing& backing, Read read,
+                      Generation generation);
+  // Chooses the file and writes the table with `write`, unless the file is
+  // one that was refused (see above).
+  template <typename Write, typename Generation>
+  FileResult saveFile(const std::filesystem::path& path, const FileDialogOptions& dialog, Backing& backing,
+                      Write write, Generation generation);
+  void keepFile(const std::filesystem::path& path, Backing& backing, std::uint64_t generation);
+  // The messages of a load; with `once`, each only the first time for its file.
+  void showLoadOutcome(const FileOutcome& outcome, const std::filesystem::path& file, bool once, bool refused);
   // Loads a character's file; edits since the table's own file was read or
   // written go to that file first, or, without one, stay after the loaded rows.
   template <typename Entered, typename Restore>
@@ -101,6 +144,7 @@ class Automation {
   Backing m_triggerFile;
   Backing m_aliasFile;
   Backing m_timerFile;
+  std::set<std::string> m_toldAboutFiles;  // file and message, for `once`
   Connection m_timerRunState;  // the pane follows the timers
 };
 

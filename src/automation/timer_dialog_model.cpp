@@ -193,16 +193,24 @@ void TimerDialogModel::tick() {
 }
 
 FileResult TimerDialogModel::LoadTimerFile(const std::filesystem::path& path) {
-  FileResult r = ShowFileOutcome(m_ui, velko::LoadTimerFile(m_table, m_ui, path));
-  if (r != FileResult::Cancelled) {
-    m_selection.reset();
-    edited();
-  }
-  return r;
+  return ShowFileOutcome(m_ui, ReadTimerFile(path));
 }
 
 FileResult TimerDialogModel::SaveTimerFile(const std::filesystem::path& path) {
-  return ShowFileOutcome(m_ui, velko::SaveTimerFile(m_table, m_ui, path));
+  return ShowFileOutcome(m_ui, WriteTimerFile(path));
+}
+
+FileOutcome TimerDialogModel::ReadTimerFile(const std::filesystem::path& path) {
+  FileOutcome outcome = velko::LoadTimerFile(m_table, m_ui, path);
+  if (outcome.code != FileResult::Cancelled) {
+    m_selection.reset();
+    edited();
+  }
+  return outcome;
+}
+
+FileOutcome TimerDialogModel::WriteTimerFile(const std::filesystem::path& path) {
+  return velko::SaveTimerFile(m_table, m_ui, path);
 }
 
 }  // namespace velko

@@ -62,8 +62,12 @@ class TimerDialogModel {
   const std::string& title() const { return m_title; }
   const std::string& statusLine() const { return m_status; }
 
+  // The dialog's own buttons: the outcome is shown at once.
   FileResult LoadTimerFile(const std::filesystem::path& path = {});
   FileResult SaveTimerFile(const std::filesystem::path& path = {});
+  // The same, the outcome handed back unshown (the automation shows it).
+  FileOutcome ReadTimerFile(const std::filesystem::path& path);
+  FileOutcome WriteTimerFile(const std::filesystem::path& path);
   // Rows kept across a load (entries the player made before any file).
   void appendRows(const std::vector<TimerRow>& rows);
   // Counts the edits of the table and its settings (a load counts too).

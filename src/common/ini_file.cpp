@@ -210,4 +210,12 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
   return out;
 }
 
+IniValues IniFile::values() const {
+  refresh();
+  IniValues out;
+  for (const Line& l : m_lines)
+    if (l.isKey) out.add(l.section, l.key, valueOf(l.raw));
+  return out;
+}
+
 }  // namespace velko

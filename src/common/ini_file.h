@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ini_values.h"
+
 namespace velko {
 
 class IniFile {
@@ -41,6 +43,8 @@ class IniFile {
 
   std::vector<std::string> sectionNames() const;
   std::vector<std::string> keyNames(std::string_view section) const;
+  // Every key and value as the file holds them now, read in one pass.
+  IniValues values() const;
 
  private:
   struct Line {

@@ -39,22 +39,27 @@ bool CreateFolderPath(const fs::path& folder) {
 }
 
 std::string safePathComponent(std::string_view text) {
+  // Character by character, and each double-byte character converted on its
+  // own: a lead byte pairs only with a byte that can follow it (so "\x81/"
+  // is a lone byte and a '/'), and a pair GBK has no character for becomes
+  // one '_' instead of a U+FFFD after which the converter would read its
+  // second byte ('\\', '@', or a new lead byte) as a character of its own.
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() * 2);
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = gbktext::charLength(text, i);
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (n == 2) {
-      out.append(text.substr(i, 2));
-    } else if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c >= 0x80) {
-      out += '_';
-    } else {
-      out += static_cast<char>(c);
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (gbktext::isLeadByte(c) && i + 1 < text.size() && gbktext::isTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+      const std::string utf8 = gbkToUtf8(text.substr(i, 2));
+      out += utf8.find("\xEF\xBF\xBD") == std::string::npos ? utf8 : "_";
+      i += 2;
+      continue;
     }
-    i += n;
+    const bool unsafe = c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c >= 0x80;
+    out += unsafe ? '_' : static_cast<char>(c);
+    ++i;
   }
   if (out.empty() || out == "." || out == "..") out = "_" + out;
-  return gbkToUtf8(out);
+  return out;
 }
 
 }  // namespace velko

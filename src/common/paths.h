@@ -21,9 +21,12 @@ bool CreateFolderPath(const std::filesystem::path& folder);
 
 // Turns outside text (a user name, a site title, a peer id, an icon name sent
 // by a server) into one safe path component: '/', '\\', control bytes and the
-// names "." and ".." are replaced, so the result can never leave its folder.
-// GBK double-byte characters are kept whole, and the name is written in
-// UTF-8 so that the player's file manager shows it. An empty text gives "_".
+// names "." and ".." are replaced, so the result can never leave its folder:
+// it never holds '/' or a NUL byte and is never "", "." or "..". GBK
+// double-byte characters are kept whole, and the name is written in UTF-8 so
+// that the player's file manager shows it; a lead byte without a second byte
+// that can follow it, and a pair GBK has no character for, become '_'. An
+// empty text gives "_".
 // Paths themselves are file-system bytes in the core, not GBK text.
 std::string safePathComponent(std::string_view text);
 

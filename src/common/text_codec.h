@@ -10,6 +10,8 @@ namespace velko {
 
 std::string gbkToUtf8(std::string_view gbkText);
 std::string utf8ToGbk(std::string_view utf8Text);
+// Well-formed UTF-8 (ASCII is): what a server sends in a UTF-8 field may be GBK instead.
+bool IsValidUtf8(std::string_view text);
 
 // A UTF-8 literal of the source converted once to GBK and cached for the run:
 //   gbk(u8"连接错误!")

@@ -53,6 +53,19 @@ Session::Session(SessionTransport& transport, TerminalOutput& terminal, Schedule
   m_receiver.setWindowSizeProvider([this] {
     return m_seams.windowSize ? m_seams.windowSize() : TelnetOptions::WindowSize{};
   });
+  TelnetOptions& options = m_receiver.telnetOptions();
+  options.setServerInfoReport(
+      [this](const TelnetOptions::ServerVariables& variables) { m_onServerInfo.notify(variables); });
+  options.setGmcpReport([this](std::string_view package, std::string_view json) { m_gmcp.received(package, json); });
+}
+
+bool Session::SendGmcp(const std::string& package, const std::string& json) {
+  const std::string message = GmcpMessages::outgoing(package, json);
+  if (message.empty() || !m_sessionOpen) return false;
+  const std::size_t blank = message.find(' ');
+  const std::string_view text(message);
+  return m_receiver.telnetOptions().sendGmcp(text.substr(0, blank),
+                                             blank == std::string::npos ? std::string_view() : text.substr(blank + 1));
 }
 
 Session::~Session() {
@@ -254,6 +267,7 @@ Session::Attempt Session::startConnection(const std::string& host, unsigned port
   // Whatever a dead connection left half-received belongs to no one now,
   // and the new server has asked for no secret yet.
   m_receiver.reset();
+  m_gmcp.clear();
   setServerEchoes(false);
   m_timeoutTicks = 0;
   m_transport.setTls({m_site.tls, m_site.tlsFingerprint});

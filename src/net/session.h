@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/signal.h"
+#include "net/gmcp_messages.h"
 #include "net/line_pipeline.h"
 #include "net/open_row.h"
 #include "net/session_login.h"
@@ -85,6 +86,13 @@ class Session : private SessionReceiver::Sink {
 
   // The terminal view changed its size: the server learns it (NAWS).
   void windowResized();
+
+  // The GMCP messages of this connection, and one to the server (the JSON
+  // text in GBK); false when GMCP is not agreed or the text is not JSON.
+  const GmcpMessages& gmcp() const { return m_gmcp; }
+  bool SendGmcp(const std::string& package, const std::string& json);
+  // The server described itself (MSSP).
+  Signal<const TelnetOptions::ServerVariables&>& onServerInfo() { return m_onServerInfo; }
 
   // The open state changed: the frame's menu items and buttons follow it.
   Signal<bool>& onOpenChanged() { return m_onOpenChanged; }
@@ -180,6 +188,8 @@ class Session : private SessionReceiver::Sink {
   bool m_serverEchoes = false;
   Signal<bool> m_onOpenChanged;
   Signal<bool> m_onPasswordMode;
+  Signal<const TelnetOptions::ServerVariables&> m_onServerInfo;
+  GmcpMessages m_gmcp;
 
   // The line the receiver is running through the pipeline, and the depth of
   // ProcessLine it runs at: a consumer may process lines of its own inside it.

@@ -101,6 +101,7 @@ class SessionReceiver {
   void setWindowSizeProvider(TelnetOptions::WindowSizeProvider provider);
   void windowResized() { m_telnet.options().windowResized(); }
   const TelnetOptions& telnetOptions() const { return m_telnet.options(); }
+  TelnetOptions& telnetOptions() { return m_telnet.options(); }
   bool compressing() const { return m_inflater.active(); }
 
   bool insideFrame() const { return m_insideFrame; }

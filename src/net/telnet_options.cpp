@@ -18,6 +18,12 @@ constexpr unsigned char TTYPE_SEND = 1;
 constexpr unsigned char CHARSET_REQUEST = 1;
 constexpr unsigned char CHARSET_ACCEPTED = 2;
 constexpr unsigned char CHARSET_REJECTED = 3;
+// MSSP's variable and value marks.
+constexpr unsigned char MSSP_VAR = 1;
+constexpr unsigned char MSSP_VAL = 2;
+// What the client tells a GMCP server about itself once GMCP is agreed.
+constexpr std::string_view kGmcpHello = R"(Core.Hello {"client":"Velko","version":"1.0"})";
+constexpr std::string_view kGmcpSupports = R"(Core.Supports.Set ["Char 1","Char.Vitals 1","Room 1","Comm 1"])";
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -239,6 +245,57 @@ void TelnetOptions::echoVerb(Side side, bool) {
   if (side == Side::Him && m_echoReport) m_echoReport(enabled(Side::Him, optEcho));
 }
 
+void TelnetOptions::gmcpVerb(Side side, bool changed) {
+  if (side != Side::Him || !changed || !enabled(Side::Him, optGmcp)) return;
+  sendSubnegotiation(optGmcp, kGmcpHello);
+  sendSubnegotiation(optGmcp, kGmcpSupports);
+}
+
+bool TelnetOptions::sendGmcp(std::string_view package, std::string_view json) {
+  if (!enabled(Side::Him, optGmcp) || package.empty()) return false;
+  std::string message(package);
+  if (!json.empty()) {
+    message.push_back(' ');
+    message.append(json);
+  }
+  sendSubnegotiation(optGmcp, message);
+  return true;
+}
+
+// VAR name VAL value [VAL value ...] ...; bytes before the first VAR and a
+// variable without a name are skipped.
+void TelnetOptions::serverInfo(std::string_view payload) {
+  ServerVariables variables;
+  std::size_t i = 0;
+  while (i < payload.size()) {
+    if (static_cast<unsigned char>(payload[i]) != MSSP_VAR) {
+      ++i;
+      continue;
+    }
+    const std::size_t nameStart = ++i;
+    while (i < payload.size() && static_cast<unsigned char>(payload[i]) > MSSP_VAL) ++i;
+    const std::string_view name = payload.substr(nameStart, i - nameStart);
+    bool valued = false;
+    while (i < payload.size() && static_cast<unsigned char>(payload[i]) == MSSP_VAL) {
+      const std::size_t valueStart = ++i;
+      while (i < payload.size() && static_cast<unsigned char>(payload[i]) > MSSP_VAL) ++i;
+      if (!name.empty()) variables.emplace_back(name, payload.substr(valueStart, i - valueStart));
+      valued = true;
+    }
+    if (!valued && !name.empty()) variables.emplace_back(name, std::string());
+  }
+  if (m_serverInfo && !variables.empty()) m_serverInfo(variables);
+}
+
+// "Package.Name <json>": the name ends at the first blank.
+void TelnetOptions::gmcp(std::string_view payload) {
+  const std::size_t blank = payload.find(' ');
+  const std::string_view package = payload.substr(0, blank);
+  std::string_view json = blank == std::string_view::npos ? std::string_view() : payload.substr(blank + 1);
+  while (!json.empty() && (json.front() == ' ' || json.front() == '\t')) json.remove_prefix(1);
+  if (!package.empty() && m_gmcp) m_gmcp(package, json);
+}
+
 void TelnetOptions::terminalTypeVerb(Side side, bool changed) {
   if (side == Side::Us && changed) m_terminalTypeSent = 0;
 }
@@ -257,6 +314,8 @@ const TelnetOptions::Row* TelnetOptions::rowOf(unsigned char option) {
       {optCharset, true, true, nullptr, &TelnetOptions::charset},
       // Compression itself starts in the filter, at the end of its subnegotiation.
       {optCompress2, true, false, nullptr, nullptr},
+      {optMssp, true, false, nullptr, &TelnetOptions::serverInfo},
+      {optGmcp, true, false, &TelnetOptions::gmcpVerb, &TelnetOptions::gmcp},
   };
   for (const Row& row : rows) {
     if (row.option == option) return &row;

@@ -8,12 +8,15 @@
 // repeated request for it is then a request for what is already so.
 //
 // The rows: ECHO (the server's echo is the password mode), SGA, TTYPE with
-// the MTTS convention, NAWS, CHARSET, EOR and COMPRESS2 (MCCP2).
+// the MTTS convention, NAWS, CHARSET, EOR, COMPRESS2 (MCCP2), MSSP (the
+// server's description of itself) and GMCP (packages of JSON).
 
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velko {
 
@@ -25,7 +28,9 @@ class TelnetOptions {
   static constexpr unsigned char optEndOfRecord = 25;
   static constexpr unsigned char optWindowSize = 31;
   static constexpr unsigned char optCharset = 42;
+  static constexpr unsigned char optMssp = 70;
   static constexpr unsigned char optCompress2 = 86;
+  static constexpr unsigned char optGmcp = 201;
 
   // The state of one side of one option (RFC 1143).
   enum class Q : unsigned char { No, Yes, WantNo, WantYes };
@@ -41,6 +46,12 @@ class TelnetOptions {
   // Called with the state of the server's echo after each WILL or WONT ECHO.
   using EchoReport = std::function<void(bool serverEchoes)>;
   using WindowSizeProvider = std::function<WindowSize()>;
+  // The server's MSSP variables, in the order sent; a variable with several
+  // values is given once per value.
+  using ServerVariables = std::vector<std::pair<std::string, std::string>>;
+  using ServerInfoReport = std::function<void(const ServerVariables& variables)>;
+  // One GMCP message: the package name and its JSON text (possibly empty), as sent.
+  using GmcpReport = std::function<void(std::string_view package, std::string_view json)>;
 
   void setReply(Reply reply) { m_reply = std::move(reply); }
   void setEchoReport(EchoReport report) { m_echoReport = std::move(report); }
@@ -48,6 +59,8 @@ class TelnetOptions {
   void setWindowSizeProvider(WindowSizeProvider provider) { m_windowSize = std::move(provider); }
   // The site's text arrives as UTF-8 (converted to GBK by the socket).
   void setUtf8(bool utf8) { m_utf8 = utf8; }
+  void setServerInfoReport(ServerInfoReport report) { m_serverInfo = std::move(report); }
+  void setGmcpReport(GmcpReport report) { m_gmcp = std::move(report); }
 
   // A verb (WILL, WONT, DO, DONT) for an option from the server.
   void command(unsigned char verb, unsigned char option);
@@ -57,6 +70,8 @@ class TelnetOptions {
   void request(Side side, unsigned char option, bool enable);
   // The terminal's size changed: sent again when NAWS is agreed.
   void windowResized();
+  // Sends one GMCP message once the server has agreed to GMCP; false before.
+  bool sendGmcp(std::string_view package, std::string_view json);
 
   Q state(Side side, unsigned char option) const;
   bool enabled(Side side, unsigned char option) const { return state(side, option) == Q::Yes; }
@@ -78,6 +93,7 @@ class TelnetOptions {
   void echoVerb(Side side, bool changed);
   void terminalTypeVerb(Side side, bool changed);
   void windowSizeVerb(Side side, bool changed);
+  void gmcpVerb(Side side, bool changed);
   void send(unsigned char verb, unsigned char option);
   void sendSubnegotiation(unsigned char option, std::string_view payload);
   static const Row* rowOf(unsigned char option);
@@ -85,6 +101,8 @@ class TelnetOptions {
 
   void terminalType(std::string_view payload);
   void charset(std::string_view payload);
+  void serverInfo(std::string_view payload);
+  void gmcp(std::string_view payload);
   void sendWindowSize();
 
   std::array<SideState, 256> m_him{};
@@ -94,6 +112,8 @@ class TelnetOptions {
   Reply m_reply;
   EchoReport m_echoReport;
   WindowSizeProvider m_windowSize;
+  ServerInfoReport m_serverInfo;
+  GmcpReport m_gmcp;
 };
 
 }  // namespace velko

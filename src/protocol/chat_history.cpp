@@ -8,7 +8,6 @@
 #include "common/paths.h"
 #include "common/text_codec.h"
 #include "protocol/chat_text.h"
-#include "protocol/profile_paths.h"
 #include "sites/site_record.h"
 
 namespace velko {
@@ -47,7 +46,7 @@ std::string FormatChatHistoryLine(const std::tm& t, std::string_view name, std::
   return FoldLineBreaks(entry) + "\r\n";
 }
 
-std::string ChatPathComponent(std::string_view text) { return OneSafeComponent(gbktext::replaceAll(text, ":", "_")); }
+std::string ChatPathComponent(std::string_view text) { return safePathComponent(gbktext::replaceAll(text, ":", "_")); }
 
 std::tm ChatHistory::systemLocalTime() {
   const std::time_t now = std::time(nullptr);
@@ -67,7 +66,7 @@ bool ChatHistory::takeOwner() {
 fs::path ChatHistory::folder() {
   if (m_site.title.empty()) m_site.title.set("default");
   // The owner's folder is the one the player lists and the profile use.
-  return m_programFolder / "qqdat" / OneSafeComponent(m_owner) / OneSafeComponent(m_site.title.str());
+  return m_programFolder / "qqdat" / safePathComponent(m_owner) / safePathComponent(m_site.title.str());
 }
 
 std::optional<fs::path> ChatHistory::historyFile(std::string_view peerId) {

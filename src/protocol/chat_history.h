@@ -28,7 +28,7 @@ std::string ChatTimeText(const std::tm& t);
 // Every line break of the entry, those of the text included, is "$$".
 std::string FormatChatHistoryLine(const std::tm& t, std::string_view name, std::string_view text, bool sent);
 
-// A peer id as one file-name component: what OneSafeComponent makes of it,
+// A peer id as one file-name component: what safePathComponent makes of it,
 // with a drive colon replaced as well.
 std::string ChatPathComponent(std::string_view text);
 

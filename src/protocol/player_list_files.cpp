@@ -6,7 +6,6 @@
 
 #include "common/file_replace.h"
 #include "common/paths.h"
-#include "protocol/profile_paths.h"
 
 namespace velko {
 
@@ -17,12 +16,12 @@ std::filesystem::path qqdatFolder(const std::filesystem::path& programFolder) { 
 }  // namespace
 
 std::filesystem::path hotListFile(const std::filesystem::path& programFolder, std::string_view title) {
-  return qqdatFolder(programFolder) / (OneSafeComponent(title) + ".hot");
+  return qqdatFolder(programFolder) / (safePathComponent(title) + ".hot");
 }
 
 std::filesystem::path historyListFile(const std::filesystem::path& programFolder, std::string_view user,
                                       std::string_view title) {
-  return qqdatFolder(programFolder) / OneSafeComponent(user) / (OneSafeComponent(title) + ".hot");
+  return qqdatFolder(programFolder) / safePathComponent(user) / (safePathComponent(title) + ".hot");
 }
 
 std::vector<std::string> readRecordFile(const std::filesystem::path& file) {

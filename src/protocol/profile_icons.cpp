@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "protocol/profile_paths.h"
+#include "common/paths.h"
 #include "shell/icon_downloads.h"
 
 namespace velko {
@@ -20,7 +20,7 @@ std::optional<int> ProfileIconNumber(std::string_view iconText) {
 
 std::filesystem::path ProfileIconFile(const std::filesystem::path& programFolder, std::string_view iconText) {
   if (const auto number = ProfileIconNumber(iconText)) return IconDownloads::iconFile(programFolder, *number);
-  return programFolder / "img" / "icon" / (OneSafeComponent(iconText) + ".gif");
+  return programFolder / "img" / "icon" / (safePathComponent(iconText) + ".gif");
 }
 
 ProfileIcons::ProfileIcons(std::filesystem::path programFolder, std::function<void(int)> download)

@@ -3,6 +3,7 @@
 // fields, its buttons and the checks of "确定". The Qt dialog only shows it.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sites/site_list.h"
@@ -25,6 +26,10 @@ class AddSiteModel {
   SiteEntry& fields() { return m_fields; }
   const SiteEntry& fields() const { return m_fields; }
 
+  // What the server said about itself (shown, never edited); empty when nothing.
+  const std::string& serverInfo() const { return m_serverInfo; }
+  void setServerInfo(std::string text) { m_serverInfo = std::move(text); }
+
   // The two frame-byte fields take input only while the support field reads "支持".
   bool frameBytesEditable() const { return m_fields.supported(); }
   // "装入例子" is offered in add mode only.
@@ -46,6 +51,7 @@ class AddSiteModel {
   Mode m_mode;
   std::vector<std::string> m_otherNames;
   SiteEntry m_fields;
+  std::string m_serverInfo;
 };
 
 }  // namespace velko

@@ -85,7 +85,7 @@ void CharacterData::LoadStartupData() {
     return;
   }
   const std::string title = fileTitle();
-  if (ShowDataFileResult(m_ui, LoadCharacterFile(m_files.dataFile(user, title))) != DataFileResult::Ok) return;
+  if (loadCharacterFileOnce(user, title) != DataFileResult::Ok) return;
   m_current = m_loaded;
   if (m_current.user.size() < 2) m_current.user = kNoUserFolder;
   m_steps.pause(pauseMs);
@@ -141,7 +141,7 @@ bool CharacterData::SaveStartupData() {
   CreateFolderPath(m_files.userFolder(user));
   // No pauses at exit: the program ends right after, and a pause would only
   // hold the window open.
-  if (SaveCharacterFile(m_files.dataFile(user, title))) {
+  if (SaveCharacterFile(dataFileTarget(m_files.dataFile(user, title)))) {
     saveFileSet(m_files.characterFile(user, title, ".cmd"), m_files.characterFile(user, title, ".trg"),
                 m_files.characterFile(user, title, ".tm"));
     return true;
@@ -155,12 +155,42 @@ void CharacterData::LoadOnConnect() {
   const std::string user = m_current.user.str();
   if (user.size() < 2) return;
   const std::string title = fileTitle();
-  if (ShowDataFileResult(m_ui, LoadCharacterFile(m_files.dataFile(user, title))) != DataFileResult::Ok) return;
+  if (loadCharacterFileOnce(user, title) != DataFileResult::Ok) return;
   // The values just confirmed in the login dialog win over the file's.
   m_loaded = m_current;
   m_steps.pause(pauseMs);
   loadFileSet(m_files.characterFile(user, title, ".cmd"), m_files.characterFile(user, title, ".trg"),
               m_files.characterFile(user, title, ".tm"));
+}
+
+DataFileResult CharacterData::loadCharacterFileOnce(const std::string& user, const std::string& title) {
+  const fs::path file = m_files.dataFile(user, title);
+  const DataFileResult result = LoadCharacterFile(file);
+  std::error_code ec;
+  // An empty file holds nothing to lose.
+  const bool refused = (result == DataFileResult::WrongVersion || result == DataFileResult::CannotOpen) &&
+                       fs::exists(file, ec) && fs::file_size(file, ec) != 0;
+  if (result == DataFileResult::Ok) m_refusedDataFiles.erase(file);
+  if (refused) {
+    m_refusedDataFiles.insert(file);
+    // The character's files are not read after a refused data file; they
+    // are not the tables' to write over either.
+    const CharacterFileSeams::FileOp* keepers[3] = {&m_seams.keepAliases, &m_seams.keepTriggers, &m_seams.keepTimers};
+    const char* extensions[3] = {".cmd", ".trg", ".tm"};
+    for (int i = 0; i < 3; ++i) {
+      if (*keepers[i]) (*keepers[i])(m_files.characterFile(user, title, extensions[i]));
+    }
+  }
+  // The start-up load and the connect load read the same file.
+  if (DataFileMessage(result).empty() || m_toldDataFiles.insert(file).second) ShowDataFileResult(m_ui, result);
+  return result;
+}
+
+fs::path CharacterData::dataFileTarget(const fs::path& file) const {
+  if (!m_refusedDataFiles.count(file)) return file;
+  fs::path beside = file;
+  beside += ".new";
+  return beside;
 }
 
 void CharacterData::loadFileSet(const fs::path& cmd, const fs::path& trg, const fs::path& tm) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "sites/character_files.h"
@@ -48,7 +49,9 @@ class CharacterData {
   void LoadStartupData();
   // At exit: "Sarvo.DAT", the character data file and the character's
   // alias, trigger and timer files. False when "Sarvo.DAT" cannot be written
-  // (then nothing is saved) or when the character data file failed.
+  // (then nothing is saved) or when the character data file failed. A
+  // character data file that was there but refused this session is kept:
+  // the record goes beside it as "<name>.dat.new".
   bool SaveStartupData();
   // One character data file into the loaded copy (and the header buffer).
   // Shows nothing: the caller shows the result (ShowDataFileResult).
@@ -82,6 +85,12 @@ class CharacterData {
   DataFileResult readStartupRecord();
   void loadFileSet(const std::filesystem::path& cmd, const std::filesystem::path& trg, const std::filesystem::path& tm);
   void saveFileSet(const std::filesystem::path& cmd, const std::filesystem::path& trg, const std::filesystem::path& tm);
+  // Loads a character data file at start-up or connect; its warning is shown
+  // once a session. A refused one keeps the character's other files from
+  // being written over (the keepers of the seams).
+  DataFileResult loadCharacterFileOnce(const std::string& user, const std::string& title);
+  // Where the exit save writes the character data file.
+  std::filesystem::path dataFileTarget(const std::filesystem::path& file) const;
   // The title that names the files: an empty one becomes "game" for good.
   std::string fileTitle();
   // The current record as it may be written: no stored password unless SavePwd is ticked.
@@ -98,6 +107,8 @@ class CharacterData {
   LoginRecord m_loaded;
   std::string m_header;
   bool m_toldLongPassword = false;
+  std::set<std::filesystem::path> m_refusedDataFiles;
+  std::set<std::filesystem::path> m_toldDataFiles;
 };
 
 }  // namespace velko

@@ -22,6 +22,9 @@ inline constexpr const char* kNoTitleName = "game";
 
 // The loaders and savers of the alias (".cmd"), trigger (".trg") and timer
 // (".tm") files; the formats belong to the automation. Unset ones do nothing.
+// The keepers are told of a character's files that were not read because
+// the character's data file was refused: a save must not write over them
+// with tables that never came from them.
 struct CharacterFileSeams {
   using FileOp = std::function<bool(const std::filesystem::path&)>;
   FileOp loadAliases;
@@ -30,6 +33,9 @@ struct CharacterFileSeams {
   FileOp saveAliases;
   FileOp saveTriggers;
   FileOp saveTimers;
+  FileOp keepAliases;
+  FileOp keepTriggers;
+  FileOp keepTimers;
 };
 
 class CharacterFiles {

@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 #include "common/text_codec.h"
 #include "platform/user_interface.h"
+#include "sites/server_info.h"
 #include "sites/site_encoding.h"
 
 namespace velko {
@@ -63,7 +64,9 @@ std::optional<AddSiteModel> SiteEditorModel::beginModify() const {
   std::vector<std::string> names;
   for (int i = 0; i < rowCount(); ++i)
     if (i != m_selected) names.push_back(site(i).name);
-  return AddSiteModel(m_ui, AddSiteModel::Mode::Modify, std::move(names), site(m_selected));
+  AddSiteModel model(m_ui, AddSiteModel::Mode::Modify, std::move(names), site(m_selected));
+  model.setServerInfo(LoadServerInfo(m_file, site(m_selected).name));
+  return model;
 }
 
 void SiteEditorModel::finishModify(const SiteEntry& entry) {

@@ -107,13 +107,16 @@ int DecimalValue(std::string_view text) {
 }
 
 std::vector<SiteEntry> SiteList::read(SiteListView view) const {
-  int count = DecimalValue(m_file.getString(kMud, "mudnum", "1"));
+  // One parse of the file for the whole list: looked up key by key, a list of
+  // 20,000 sites took minutes.
+  const IniValues file = m_file.values();
+  int count = DecimalValue(file.getString(kMud, "mudnum", "1"));
   // Only the entries that are there are looked at, so a "mudnum" of a
   // thousand million costs no more than the file's own lines.
   std::map<int, std::string> entries;
-  for (const std::string& key : m_file.keyNames(kMud)) {
+  for (const std::string& key : file.keyNames(kMud)) {
     int i = entryIndex(key);
-    if (i >= 0 && i < count && !entries.count(i)) entries[i] = m_file.getString(kMud, entryKey(i), "");
+    if (i >= 0 && i < count && !entries.count(i)) entries[i] = file.getString(kMud, entryKey(i), "");
   }
   // A missing entry reads as the example site, so every entry after it keeps
   // its number when the list is saved. Past the last entry there is no number
@@ -136,27 +139,27 @@ std::vector<SiteEntry> SiteList::read(SiteListView view) const {
     SiteEntry e;
     e.name = value.substr(0, semi);
     e.address = value.substr(semi + 1);
-    readSection(e, view);
+    readSection(file, e, view);
     sites.push_back(std::move(e));
   }
   return sites;
 }
 
-void SiteList::readSection(SiteEntry& e, SiteListView view) const {
+void SiteList::readSection(const IniValues& file, SiteEntry& e, SiteListView view) {
   bool selection = view == SiteListView::Selection;
   const std::string& s = e.name;
-  e.title = m_file.getString(s, "title", selection ? kExampleSiteName : "", kValueBuffer);
-  e.idPrompt = m_file.getString(s, "in_id", DefaultIdPrompt(), kValueBuffer);
-  e.passwordPrompt = m_file.getString(s, "in_pwd", DefaultPasswordPrompt(), kValueBuffer);
-  e.frameStart = DecimalValue(m_file.getString(s, "cmd_sprb", "25", kValueBuffer));
-  e.frameEnd = DecimalValue(m_file.getString(s, "cmd_spre", "26", kValueBuffer));
-  e.savePassword = DecimalValue(m_file.getString(s, "SavePwd", "0", kValueBuffer)) != 0;
-  e.autoStart = DecimalValue(m_file.getString(s, "AutoStart", "0", kValueBuffer)) != 0;
-  e.encoding = EncodingFromName(m_file.getString(s, kEncoding, "", kValueBuffer));
-  e.tls = DecimalValue(m_file.getString(s, kTls, "0", kValueBuffer)) != 0;
+  e.title = file.getString(s, "title", selection ? kExampleSiteName : "", kValueBuffer);
+  e.idPrompt = file.getString(s, "in_id", DefaultIdPrompt(), kValueBuffer);
+  e.passwordPrompt = file.getString(s, "in_pwd", DefaultPasswordPrompt(), kValueBuffer);
+  e.frameStart = DecimalValue(file.getString(s, "cmd_sprb", "25", kValueBuffer));
+  e.frameEnd = DecimalValue(file.getString(s, "cmd_spre", "26", kValueBuffer));
+  e.savePassword = DecimalValue(file.getString(s, "SavePwd", "0", kValueBuffer)) != 0;
+  e.autoStart = DecimalValue(file.getString(s, "AutoStart", "0", kValueBuffer)) != 0;
+  e.encoding = EncodingFromName(file.getString(s, kEncoding, "", kValueBuffer));
+  e.tls = DecimalValue(file.getString(s, kTls, "0", kValueBuffer)) != 0;
   e.intro = DecodeIntro(
-      m_file.getString(s, "intro", selection ? gbk(u8"本游戏暂时没有介绍") : gbk(u8"无介绍"), kIntroBuffer));
-  e.support = m_file.getString(s, "support", selection ? "0" : "", kValueBuffer);
+      file.getString(s, "intro", selection ? gbk(u8"本游戏暂时没有介绍") : gbk(u8"无介绍"), kIntroBuffer));
+  e.support = file.getString(s, "support", selection ? "0" : "", kValueBuffer);
 }
 
 bool SiteList::SaveSiteList(const std::vector<SiteEntry>& sites) {

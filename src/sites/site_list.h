@@ -13,6 +13,7 @@
 namespace velko {
 
 class IniFile;
+class IniValues;
 struct SiteRecord;
 
 struct SiteEntry {
@@ -66,7 +67,7 @@ class SiteList {
   IniFile& file() { return m_file; }
 
  private:
-  void readSection(SiteEntry& entry, SiteListView view) const;
+  static void readSection(const IniValues& file, SiteEntry& entry, SiteListView view);
 
   IniFile& m_file;
 };

@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 #include "common/text_codec.h"
 #include "platform/user_interface.h"
+#include "sites/server_info.h"
 #include "sites/site_record.h"
 
 namespace velko {
@@ -27,7 +28,11 @@ void SiteSelectModel::select(int row) { m_selected = row >= 0 && row < rowCount(
 std::string SiteSelectModel::description(int row) const {
   if (row < 0 || row >= rowCount()) return {};
   const SiteEntry& e = m_sites[static_cast<std::size_t>(row)];
-  return e.name + "\r\n" + e.intro;
+  std::string text = e.name + "\r\n" + e.intro;
+  if (const std::string info = LoadServerInfo(m_file, e.name); !info.empty()) {
+    text += "\r\n\r\n" + ServerInfoHeading() + "\r\n" + info;
+  }
+  return text;
 }
 
 bool SiteSelectModel::confirm(SiteRecord& site) {

@@ -103,22 +103,23 @@ struct Walk {
   }
 
   // Parses the parameters of a sequence from q. Returns the position after
-  // the sequence, or npos when the text ends inside it.
+  // the sequence, or npos when the text ends inside it. The final byte is
+  // found first and the parameters are then walked once, so a sequence of a
+  // million parameters costs what its bytes cost.
   std::size_t parseParameters(std::string_view text, std::size_t q) {
-    for (;;) {
-      std::size_t f = q;
-      while (f < text.size() && (isDigit(text[f]) || text[f] == ';')) ++f;
-      if (f >= text.size()) return std::string_view::npos;
-      if (text[f] != 'm') return f + 1;  // cursor movement, erasing ...: no effect
-      std::size_t j = q;
+    std::size_t f = q;
+    while (f < text.size() && (isDigit(text[f]) || text[f] == ';')) ++f;
+    if (f >= text.size()) return std::string_view::npos;
+    if (text[f] != 'm') return f + 1;  // cursor movement, erasing ...: no effect
+    for (std::size_t j = q;;) {
       int v = 0;
       while (isDigit(text[j])) {
         // A server may send any number of digits; past 9999 the value means nothing anyway.
         if (v < 10000) v = v * 10 + (text[j] - '0');
         ++j;
       }
-      char t = text[j];
-      if (t == 'm') {
+      const bool last = j == f;
+      if (last) {
         if (pendingBright) {
           if (bgSeen) {
             slot.bgBright = true;
@@ -130,8 +131,8 @@ struct Walk {
         ++paramIndex;
       }
       applyParameter(v);
-      q = j + 1;
-      if (t == 'm') return q;
+      ++j;
+      if (last) return j;
     }
   }
 };

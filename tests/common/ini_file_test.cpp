@@ -49,6 +49,26 @@ TEST(IniFile, AWriteKeepsEverythingElseAndUsesCrLf) {
   EXPECT_EQ(ini.getString("Three", "D", ""), "e");
 }
 
+// The one-pass copy a long list is read from answers every lookup as the file does.
+TEST(IniFile, ValuesTakenAtOnceReadAsTheFileReads) {
+  test::TempDir dir;
+  auto p = dir.path() / "v.ini";
+  std::ofstream(p, std::ios::binary) << "top=0\n[One]\nA=1\nB = \"two\" \na=dup\n; c=comment\n[two]\nK=ab\xd6\xd0" "cd\n"
+                                        "[ONE]\nC=3\nB=again\n[\xd6\xd0]\nx=y\n";
+  IniFile ini(p);
+  const IniValues values = ini.values();
+  const std::pair<const char*, const char*> lookups[] = {
+      {"", "top"}, {"one", "a"}, {"One", "B"}, {"ONE", "c"}, {"One", "missing"}, {"Two", "k"}, {"\xd6\xd0", "X"},
+      {"\xf6\xf0", "x"}, {"none", "a"}, {"One", "; c"}};
+  for (const auto& [section, key] : lookups) {
+    EXPECT_EQ(values.find(section, key), ini.find(section, key)) << section << "/" << key;
+    EXPECT_EQ(values.getString(section, key, "def", 5), ini.getString(section, key, "def", 5)) << section << "/" << key;
+  }
+  EXPECT_EQ(values.keyNames("one"), ini.keyNames("one"));
+  EXPECT_EQ(values.keyNames("one"), (std::vector<std::string>{"A", "B", "a", "C", "B"}));
+  EXPECT_TRUE(values.keyNames("none").empty());
+}
+
 TEST(IniFile, ValuesAreCutToTheBufferAtACharacterBoundary) {
   test::TempDir dir;
   IniFile ini(dir.path() / "b.ini");

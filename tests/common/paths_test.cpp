@@ -11,14 +11,29 @@ namespace velko {
 namespace {
 
 TEST(Paths, OutsideTextBecomesOneSafeComponent) {
+  using namespace std::string_literals;
+  const char* zhong = reinterpret_cast<const char*>(u8"中");
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"..", "_.."}, {".", "_."}, {"", "_"}, {"a/b", "a_b"}, {"..\\x", ".._x"},
-      {"a\x01" "b", "a_b"}, {"\xd6\xd0" "x", reinterpret_cast<const char*>(u8"中x")},
+      {"..", "_.."}, {".", "_."}, {"", "_"}, {"a/b", "a_b"}, {"..\\x", ".._x"}, {"C:x", "C:x"},
+      {"a\x01" "b", "a_b"}, {"\xd6\xd0" "x", zhong + "x"s},
       {"\x81\x5c", reinterpret_cast<const char*>(u8"乗") },  // second byte '\\' stays inside its character
+      // A lead byte before a byte that cannot follow it is a lone byte, and
+      // the byte after it is looked at on its own.
+      {"\x81/..", "__.."}, {"ab\x81\0"s, "ab__"}, {"ab\x81\0cd"s, "ab__cd"}, {"\xd6", "_"}, {"\xd6\xd0\xd6", zhong + "_"s},
+      {"\xd6\x7f\xd6\xd0", "__"s + zhong}, {"\xff\xd6\xd0", "_"s + zhong},
+      // A pair GBK has no character for is one '_': its second byte is no character of its own.
+      {"\xa1\x5c", "_"}, {"\xa2\xa0x", "_x"}, {"\xa2\xa0\xd6\xd0", "_"s + zhong},
+      // A valid name is kept as it is.
+      {"\xd1\xef\xd6\xdd" "2", reinterpret_cast<const char*>(u8"扬州2")},
   };
-  for (const Case& c : cases) EXPECT_EQ(safePathComponent(c.in), c.out) << c.in;
+  for (const Case& c : cases) {
+    const std::string name = safePathComponent(c.in);
+    EXPECT_EQ(name, c.out) << testing::PrintToString(c.in);
+    EXPECT_EQ(name.find_first_of("/\0"s), std::string::npos);
+    EXPECT_TRUE(name != "" && name != "." && name != "..");
+  }
 }
 
 TEST(Paths, FileExistsTakesWildcardsAndFoldersAreCreated) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +17,7 @@
 #include "e2e/scripted_server.h"
 #include "e2e/trigger_fixture.h"
 #include "shell/ui/main_frame.h"
+#include "sites/character_data.h"
 #include "sites/site_list.h"
 #include "support/temp_dir.h"
 
@@ -142,6 +144,54 @@ TEST(FirstRun, WithoutSaveTheNextStartAsksForThePasswordAgain) {
     ASSERT_EQ(client.loginDialogs().size(), 1u);
     EXPECT_EQ(client.loginDialogs()[0].userName, "bob");
     EXPECT_EQ(client.loginDialogs()[0].password, "");
+  }
+}
+
+// Files of the character the client cannot read: the start-up load and the
+// login's load refuse them, one message box each tells so, and the exit save
+// leaves every byte of them.
+TEST(FirstRun, CharacterFilesItCannotReadAreKeptThroughTheExitSave) {
+  test::TempDir dir;
+  ScriptedServer server;
+  LoginAnswer answer{"carol", "pw-carol", "127.0.0.1", static_cast<unsigned>(server.port()), true};
+  {
+    RunningClient client(dir.path(), "", answer, RunningClient::SiteChoice::SelectionDialog);
+    ASSERT_TRUE(client.startAndConnect(server));
+    playLogin(server, "carol", "pw-carol");
+    client.shutdown();
+    ASSERT_TRUE(waitUntil([&] { return server.received("quit"); }));
+  }
+  ASSERT_TRUE(waitUntil([&] { return !server.clientConnected(); }));
+  const fs::path character = dir.path() / "data" / "carol";
+  std::string otherTriggers = "0001Sarvo Trigger Data File v2.0";
+  otherTriggers.resize(616, 'x');
+  const std::pair<const char*, std::string> refused[] = {
+      {"Ulmaren.trg", otherTriggers},
+      {"Ulmaren.cmd", "hi_~!say hello\r\n"},
+      {"Ulmaren.tm", std::string("!Xx!\0", 5) + std::string(12, '\1') + std::string(132, 'y')},
+  };
+  for (const auto& [name, bytes] : refused) WriteFile(character / name, bytes);
+  {
+    RunningClient client(dir.path(), "", answer, RunningClient::SiteChoice::SelectionDialog);
+    ASSERT_TRUE(client.startAndConnect(server));
+    playLogin(server, "carol", "pw-carol");
+    // The login's loads read the same files again: no second box.
+    ASSERT_TRUE(waitUntil([&] { return !client.app().characters()->loadsPending(); }));
+    client.shutdown();
+    ASSERT_TRUE(waitUntil([&] { return server.received("quit"); }));
+    const std::vector<std::string> dialogs = client.unexpectedDialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    for (const auto& [name, bytes] : refused) {
+      EXPECT_EQ(std::count_if(dialogs.begin(), dialogs.end(),
+                              [&](const std::string& d) { return d.find(name) != std::string::npos; }),
+                1)
+          << name;
+    }
+  }
+  ASSERT_TRUE(waitUntil([&] { return !server.clientConnected(); }));
+  for (const auto& [name, bytes] : refused) {
+    EXPECT_EQ(readFile(character / name), bytes) << name;
+    EXPECT_FALSE(fs::exists(character / (std::string(name) + ".new"))) << name;
   }
 }
 

@@ -105,7 +105,8 @@ TEST(TelnetOptions, ARepeatedRequestIsAnsweredOnce) {
   } cases[] = {
       {WILL, TelnetOptions::optEcho, verb(DO, 1)},
       {WILL, TelnetOptions::optSuppressGoAhead, verb(DO, 3)},
-      {WILL, 70, verb(DONT, 70)},   // MSSP
+      {WILL, TelnetOptions::optMssp, verb(DO, 70)},
+      {WILL, 93, verb(DONT, 93)},   // XTERM-256 colours, not ours
       {DO, 39, verb(WONT, 39)},     // NEW-ENVIRON
       {DO, TelnetOptions::optEcho, verb(WONT, 1)},
       {WILL, TelnetOptions::optWindowSize, verb(DONT, 31)},  // the server has no window of ours
@@ -200,7 +201,7 @@ TEST(TelnetOptions, TheFilterAnswersTheMeasuredOpeningOnce) {
   filter.filter(opening + "hi" + opening, text);
   EXPECT_EQ(text, "hi");
   EXPECT_EQ(sent, (std::vector<std::string>{verb(WILL, 24), verb(WILL, 31), sb(31, "\x00\x50\x00\x18"s),
-                                            verb(WONT, 39), verb(DO, 86), verb(DONT, 70), verb(DO, 42),
+                                            verb(WONT, 39), verb(DO, 86), verb(DO, 70), verb(DO, 42),
                                             verb(DONT, 90)}));
 }
 
@@ -216,6 +217,49 @@ TEST(TelnetOptions, ASubnegotiationWithoutItsEndIsAbandonedAtTheLimit) {
   EXPECT_TRUE(sent.empty()) << "an abandoned request is not answered";
   filter.filter("\xFF\xFA\x18\x01\xFF\xF0"s, text);
   EXPECT_EQ(sent.size(), 1u) << "the next whole one is";
+}
+
+// MSSP: every variable with each of its values, in order; stray bytes before
+// the first VAR and a nameless variable are skipped; nothing before DO.
+TEST(TelnetOptions, ServerInfoGivesEachVariableAndValue) {
+  Recorder r;
+  TelnetOptions::ServerVariables got;
+  r.options.setServerInfoReport([&got](const TelnetOptions::ServerVariables& v) { got = v; });
+  const std::string payload = "junk\x01NAME\x02Ulmaren\x01PLAYERS\x02" "3\x01\x02nameless\x01"
+                              "CODEBASE\x02LPC\x02" "Custom\x01" "EMPTY"s;
+  r.options.subnegotiation(TelnetOptions::optMssp, payload);
+  EXPECT_TRUE(got.empty()) << "not agreed yet";
+  r.options.command(static_cast<unsigned char>(WILL), TelnetOptions::optMssp);
+  r.options.subnegotiation(TelnetOptions::optMssp, payload);
+  const TelnetOptions::ServerVariables expected = {
+      {"NAME", "Ulmaren"}, {"PLAYERS", "3"}, {"CODEBASE", "LPC"}, {"CODEBASE", "Custom"}, {"EMPTY", ""}};
+  EXPECT_EQ(got, expected);
+}
+
+// GMCP: agreeing sends the hello and the supported packages; each message
+// is split at its first blank; nothing can be sent before the agreement.
+TEST(TelnetOptions, GmcpGreetsSplitsAndSends) {
+  Recorder r;
+  std::vector<std::pair<std::string, std::string>> got;
+  r.options.setGmcpReport([&got](std::string_view p, std::string_view j) { got.emplace_back(p, j); });
+  EXPECT_FALSE(r.options.sendGmcp("Core.Ping", ""));
+  EXPECT_TRUE(r.sent.empty());
+  r.options.command(static_cast<unsigned char>(WILL), TelnetOptions::optGmcp);
+  ASSERT_EQ(r.sent.size(), 3u);
+  EXPECT_EQ(r.sent[0], verb(DO, 201));
+  EXPECT_EQ(r.sent[1], sb(201, R"(Core.Hello {"client":"Velko","version":"1.0"})"));
+  EXPECT_EQ(r.sent[2].substr(0, 22), "\xFF\xFA\xC9" "Core.Supports.Set"s + " [");
+  r.options.command(static_cast<unsigned char>(WILL), TelnetOptions::optGmcp);
+  EXPECT_EQ(r.sent.size(), 3u) << "a repeated WILL greets nobody again";
+  r.options.subnegotiation(TelnetOptions::optGmcp, R"(Char.Vitals {"hp":100,"maxhp":120})");
+  r.options.subnegotiation(TelnetOptions::optGmcp, "Core.Goodbye");
+  r.options.subnegotiation(TelnetOptions::optGmcp, " {}");
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"Char.Vitals", R"({"hp":100,"maxhp":120})"},
+                                                                   {"Core.Goodbye", ""}}));
+  r.sent.clear();
+  EXPECT_TRUE(r.options.sendGmcp("Char.Skills.Get", "{\"group\":\"\xFF\"}"));
+  EXPECT_EQ(r.sent, std::vector<std::string>{sb(201, "Char.Skills.Get {\"group\":\"\xFF\xFF\"}")})
+      << "an IAC inside the text is doubled by the frame";
 }
 
 }  // namespace

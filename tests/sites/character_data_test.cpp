@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "common/text_codec.h"
 #include "sites/password_codec.h"
@@ -347,6 +348,27 @@ TEST_F(CharacterDataTest, NamesFromOutsideNeverLeaveTheDataFolder) {
     fs::path rel = fs::relative(e.path(), dir.path());
     if (*rel.begin() == "data") continue;
     EXPECT_EQ(rel, "Sarvo.DAT");
+  }
+}
+
+// A title with a lone lead byte before a NUL once made the four files one
+// name, and each save wrote over the last.
+TEST(CharacterFiles, EveryFileOfATitleWithALoneLeadByteHasItsOwnName) {
+  using namespace std::string_literals;
+  test::TempDir dir;
+  const CharacterFiles files(dir.path());
+  for (const std::string& name : {"ab\x81\0cd"s, "\x81/.."s, "ab\x81\0"s}) {
+    const fs::path folder = files.userFolder(name);
+    EXPECT_EQ(folder.parent_path(), dir.path() / "data") << testing::PrintToString(name);
+    std::set<fs::path> written;
+    for (const char* extension : {".dat", ".cmd", ".trg", ".tm"}) {
+      const fs::path file = files.characterFile(name, name, extension);
+      EXPECT_EQ(file.parent_path(), folder);
+      writeFile(file, extension);
+      written.insert(file);
+    }
+    ASSERT_EQ(written.size(), 4u);
+    for (const fs::path& file : written) EXPECT_EQ(readFile(file), file.extension().string());
   }
 }
 

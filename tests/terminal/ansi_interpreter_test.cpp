@@ -83,6 +83,26 @@ TEST(AnsiInterpreter, RunsCarryTheirAttributesAndCells) {
   EXPECT_EQ(p.runs[1].row, 4);
 }
 
+// A hostile server's colour sequence of a megabyte: every parameter counts as
+// in a short one (the last ones decide the colours) and the text after it is shown.
+TEST(AnsiInterpreter, MegabyteSequenceIsReadToItsEnd) {
+  std::string text = "ab\033[";
+  while (text.size() < (1u << 20)) text += "7;;1;";
+  text += "44;33mcd";
+  test::RecordingPainter p;
+  AttributeSlot slot;
+  EXPECT_FALSE(InterpretAnsi(0, 0, text, slot, {}, &p));
+  ASSERT_EQ(p.runs.size(), 2u);
+  EXPECT_EQ(p.runs[0].bytes, "ab");
+  EXPECT_EQ(p.runs[1].bytes, "cd");
+  EXPECT_EQ(p.runs[1].left, 2);
+  EXPECT_EQ(p.runs[1].slot, make(33, 44, false, false, true));
+  // The same sequence without its final byte is still waiting for it.
+  text.resize(text.size() - 3);
+  AttributeSlot unfinished;
+  EXPECT_TRUE(InterpretAnsi(0, 0, text, unfinished, {}, nullptr));
+}
+
 struct CellCase {
   const char* name;
   const char* text;

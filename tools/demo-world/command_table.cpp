@@ -25,6 +25,7 @@ constexpr CommandRow kCommands[] = {
     {"icon", cmdIcon, false},        {"actionavailable", cmdActionAvailable, false},
     {"ctell", cmdClientTell, false}, {"qqinfo", cmdProfile, false},
     {"terminal", cmdTerminal, false}, {"longline", cmdLongLine, false},
+    {"mccp", cmdCompression, false},
     {"#inject", cmdInject, true},    {"#inject-to", cmdInjectTo, true},
 };
 

@@ -55,6 +55,7 @@ void cmdProfile(CommandContext& ctx);
 
 void cmdTerminal(CommandContext& ctx);
 void cmdLongLine(CommandContext& ctx);
+void cmdCompression(CommandContext& ctx);
 
 void cmdInject(CommandContext& ctx);
 void cmdInjectTo(CommandContext& ctx);

@@ -38,6 +38,16 @@ void cmdTerminal(CommandContext& ctx) {
   ctx.game.send(ctx.session, out);
 }
 
+// "mccp off" ends the compressed stream, "mccp on" offers it again.
+void cmdCompression(CommandContext& ctx) {
+  if (ctx.args != "on" && ctx.args != "off") {
+    ctx.game.send(ctx.session, gbk(u8"用法: mccp on 或 mccp off") + "\r\n");
+    return;
+  }
+  ctx.game.telnetChange(ctx.session, ctx.session.telnet.setCompression(ctx.args == "on"));
+  ctx.game.send(ctx.session, gbk(u8"好的。") + "\r\n");
+}
+
 void cmdLongLine(CommandContext& ctx) {
   const std::string& piece = gbk(kLongLinePiece);
   std::string line;

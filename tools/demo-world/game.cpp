@@ -164,6 +164,7 @@ void Game::sendPrompt(const Session& session) {
 
 void Game::sendStatus(const Session& session) {
   send(session, protocol::status(views::statusText(session.vitals)));
+  if (session.telnet.gmcpOn()) send(session, session.telnet.gmcp("Char.Vitals", views::vitalsJson(session.vitals)));
 }
 
 void Game::disconnected(int connection) {
@@ -247,6 +248,7 @@ void Game::enterWorld(Session& session, const std::string& playerId, bool create
   if (created)
     out += protocol::alert(gbk(u8"欢迎来到乌尔马伦！$$输入 help 可以看到所有的命令。"));
   send(session, out);
+  if (session.telnet.gmcpOn()) send(session, session.telnet.gmcp("Char.Vitals", views::vitalsJson(session.vitals)));
   Room* room = m_world.room(record->room);
   send(session, roomView(*record) + protocol::backgroundPicture(room ? room->key : std::string()));
   sendPrompt(session);

@@ -72,6 +72,8 @@ class Game {
   // Known only once the icon port is open.
   void setIconAddress(std::string address) { m_settings.iconAddress = std::move(address); }
   void send(const Session& session, std::string_view bytes);
+  // Carries out what the world's side of an option asks (bytes, compression).
+  void telnetChange(Session& session, const TelnetReply& reply) { carryOut(session, reply); }
   void toRoom(std::string_view roomKey, const Session* except, std::string_view bytes);
   void toAll(const Session* except, std::string_view bytes);
   Session* onlineSession(std::string_view playerId);

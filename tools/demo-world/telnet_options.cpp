@@ -34,7 +34,7 @@ struct OptionRow {
   bool ours;
 };
 constexpr OptionRow kOptions[] = {
-    {kOptEor, true},    {kOptCompress2, true}, {kOptMssp, true},
+    {kOptEor, true},    {kOptCompress2, true}, {kOptMssp, true}, {kOptGmcp, true},
     {kOptTtype, false}, {kOptNaws, false},     {kOptCharset, false},
 };
 
@@ -150,7 +150,8 @@ void TelnetOptions::disabled(bool ours, unsigned char option, TelnetReply& reply
 }
 
 TelnetReply TelnetOptions::subnegotiate(unsigned char option, std::string_view data) {
-  // What comes for an option that is not on is stray: it is not taken.
+  // GMCP is the world's side; what comes for an option that is not on is stray.
+  if (option == kOptGmcp) return isOn(true, option) ? takeGmcp(data) : TelnetReply{};
   if (!isOn(false, option)) return {};
   switch (option) {
     case kOptTtype: return takeTerminalType(data);
@@ -205,6 +206,40 @@ TelnetReply TelnetOptions::takeCharset(std::string_view data) {
   if (kind == kCharsetRequest && !m_charsetAsked)
     return {subnegotiation(kOptCharset, std::string(1, static_cast<char>(kCharsetRejected))), {}, {}};
   return {};
+}
+
+TelnetReply TelnetOptions::setCompression(bool on) {
+  TelnetReply reply;
+  Q& q = m_ours[kOptCompress2];
+  if (on && q == Q::No) {
+    q = Q::WantYes;
+    reply.bytes = command(kWill, kOptCompress2);
+  } else if (!on && q == Q::Yes) {
+    q = Q::WantNo;
+    reply.bytes = command(kWont, kOptCompress2);
+    if (m_compressing) {
+      reply.compression = TelnetReply::Compression::Stop;
+      m_compressing = false;
+      reply.note = "compression ended by the world";
+    }
+  }
+  return reply;
+}
+
+std::string TelnetOptions::gmcp(std::string_view package, std::string_view json) const {
+  if (!gmcpOn()) return {};
+  std::string message(package);
+  if (!json.empty()) message += ' ' + std::string(json);
+  return subnegotiation(kOptGmcp, message);
+}
+
+// The client's hello and its packages are logged; a ping is answered.
+TelnetReply TelnetOptions::takeGmcp(std::string_view data) {
+  const std::string_view package = data.substr(0, data.find(' '));
+  TelnetReply reply;
+  if (package == "Core.Ping") reply.bytes = gmcp("Core.Ping", {});
+  reply.note = "gmcp " + printable(data);
+  return reply;
 }
 
 std::string TelnetOptions::promptMark() const {

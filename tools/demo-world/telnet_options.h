@@ -2,7 +2,7 @@
 // The world's side of the telnet options of one connection, beyond the echo
 // of the login (echo_option.h). At connect the world offers end-of-record
 // prompt marks, compression and its status variables (WILL EOR, WILL
-// COMPRESS2, WILL MSSP) and asks for the terminal type, the window size and a
+// COMPRESS2, WILL MSSP, WILL GMCP) and asks for the terminal type, the window size and a
 // character set (DO TTYPE, DO NAWS, DO CHARSET). Every answer is taken by the
 // Q method of RFC 1143: each option of each side is No, Yes, WantNo or
 // WantYes, an answer to our own request is never answered back, and a request
@@ -37,6 +37,7 @@ inline constexpr unsigned char kOptNaws = 31;
 inline constexpr unsigned char kOptCharset = 42;
 inline constexpr unsigned char kOptMssp = 70;
 inline constexpr unsigned char kOptCompress2 = 86;
+inline constexpr unsigned char kOptGmcp = 201;
 
 // IAC verb option.
 std::string command(unsigned char verb, unsigned char option);
@@ -69,6 +70,14 @@ class TelnetOptions {
   // The client's IAC SB option data IAC SE, data with its IACs undoubled.
   TelnetReply subnegotiate(unsigned char option, std::string_view data);
 
+  // The world ends its compressed stream (WONT COMPRESS2 after its end) or
+  // offers it again (WILL COMPRESS2); nothing when it is so already.
+  TelnetReply setCompression(bool on);
+
+  // One GMCP message when the client has taken GMCP; nothing otherwise.
+  std::string gmcp(std::string_view package, std::string_view json) const;
+  bool gmcpOn() const { return isOn(true, telnet::kOptGmcp); }
+
   // IAC EOR once the client has taken end-of-record marks, IAC GA otherwise.
   std::string promptMark() const;
   bool compressing() const { return m_compressing; }
@@ -90,6 +99,7 @@ class TelnetOptions {
   TelnetReply takeTerminalType(std::string_view data);
   TelnetReply takeWindowSize(std::string_view data);
   TelnetReply takeCharset(std::string_view data);
+  TelnetReply takeGmcp(std::string_view data);
 
   MsspSource m_mssp;
   std::array<Q, 256> m_ours{};

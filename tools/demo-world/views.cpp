@@ -57,6 +57,15 @@ std::string statusText(const Vitals& vitals) {
          gbk(u8" 饮水:") + fraction(vitals[Vital::Water]);
 }
 
+std::string vitalsJson(const Vitals& vitals) {
+  auto pair = [&](const char* name, Vital v) {
+    return "\"" + std::string(name) + "\":" + std::to_string(vitals[v].current) + ",\"max" + name +
+           "\":" + std::to_string(vitals[v].maximum);
+  };
+  return "{" + pair("hp", Vital::QiXue) + "," + pair("jingli", Vital::JingLi) + "," + pair("neili", Vital::NeiLi) +
+         "," + pair("food", Vital::Food) + "," + pair("water", Vital::Water) + "}";
+}
+
 std::string genderWord(const PlayerRecord& player) {
   return player.gender == 'f' ? gbk(u8"女性") : gbk(u8"男性");
 }

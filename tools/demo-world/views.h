@@ -30,6 +30,8 @@ std::string inventoryList(const World& world, const PlayerRecord& player);
 std::string hpLines(const Vitals& vitals);
 // The short summary of the status message, "气血:120/120 精力:100/100 ...".
 std::string statusText(const Vitals& vitals);
+// The vitals as the JSON of a GMCP "Char.Vitals" message.
+std::string vitalsJson(const Vitals& vitals);
 std::string genderWord(const PlayerRecord& player);  // 男性 / 女性
 std::string pronoun(const PlayerRecord& player);     // 他 / 她
 

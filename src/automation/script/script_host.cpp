@@ -62,6 +62,11 @@ const MemberRow kMembers[] = {
      [](CScriptHost& h, InvokeKind, Args& a) { return Variant::boolean(h.RunAlias(textArg(a, 0))); }},
     {"sendcmd", 1, 1, [](CScriptHost& h, InvokeKind, Args& a) { return h.SendCMD(textArg(a, 0)), Variant(); }},
     {"wait", 0, 0, [](CScriptHost& h, InvokeKind, Args&) { return h.Wait(), Variant(); }},
+    {"gmcp", 1, 1, [](CScriptHost& h, InvokeKind, Args& a) { return h.Gmcp(textArg(a, 0)); }},
+    {"sendgmcp", 1, 2,
+     [](CScriptHost& h, InvokeKind, Args& a) {
+       return Variant::boolean(h.SendGmcp(textArg(a, 0), given(a, 1) ? textArg(a, 1) : std::string()));
+     }},
 };
 
 }  // namespace
@@ -137,6 +142,29 @@ void CScriptHost::Disconn() { m_backend.RunClientCommand("#disconnect"); }
 void CScriptHost::Reconn() { m_backend.RunClientCommand("#reconnect"); }
 
 bool CScriptHost::RunAlias(const std::string& name) { return m_backend.RunAlias(name); }
+
+// A number that is a whole Long is a Long, as scripts compare it with "=".
+Variant CScriptHost::Gmcp(const std::string& path) const {
+  const GmcpValue value = m_backend.ReadGmcp(path);
+  switch (value.kind) {
+    case GmcpValue::Kind::Missing: return Variant();
+    case GmcpValue::Kind::Null: return Variant::null();
+    case GmcpValue::Kind::Boolean: return Variant::boolean(value.boolean);
+    case GmcpValue::Kind::Number:
+      if (value.number >= -2147483648.0 && value.number <= 2147483647.0 &&
+          value.number == static_cast<double>(static_cast<std::int32_t>(value.number))) {
+        return Variant::longValue(static_cast<std::int32_t>(value.number));
+      }
+      return Variant::number(value.number);
+    case GmcpValue::Kind::Text:
+    case GmcpValue::Kind::Structure: return Variant::string(value.text);
+  }
+  return Variant();
+}
+
+bool CScriptHost::SendGmcp(const std::string& package, const std::string& json) {
+  return m_backend.SendGmcp(package, json);
+}
 
 void CScriptHost::SendCMD(const std::string& commands) { m_backend.QueueCommandString(commands); }
 

@@ -20,7 +20,7 @@ class CScriptHost : public script::ScriptObject {
   // The dispatch ids of the members, in their fixed order.
   enum MemberId {
     kTextChanged = 1, kDataArrived, kSendMsg, kGetLastLine, kSetStatus, kOpenMe, kCloseMe,
-    kLoadMe, kExpCmd, kDisconn, kReconn, kRunAlias, kSendCMD, kWait,
+    kLoadMe, kExpCmd, kDisconn, kReconn, kRunAlias, kSendCMD, kWait, kGmcp, kSendGmcp,
   };
 
   // clock may be null (Now and Timer then read midnight, no time limit).
@@ -50,6 +50,9 @@ class CScriptHost : public script::ScriptObject {
   bool RunAlias(const std::string& name);
   void SendCMD(const std::string& commands);
   void Wait();
+  // The value at a GMCP path (Empty when there is none) and a message to the server.
+  script::Variant Gmcp(const std::string& path) const;
+  bool SendGmcp(const std::string& package, const std::string& json);
 
   // ScriptObject
   std::string typeName() const override { return "CScriptHost"; }

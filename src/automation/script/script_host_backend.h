@@ -6,6 +6,15 @@
 
 namespace velko {
 
+// What a GMCP path names in the server's last messages.
+struct GmcpValue {
+  enum class Kind { Missing, Null, Boolean, Number, Text, Structure };
+  Kind kind = Kind::Missing;
+  bool boolean = false;
+  double number = 0;
+  std::string text;  // a string, or a structure's JSON
+};
+
 class MudHostBackend {
  public:
   virtual ~MudHostBackend() = default;
@@ -36,6 +45,10 @@ class MudHostBackend {
   virtual void Wait(int ms) = 0;
   // A text in the terminal, as the frame's ShowText.
   virtual void ShowText(const std::string& text, bool newline, bool flush) = 0;
+  // The server's GMCP: "Char.Vitals.hp" read from its last messages; one
+  // message sent (the JSON may be empty); false when it was not sent.
+  virtual GmcpValue ReadGmcp(const std::string& path) const = 0;
+  virtual bool SendGmcp(const std::string& package, const std::string& json) = 0;
 };
 
 }  // namespace velko

@@ -57,6 +57,15 @@ AddSiteDialog::AddSiteDialog(AddSiteModel& model, QWidget* parent) : QDialog(par
   form->addRow(QStringLiteral(u"编码"), m_encoding);
   form->addRow(QString(), m_tls);
   form->addRow(QStringLiteral(u"游戏介绍"), m_intro);
+  // What the server said about itself when it was last played (MSSP); read only.
+  if (!m_model.serverInfo().empty()) {
+    auto* info = new QPlainTextEdit(this);
+    info->setObjectName(QStringLiteral("serverInfo"));
+    info->setReadOnly(true);
+    info->setPlainText(introToQString(m_model.serverInfo()));
+    info->setMaximumHeight(100);
+    form->addRow(QStringLiteral(u"服务器信息"), info);
+  }
   auto* checks = new QHBoxLayout;
   checks->addWidget(m_savePassword);
   checks->addWidget(m_autoStart);

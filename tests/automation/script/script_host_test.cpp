@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "automation/script/script_engine_factory.h"
@@ -40,6 +41,15 @@ class RecordingBackend : public MudHostBackend {
     log("show " + text + (newline ? " nl" : "") + (flush ? " flush" : ""));
   }
 
+  GmcpValue ReadGmcp(const std::string& path) const override {
+    auto found = gmcp.find(path);
+    return found == gmcp.end() ? GmcpValue{} : found->second;
+  }
+  bool SendGmcp(const std::string& package, const std::string& json) override {
+    log("gmcp " + package + (json.empty() ? "" : " " + json));
+    return gmcpAgreed;
+  }
+
   void log(const std::string& gbkText) { calls.push_back(gbkToUtf8(gbkText)); }
 
   std::vector<std::string> calls;  // UTF-8
@@ -47,6 +57,8 @@ class RecordingBackend : public MudHostBackend {
   std::set<std::string> files;
   std::set<std::string> aliases;
   std::function<void()> onWait;
+  std::map<std::string, GmcpValue> gmcp;
+  bool gmcpAgreed = true;
 };
 
 class ScriptHostTest : public ::testing::Test {
@@ -158,9 +170,29 @@ TEST_F(ScriptHostTest, PropertiesAreWrittenByScripts) {
 TEST_F(ScriptHostTest, MembersHaveTheirDispatchIds) {
   const char* names[] = {"textchanged", "dataarrived", "sendmsg", "getlastline", "setstatus",
                          "openme", "closeme", "loadme", "expcmd", "disconn",
-                         "reconn", "runalias", "sendcmd", "wait"};
-  for (int i = 0; i < 14; ++i) EXPECT_EQ(host.memberId(names[i]), i + 1) << names[i];
+                         "reconn", "runalias", "sendcmd", "wait", "gmcp", "sendgmcp"};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(host.memberId(names[i]), i + 1) << names[i];
   EXPECT_EQ(host.memberId("quit"), -1);
+}
+
+// Each kind of GMCP value reaches the script as the Variant it compares
+// with; a path with nothing there is Empty; SendGmcp answers whether it went.
+TEST_F(ScriptHostTest, GmcpValuesAndMessages) {
+  using K = GmcpValue::Kind;
+  backend.gmcp["Char.Vitals.hp"] = {K::Number, false, 95, ""};
+  backend.gmcp["Char.Vitals.ratio"] = {K::Number, false, 0.5, ""};
+  backend.gmcp["Char.Vitals.name"] = {K::Text, false, 0, gbk(u8"阿丽")};
+  backend.gmcp["Room.Info.dark"] = {K::Boolean, true, 0, ""};
+  backend.gmcp["Room.Info.x"] = {K::Null, false, 0, ""};
+  backend.gmcp["Room.Info.exits"] = {K::Structure, false, 0, R"(["n"])"};
+  run("MudHost.SendMsg TypeName(MudHost.Gmcp(\"Char.Vitals.hp\")) & \" \" & (MudHost.Gmcp(\"Char.Vitals.hp\") = 95)\r\n"
+      "MudHost.SendMsg TypeName(MudHost.Gmcp(\"Char.Vitals.ratio\"))\r\n"
+      "MudHost.SendMsg MudHost.Gmcp(\"Char.Vitals.name\") & MudHost.Gmcp(\"Room.Info.exits\")\r\n"
+      "MudHost.SendMsg TypeName(MudHost.Gmcp(\"Room.Info.dark\")) & IsNull(MudHost.Gmcp(\"Room.Info.x\"))\r\n"
+      "MudHost.SendMsg IsEmpty(MudHost.Gmcp(\"No.Such\"))\r\n"
+      "MudHost.SendMsg MudHost.SendGmcp(\"Core.Ping\") & MudHost.SendGmcp(\"Comm.Say\", \"{}\")");
+  EXPECT_EQ(backend.calls, (Calls{"send Long True", "send Double", "send 阿丽[\"n\"]", "send BooleanTrue",
+                                  "send True", "gmcp Core.Ping", "gmcp Comm.Say {}", "send TrueTrue"}));
 }
 
 struct FailureCase {

@@ -216,5 +216,23 @@ TEST_F(SiteDialogsTest, ModifyModeHasNoExampleButtonAndShowsTheEncoding) {
   EXPECT_FALSE(again.fields().tls);
 }
 
+// What the server said about itself shows read only under the introduction,
+// and only when there is something; the fields it cannot change stay.
+TEST_F(SiteDialogsTest, ModifyModeShowsTheServersOwnDescription) {
+  AddSiteModel plain(ui, AddSiteModel::Mode::Modify, {}, ExampleSite());
+  AddSiteDialog without(plain);
+  EXPECT_EQ(without.findChild<QPlainTextEdit*>(QStringLiteral("serverInfo")), nullptr);
+
+  AddSiteModel model(ui, AddSiteModel::Mode::Modify, {}, ExampleSite());
+  model.setServerInfo(gbk(u8"NAME: 乌尔马伦") + "\r\nPLAYERS: 2");
+  AddSiteDialog dialog(model);
+  auto* info = dialog.findChild<QPlainTextEdit*>(QStringLiteral("serverInfo"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->isReadOnly());
+  EXPECT_EQ(info->toPlainText(), QStringLiteral(u"NAME: 乌尔马伦\nPLAYERS: 2"));
+  dialog.okButton()->click();
+  EXPECT_EQ(model.fields().intro, ExampleSite().intro) << "the introduction is the player's own";
+}
+
 }  // namespace
 }  // namespace velko

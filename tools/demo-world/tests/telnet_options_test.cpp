@@ -49,7 +49,7 @@ void play(TelnetOptions& t, const std::vector<Step>& steps) {
 
 const std::string kSend = "\x01";
 const std::string kOffers = cmd(kWill, kOptEor) + cmd(kWill, kOptCompress2) + cmd(kWill, kOptMssp) +
-                            cmd(kDo, kOptTtype) + cmd(kDo, kOptNaws) + cmd(kDo, kOptCharset);
+                            cmd(kWill, kOptGmcp) + cmd(kDo, kOptTtype) + cmd(kDo, kOptNaws) + cmd(kDo, kOptCharset);
 
 TEST(TelnetOptions, OffersEachOptionOnceAtConnect) {
   TelnetOptions t;
@@ -68,6 +68,9 @@ TEST(TelnetOptions, AClientThatAgreesToEverythingGetsEachFollowUpOnce) {
               neg("compression taken: the stream starts", kDo, kOptCompress2, sb(kOptCompress2, ""),
                   Compression::Start),
               neg("mssp taken: the variables", kDo, kOptMssp, sb(kOptMssp, "\x01NAME\x02Ulmaren\x01PLAYERS\x02" "2")),
+              neg("gmcp taken: the client speaks first", kDo, kOptGmcp),
+              sub("gmcp hello: logged only", kOptGmcp, R"(Core.Hello {"client":"Velko"})"),
+              sub("gmcp ping: answered", kOptGmcp, "Core.Ping", sb(kOptGmcp, "Core.Ping")),
               neg("ttype taken: the first request", kWill, kOptTtype, sb(kOptTtype, kSend)),
               neg("naws taken", kWill, kOptNaws),
               neg("charset taken: the request", kWill, kOptCharset, sb(kOptCharset, "\x01;GBK;UTF-8")),
@@ -90,6 +93,7 @@ TEST(TelnetOptions, AClientThatAgreesToEverythingGetsEachFollowUpOnce) {
   EXPECT_TRUE(t.compressing());
   EXPECT_TRUE(t.eor());
   EXPECT_EQ(t.promptMark(), "\xFF\xEF");
+  EXPECT_EQ(t.gmcp("Char.Vitals", R"({"hp":1})"), sb(kOptGmcp, R"(Char.Vitals {"hp":1})"));
 }
 
 TEST(TelnetOptions, AClientThatRefusesEverythingIsNotAnsweredBack) {
@@ -99,6 +103,8 @@ TEST(TelnetOptions, AClientThatRefusesEverythingIsNotAnsweredBack) {
               neg("eor", kDont, kOptEor),
               neg("compression", kDont, kOptCompress2),
               neg("mssp", kDont, kOptMssp),
+              neg("gmcp", kDont, kOptGmcp),
+              sub("a stray gmcp ping", kOptGmcp, "Core.Ping"),
               neg("ttype", kWont, kOptTtype),
               neg("naws", kWont, kOptNaws),
               neg("charset", kWont, kOptCharset),
@@ -106,7 +112,8 @@ TEST(TelnetOptions, AClientThatRefusesEverythingIsNotAnsweredBack) {
               sub("a stray terminal type", kOptTtype, "\0VELKO"s),
               sub("a stray window size", kOptNaws, "\x00\x50\x00\x18"s),
           });
-  for (unsigned char o : {kOptEor, kOptCompress2, kOptMssp}) EXPECT_EQ(t.state(true, o), TelnetOptions::Q::No);
+  for (unsigned char o : {kOptEor, kOptCompress2, kOptMssp, kOptGmcp}) EXPECT_EQ(t.state(true, o), TelnetOptions::Q::No);
+  EXPECT_EQ(t.gmcp("Char.Vitals", "{}"), "") << "nothing goes to a client without GMCP";
   for (unsigned char o : {kOptTtype, kOptNaws, kOptCharset}) EXPECT_EQ(t.state(false, o), TelnetOptions::Q::No);
   EXPECT_TRUE(t.terminalTypes().empty());
   EXPECT_EQ(t.width(), 0);
@@ -119,7 +126,7 @@ TEST(TelnetOptions, RequestsOfTheClientAreAnsweredOnceEach) {
   t.offers();
   play(t, {
               neg("an option the world does not do", kDo, 200, cmd(kWont, 200)),
-              neg("an option the world does not want", kWill, 201, cmd(kDont, 201)),
+              neg("an option the world does not want", kWill, 202, cmd(kDont, 202)),
               neg("the client's own echo", kWill, kOptEcho, cmd(kDont, kOptEcho)),
               neg("a refusal of what is off", kDont, 200),
               neg("eor taken", kDo, kOptEor),

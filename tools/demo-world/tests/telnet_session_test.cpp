@@ -55,7 +55,8 @@ TEST(TelnetSession, AClientThatAgreesGetsEveryOptionAndEachExchangeOnce) {
   const std::string send = subnegotiation(kOptTtype, "\x01");
   EXPECT_EQ(count(sent, send), 4u) << "asked until the last name came twice";
   for (const std::string& once :
-       {command(kWill, kOptEor), command(kWill, kOptCompress2), command(kWill, kOptMssp), command(kDo, kOptTtype),
+       {command(kWill, kOptEor), command(kWill, kOptCompress2), command(kWill, kOptMssp), command(kWill, kOptGmcp),
+        command(kDo, kOptTtype),
         command(kDo, kOptNaws), command(kDo, kOptCharset), subnegotiation(kOptCompress2, ""),
         subnegotiation(kOptCharset, "\x01;GBK;UTF-8")})
     EXPECT_EQ(count(sent, once), 1u) << "no option is talked about twice";
@@ -64,7 +65,7 @@ TEST(TelnetSession, AClientThatAgreesGetsEveryOptionAndEachExchangeOnce) {
   ASSERT_NE(mssp, sent.end());
   EXPECT_NE(mssp->find("\x01NAME\x02" + G(u8"乌尔马伦")), std::string::npos);
   for (unsigned char verb : {kWont, kDont})
-    for (unsigned char o : {kOptEor, kOptCompress2, kOptMssp, kOptTtype, kOptNaws, kOptCharset})
+    for (unsigned char o : {kOptEor, kOptCompress2, kOptMssp, kOptGmcp, kOptTtype, kOptNaws, kOptCharset})
       EXPECT_EQ(count(sent, command(verb, o)), 0u) << "nothing agreed is taken back";
 }
 
@@ -84,7 +85,8 @@ TEST(TelnetSession, AClientThatRefusesIsAskedOnceAndPlaysUncompressed) {
   for (const auto& s : c.commands())
     if (s.size() == 3 && s[2] != '\x01') negotiations.push_back(s);  // the echo has its own tests
   EXPECT_EQ(negotiations, (std::vector<std::string>{command(kWill, kOptEor), command(kWill, kOptCompress2),
-                                                    command(kWill, kOptMssp), command(kDo, kOptTtype),
+                                                    command(kWill, kOptMssp), command(kWill, kOptGmcp),
+                                                    command(kDo, kOptTtype),
                                                     command(kDo, kOptNaws), command(kDo, kOptCharset)}))
       << "the offers and nothing after the refusals";
   for (const auto& s : c.commands()) EXPECT_NE(static_cast<unsigned char>(s[1]), kSb) << "no follow-up";
