@@ -39,6 +39,7 @@ void Application::wireConnection() {
   ApplyProxySettings(m_site, core.socket);
   core.loginForm.focusCommandInput = [this] { focusInput(); };
   core.session.seams().exitProcedure = [this] { m_frame->close(); };
+  core.session.seams().trustCertificate = [&core](const TlsRefusal& refusal) { return core.certificateTrust.ask(refusal); };
   core.session.seams().waitCursor = [](bool busy) {
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();

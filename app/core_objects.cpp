@@ -48,6 +48,7 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
       loginForm(site, siteList, platform.ui),
       loginPrompter(loginForm, std::move(runLogin)),
       session(socket, terminal, platform.scheduler, site, log, loginPrompter),
+      certificateTrust(platform.ui, siteList, site),
       automationSettings(settings),
       automation(roles.queue, platform.ui, automationSettings, site, platform.scheduler),
       pad(roles.commands, site),

@@ -21,6 +21,7 @@
 #include "common/settings_store.h"
 #include "net/login_form.h"
 #include "net/login_prompter.h"
+#include "net/certificate_trust.h"
 #include "net/session.h"
 #include "net/session_log.h"
 #include "net/session_socket.h"
@@ -100,6 +101,7 @@ struct CoreObjects {
   LoginForm loginForm;
   LoginPrompter loginPrompter;
   Session session;
+  CertificateTrust certificateTrust;
   // The automation; the interpreter and the sender's worker read its aliases,
   // so it outlives them.
   SettingsStoreBridge automationSettings;

@@ -58,6 +58,8 @@ class ProxySocket {
   void Close();
 
   bool isOpen() const { return m_fd >= 0; }
+  // The socket, for a layer that carries the data itself once the handshake is done (TLS).
+  int handle() const { return m_fd; }
   int lastError() const { return m_lastError; }
   // True when no proxy operation is in progress (plain data flow).
   bool handshakeDone() const { return m_operation == 0 && m_fd >= 0; }

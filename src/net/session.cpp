@@ -1,5 +1,6 @@
 #include "net/session.h"
 
+#include <optional>
 #include <string_view>
 
 #include "common/text_codec.h"
@@ -161,10 +162,18 @@ void Session::OnSocketEvent(SocketEvent event, int /*value*/, std::string_view d
     case SocketEvent::Closed:
       Disconnect();
       break;
-    case SocketEvent::ConnectFailed:
+    case SocketEvent::ConnectFailed: {
+      // Copied: the transport forgets it when the next attempt starts.
+      const TlsRefusal* refused = m_transport.tlsRefusal();
+      const std::optional<TlsRefusal> refusal = refused ? std::optional<TlsRefusal>(*refused) : std::nullopt;
       ProcessLine(gbk(u8"连接错误!\n"), true, false);
+      if (refusal) ProcessLine(TlsRefusalText(*refusal), true, false);
       Disconnect();
+      // Trusted now, the same certificate is accepted on the connection that follows.
+      if (refusal && refusal->certificateRefused() && m_seams.trustCertificate && m_seams.trustCertificate(*refusal))
+        ConnectToServer(true);
       break;
+    }
     case SocketEvent::ReceiveError:
       // What came before the error is shown before the error is.
       m_receiver.finish();
@@ -261,6 +270,7 @@ Session::Attempt Session::startConnection(const std::string& host, unsigned port
   m_gmcp.clear();
   setServerEchoes(false);
   m_timeoutTicks = 0;
+  m_transport.setTls({m_site.tls, m_site.tlsFingerprint});
   switch (m_transport.start(host, static_cast<int>(port))) {
     case SessionTransport::StartResult::Started:
       return Attempt::Started;

@@ -17,6 +17,7 @@
 #include "net/session_login.h"
 #include "net/session_receiver.h"
 #include "net/telnet_options.h"
+#include "net/tls_refusal.h"
 
 namespace velko {
 
@@ -39,6 +40,9 @@ class Session : private SessionReceiver::Sink {
     std::function<void()> exitProcedure;                            // asks whether to leave
     std::function<void(bool busy)> waitCursor;
     std::function<TelnetOptions::WindowSize()> windowSize;         // the terminal view, in cells
+    // The site's certificate was refused: asks the player whether to trust it
+    // (CertificateTrust::ask); true when the site now trusts it.
+    std::function<bool(const TlsRefusal&)> trustCertificate;
   };
 
   // A menu command of the session, table-driven so the frame builds its menu from it.

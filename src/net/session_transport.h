@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/tls_refusal.h"
+
 namespace velko {
 
 // Events raised through the sink, with their second value. For Closed,
@@ -16,6 +18,13 @@ enum class SocketEvent {
   Closed = 2,         // by the peer, a read of 0 bytes, or a failed read (error code, or 1)
   ConnectFailed = 3,  // the connection attempt failed, the handshake included (error code, or 1)
   ReceiveError = 4,   // the read notification carried an error (value 0)
+};
+
+// A site that asks for TLS: the connection is Connected only once the TLS
+// handshake (after the proxy's, if any) has succeeded.
+struct TlsSettings {
+  bool enabled = false;
+  std::string trustedFingerprint;  // the one certificate the player trusts for the site; may be empty
 };
 
 class SessionTransport {
@@ -38,6 +47,10 @@ class SessionTransport {
   virtual bool isOpen() const = 0;
   // errno of the last failure; 0 when none.
   virtual int lastError() const = 0;
+  // For the next start. A transport without TLS ignores it.
+  virtual void setTls(const TlsSettings& /*settings*/) {}
+  // Why the last ConnectFailed refused the TLS connection; null when it was no TLS refusal.
+  virtual const TlsRefusal* tlsRefusal() const { return nullptr; }
 };
 
 }  // namespace velko

@@ -18,7 +18,7 @@ const SiteEditorModel::Column (&SiteEditorModel::columns())[SiteEditorModel::col
   static const Column table[columnCount] = {
       {u8"游戏名", 60},       {u8"Velko支持", 60},    {u8"服务器地址", 100}, {u8"游戏标题", 100},
       {u8"输入 ID 提示", 100}, {u8"输入密码提示", 100}, {u8"保存密码", 60},   {u8"自动登录", 60},
-      {u8"编码", 60},
+      {u8"编码", 60},         {u8"加密连接(TLS)", 90},
   };
   return table;
 }
@@ -39,7 +39,7 @@ std::string SiteEditorModel::title() const {
 std::vector<std::string> SiteEditorModel::cells(int row) const {
   const SiteEntry& e = site(row);
   return {e.name, e.support, e.address, e.title, e.idPrompt, e.passwordPrompt, yesNo(e.savePassword), yesNo(e.autoStart),
-          EncodingName(e.encoding)};
+          EncodingName(e.encoding), yesNo(e.tls)};
 }
 
 void SiteEditorModel::select(int row) { m_selected = row >= 0 && row < rowCount() ? row : -1; }

@@ -20,7 +20,7 @@ class SiteEditorModel {
     const char8_t* heading;
     int width;  // pixels
   };
-  static constexpr int columnCount = 9;
+  static constexpr int columnCount = 10;
   static const Column (&columns())[columnCount];
 
   SiteEditorModel(IniFile& siteList, UserInterface& ui);
@@ -34,7 +34,7 @@ class SiteEditorModel {
   const SiteEntry& site(int row) const { return m_sites.at(static_cast<std::size_t>(row)); }
   const std::vector<SiteEntry>& sites() const { return m_sites; }
   // The texts of a row, column by column: "保存密码" and "自动登录" read "是" or
-  // "否", the last one "GBK" or "UTF-8".
+  // "否", "编码" "GBK" or "UTF-8", the last one ("加密连接(TLS)") "是" or "否".
   std::vector<std::string> cells(int row) const;
 
   void select(int row);

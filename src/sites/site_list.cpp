@@ -20,6 +20,9 @@ constexpr const char* kBreak = "\\r\\n";
 constexpr int kFilledRows = 1000;
 // Our own key: the character set the server speaks.
 constexpr const char* kEncoding = "encoding";
+// Ours too: connect with TLS, and the one certificate trusted for the site.
+constexpr const char* kTls = "tls";
+constexpr const char* kTlsFingerprint = "tls_fingerprint";
 
 std::string entryKey(int i) { return "mud" + std::to_string(i); }
 
@@ -153,6 +156,7 @@ void SiteList::readSection(const IniValues& file, SiteEntry& e, SiteListView vie
   e.savePassword = DecimalValue(file.getString(s, "SavePwd", "0", kValueBuffer)) != 0;
   e.autoStart = DecimalValue(file.getString(s, "AutoStart", "0", kValueBuffer)) != 0;
   e.encoding = EncodingFromName(file.getString(s, kEncoding, "", kValueBuffer));
+  e.tls = DecimalValue(file.getString(s, kTls, "0", kValueBuffer)) != 0;
   e.intro = DecodeIntro(
       file.getString(s, "intro", selection ? gbk(u8"本游戏暂时没有介绍") : gbk(u8"无介绍"), kIntroBuffer));
   e.support = file.getString(s, "support", selection ? "0" : "", kValueBuffer);
@@ -175,6 +179,7 @@ bool SiteList::SaveSiteList(const std::vector<SiteEntry>& sites) {
     ok &= m_file.writeString(e.name, "SavePwd", e.savePassword ? "1" : "0");
     ok &= m_file.writeString(e.name, "AutoStart", e.autoStart ? "1" : "0");
     ok &= m_file.writeString(e.name, kEncoding, EncodingName(e.encoding));
+    ok &= m_file.writeString(e.name, kTls, e.tls ? "1" : "0");
   }
   return m_file.releaseWrites() && ok;
 }
@@ -188,6 +193,12 @@ void LoadSiteDetails(const IniFile& siteList, std::string_view name, SiteRecord&
   site.savePassword = DecimalValue(siteList.getString(name, "SavePwd", "0", kValueBuffer)) != 0;
   site.autoStart = DecimalValue(siteList.getString(name, "AutoStart", "0", kValueBuffer)) != 0;
   site.encoding = EncodingFromName(siteList.getString(name, kEncoding, "", kValueBuffer));
+  site.tls = DecimalValue(siteList.getString(name, kTls, "0", kValueBuffer)) != 0;
+  site.tlsFingerprint = siteList.getString(name, kTlsFingerprint, "", kValueBuffer);
+}
+
+bool StoreTrustedFingerprint(IniFile& siteList, std::string_view name, const std::string& fingerprint) {
+  return siteList.writeString(name, kTlsFingerprint, fingerprint);
 }
 
 std::string SiteFieldTooLong(const SiteEntry& e) {

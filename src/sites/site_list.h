@@ -29,6 +29,7 @@ struct SiteEntry {
   bool savePassword = false;   // "SavePwd"
   bool autoStart = false;      // "AutoStart"
   SiteEncoding encoding = SiteEncoding::Gbk;  // "encoding": "GBK" (also when missing) or "UTF-8"
+  bool tls = false;            // "tls": connect with TLS ("1"); the trusted certificate is not kept here
 
   bool supported() const;
 };
@@ -72,9 +73,12 @@ class SiteList {
 };
 
 // LoadSiteDetails: the site's section into the record (title, prompts, frame
-// bytes, SavePwd, AutoStart, encoding). A value longer than its field is cut at a
+// bytes, SavePwd, AutoStart, encoding, tls and the trusted fingerprint). A value longer than its field is cut at a
 // character boundary; the dialogs refuse such values before they get here.
 void LoadSiteDetails(const IniFile& siteList, std::string_view name, SiteRecord& site);
+
+// Keeps the certificate the player trusts for the site as its "tls_fingerprint".
+bool StoreTrustedFingerprint(IniFile& siteList, std::string_view name, const std::string& fingerprint);
 
 // The first field of the entry that does not fit its SiteRecord field, as
 // the message that says so; empty when everything fits.

@@ -6,6 +6,7 @@
 // fit is cut at a character boundary, never split.
 
 #include <cstdint>
+#include <string>
 
 #include "common/fixed_text.h"
 #include "sites/site_encoding.h"
@@ -52,6 +53,10 @@ struct SiteRecord {
   std::int32_t clearChatHistory = 0;   // "clearqqhis", default 1
   // Kept only in memory and in the site list ("encoding"), never in a record file.
   SiteEncoding encoding = SiteEncoding::Gbk;
+  // Also only there: "tls" (connect with TLS) and "tls_fingerprint" (the SHA-256
+  // of the one certificate the player trusts for the site, "AB:CD:...").
+  bool tls = false;
+  std::string tlsFingerprint;
 };
 
 }  // namespace velko

@@ -17,9 +17,10 @@ void answerEcho(QTcpSocket& socket, const QByteArray& got) {
 
 }  // namespace
 
-DemoWorld::DemoWorld(const std::filesystem::path& data) {
+DemoWorld::DemoWorld(const std::filesystem::path& data, const QStringList& extra) {
   m_process.setProgram(QStringLiteral(VELKO_DEMO_WORLD));
-  m_process.setArguments({"--port", "0", "--http-port", "0", "--data", QString::fromStdString(data.string())});
+  m_process.setArguments(QStringList{"--port", "0", "--http-port", "0", "--data", QString::fromStdString(data.string())} +
+                         extra);
   m_process.setProcessChannelMode(QProcess::SeparateChannels);
   m_process.start();
   if (!m_process.waitForStarted(kWaitMs)) return;
@@ -32,6 +33,8 @@ DemoWorld::DemoWorld(const std::filesystem::path& data) {
   const QRegularExpression form(QStringLiteral("game 127\\.0\\.0\\.1:(\\d+)"));
   const QRegularExpressionMatch m = form.match(QString::fromLatin1(out));
   if (m.hasMatch()) m_port = m.captured(1).toUShort();
+  const QRegularExpressionMatch tls = QRegularExpression(QStringLiteral("tls 127\\.0\\.0\\.1:(\\d+)")).match(QString::fromLatin1(out));
+  if (tls.hasMatch()) m_tlsPort = tls.captured(1).toUShort();
 }
 
 DemoWorld::~DemoWorld() {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QStringList>
 #include <QTcpSocket>
 #include <filesystem>
 #include <string>
@@ -12,16 +13,20 @@ namespace velko::e2e {
 
 class DemoWorld {
  public:
-  explicit DemoWorld(const std::filesystem::path& data);
+  // `extra`: more options, such as "--tls-port 0".
+  explicit DemoWorld(const std::filesystem::path& data, const QStringList& extra = {});
   ~DemoWorld();
   DemoWorld(const DemoWorld&) = delete;
   DemoWorld& operator=(const DemoWorld&) = delete;
   // 0 when the world did not start.
   quint16 port() const { return m_port; }
+  // 0 unless started with a TLS port.
+  quint16 tlsPort() const { return m_tlsPort; }
 
  private:
   QProcess m_process;
   quint16 m_port = 0;
+  quint16 m_tlsPort = 0;
 };
 
 // A new character made over a plain connection: the name, the password

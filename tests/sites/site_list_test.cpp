@@ -210,6 +210,34 @@ TEST_F(SiteListTest, TheEncodingIsAKeyOfTheSiteSectionAndMissingMeansGbk) {
   EXPECT_EQ(site.encoding, SiteEncoding::Gbk);
 }
 
+// "tls" is the editor's; "tls_fingerprint" is written only when the player
+// trusts a certificate, so saving the list from the editor keeps it.
+TEST_F(SiteListTest, TlsAndTheTrustedFingerprintAreKeysOfTheSiteSection) {
+  write("[mud]\r\nmudnum=3\r\nmud0=T;t:1\r\nmud1=P;p:1\r\nmud2=N;n:1\r\n"
+        "[T]\r\ntls=1\r\n[P]\r\ntls=0\r\ntls_fingerprint=AB:CD\r\n");
+  IniFile ini(file());
+  std::vector<SiteEntry> sites = SiteList(ini).read(SiteListView::Editor);
+  ASSERT_EQ(sites.size(), 3u);
+  EXPECT_TRUE(sites[0].tls);
+  EXPECT_FALSE(sites[1].tls);
+  EXPECT_FALSE(sites[2].tls);
+
+  sites[1].tls = true;
+  sites[0].tls = false;
+  ASSERT_TRUE(SiteList(ini).SaveSiteList(sites));
+  ASSERT_TRUE(StoreTrustedFingerprint(ini, "N", "01:02"));
+  IniFile again(file());
+  SiteRecord site;
+  LoadSiteDetails(again, "P", site);
+  EXPECT_TRUE(site.tls);
+  EXPECT_EQ(site.tlsFingerprint, "AB:CD");
+  LoadSiteDetails(again, "T", site);
+  EXPECT_FALSE(site.tls);
+  EXPECT_EQ(site.tlsFingerprint, "");
+  LoadSiteDetails(again, "N", site);
+  EXPECT_EQ(site.tlsFingerprint, "01:02");
+}
+
 TEST_F(SiteListTest, ValuesLongerThanTheirFieldAreNamed) {
   struct Case {
     std::string SiteEntry::*member;

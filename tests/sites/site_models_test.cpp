@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 const char* kTwoSites =
     "[mud]\r\nmudnum=2\r\nmud0=Alpha;a.example:1\r\nmud1=Beta;b.example:2\r\n"
     "[Alpha]\r\nsupport=\xD6\xA7\xB3\xD6\r\ntitle=AlphaTitle\r\nintro=first\\r\\nsecond\r\ncmd_sprb=5\r\ncmd_spre=6\r\n"
-    "SavePwd=1\r\nAutoStart=1\r\nin_id=Who:\r\nin_pwd=Pass:\r\nencoding=UTF-8\r\n"
+    "SavePwd=1\r\nAutoStart=1\r\nin_id=Who:\r\nin_pwd=Pass:\r\nencoding=UTF-8\r\ntls=1\r\n"
     "[Beta]\r\ntitle=BetaTitle\r\n";
 
 class SiteModelTest : public ::testing::Test {
@@ -92,9 +92,10 @@ TEST_F(SiteModelTest, EditorTitleCountsSitesAndShowsUnsaved) {
   model.open();
   EXPECT_EQ(model.title(), gbk(u8"站点编辑器 共有 2 个站  "));
   EXPECT_EQ(model.cells(0), (std::vector<std::string>{"Alpha", gbk(u8"支持"), "a.example:1", "AlphaTitle", "Who:",
-                                                      "Pass:", gbk(u8"是"), gbk(u8"是"), "UTF-8"}));
+                                                      "Pass:", gbk(u8"是"), gbk(u8"是"), "UTF-8", gbk(u8"是")}));
   EXPECT_EQ(model.cells(1)[6], gbk(u8"否"));
   EXPECT_EQ(model.cells(1)[8], "GBK");
+  EXPECT_EQ(model.cells(1)[9], gbk(u8"否"));
   EXPECT_EQ(model.site(1).intro, gbk(u8"无介绍"));
 
   AddSiteModel add = model.beginAdd();

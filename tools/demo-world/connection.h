@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+struct ssl_st;
+struct ssl_ctx_st;
+
 namespace velko::demo {
 
 class Connection {
@@ -18,7 +21,13 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   int fd() const { return m_fd; }
-  // One read of at most `limit` bytes, appended to `into`.
+  // From now on the connection speaks TLS as the server (the handshake runs
+  // inside the reads and flushes); false when OpenSSL could not set up.
+  bool startTls(ssl_ctx_st* context);
+  // The TLS handshake waits for the socket to take its bytes.
+  bool wantsWrite() const { return m_tlsWantsWrite; }
+  // One read of at most `limit` bytes, appended to `into` (with TLS: one
+  // record's worth, whatever the limit, since the socket would not tell again).
   ReadResult read(std::string& into, std::size_t limit);
   // False when the bytes would push the queue past its bound; nothing is queued then.
   bool queue(std::string_view bytes);
@@ -31,6 +40,14 @@ class Connection {
   std::size_t m_maxQueued;
   std::string m_out;
   std::size_t m_sent = 0;
+  ssl_st* m_ssl = nullptr;
+  bool m_tlsHandshaken = false;
+  bool m_tlsWantsWrite = false;
+
+  // Continues the TLS handshake; Data when it is done.
+  ReadResult handshake();
+  ReadResult readTls(std::string& into, std::size_t limit);
+  bool flushTls();
 };
 
 // A listening socket on host:port (port 0: any free port); -1 and the reason on failure.

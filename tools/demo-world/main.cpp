@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   }
   std::cout << "demo-world: game 127.0.0.1:" << server.gamePort();
   if (server.httpPort() >= 0) std::cout << " icons 127.0.0.1:" << server.httpPort();
+  if (server.tlsPort() >= 0) std::cout << " tls 127.0.0.1:" << server.tlsPort();
   std::cout << std::endl;
   server.run(g_stop);
   if (!store.save()) std::cerr << "demo-world: could not write " << store.filePath() << "\n";

@@ -20,6 +20,9 @@ std::string usageText() {
   return "usage: demo-world [options]\n"
          "  --port N                game port on 127.0.0.1 (default 6716; 0 picks a free port)\n"
          "  --http-port N|off       icon port (default: game port + 1; 0 picks a free port)\n"
+         "  --tls-port N            the game over TLS on this port too (0 picks a free port)\n"
+         "  --tls-cert FILE         its certificate (PEM; default: a self-signed one for localhost)\n"
+         "  --tls-key FILE          its private key (PEM; default: in the certificate file)\n"
          "  --data DIR              folder of the players file (default ./demo-world-data)\n"
          "  --once                  exit when the last player has left\n"
          "  --test-hooks            accept the #inject and #inject-to test commands\n"
@@ -57,6 +60,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       httpPortGiven = true;
       if (v == "off") o.server.httpPort = -1;
       else if (!toInt(v, 0, 65535, o.server.httpPort)) return error = "bad --http-port", false;
+    } else if (a == "--tls-port") {
+      if (!value(v) || !toInt(v, 0, 65535, o.server.tlsPort)) return error = "bad --tls-port", false;
+    } else if (a == "--tls-cert") {
+      if (!value(v) || v.empty()) return error = "bad --tls-cert", false;
+      o.server.tlsCertificateFile = v;
+    } else if (a == "--tls-key") {
+      if (!value(v) || v.empty()) return error = "bad --tls-key", false;
+      o.server.tlsKeyFile = v;
     } else if (a == "--data") {
       if (!value(v) || v.empty()) return error = "bad --data", false;
       o.dataFolder = v;

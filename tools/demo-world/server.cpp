@@ -1,22 +1,27 @@
 #include "server.h"
 
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <vector>
 
 #include "common/text_codec.h"
 #include "icon_http.h"
+#include "tls_certificate.h"
 
 namespace velko::demo {
 
 namespace {
 
 constexpr std::size_t kReadBytes = 4096;
+// The poll id of the TLS listener (game peers are positive, icon peers below -1).
+constexpr int kTlsListener = INT_MIN;
 
 int acceptOne(int listenFd) {
   int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -43,6 +48,8 @@ Server::~Server() {
   m_httpPeers.clear();
   if (m_gameFd >= 0) ::close(m_gameFd);
   if (m_httpFd >= 0) ::close(m_httpFd);
+  if (m_tlsFd >= 0) ::close(m_tlsFd);
+  if (m_tlsContext != nullptr) SSL_CTX_free(m_tlsContext);
 }
 
 bool Server::start(std::string& error) {
@@ -54,6 +61,13 @@ bool Server::start(std::string& error) {
     if (m_httpFd < 0) return false;
     m_httpPort = boundPort(m_httpFd);
     m_game.setIconAddress(m_settings.host + ":" + std::to_string(m_httpPort) + "/icon/");
+  }
+  if (m_settings.tlsPort >= 0) {
+    m_tlsContext = makeServerContext(m_settings.tlsCertificateFile, m_settings.tlsKeyFile, error);
+    if (m_tlsContext == nullptr) return false;
+    m_tlsFd = listenOn(m_settings.host, m_settings.tlsPort, error);
+    if (m_tlsFd < 0) return false;
+    m_tlsPort = boundPort(m_tlsFd);
   }
   return true;
 }
@@ -67,9 +81,13 @@ void Server::pollOnce(int timeoutMs) {
     fds.push_back({m_httpFd, POLLIN, 0});
     ids.push_back(-1);
   }
+  if (m_tlsFd >= 0) {
+    fds.push_back({m_tlsFd, POLLIN, 0});
+    ids.push_back(kTlsListener);
+  }
   for (auto& [id, peer] : m_peers) {
     short events = peer->closing ? 0 : POLLIN;
-    if (peer->connection.hasQueued()) events |= POLLOUT;
+    if (peer->connection.hasQueued() || peer->connection.wantsWrite()) events |= POLLOUT;
     fds.push_back({peer->connection.fd(), events, 0});
     ids.push_back(id);
   }
@@ -85,8 +103,8 @@ void Server::pollOnce(int timeoutMs) {
     short re = fds[i].revents;
     if (re == 0) continue;
     int id = ids[i];
-    if (id == 0) {
-      acceptGame();
+    if (id == 0 || id == kTlsListener) {
+      acceptGame(id == 0 ? m_gameFd : m_tlsFd, id == kTlsListener);
     } else if (id == -1) {
       acceptHttp();
     } else if (id > 0) {
@@ -95,6 +113,7 @@ void Server::pollOnce(int timeoutMs) {
       Peer& peer = *it->second;
       if (re & POLLIN) readGame(id, peer);
       else if (re & (POLLERR | POLLHUP | POLLNVAL)) peer.dead = true;
+      else if ((re & POLLOUT) && peer.connection.wantsWrite() && !peer.connection.flush()) peer.dead = true;
     } else {
       auto it = m_httpPeers.find(-id - 1);
       if (it == m_httpPeers.end()) continue;
@@ -110,8 +129,8 @@ void Server::pollOnce(int timeoutMs) {
   sweep();
 }
 
-void Server::acceptGame() {
-  for (int fd; (fd = acceptOne(m_gameFd)) >= 0;) {
+void Server::acceptGame(int listenFd, bool tls) {
+  for (int fd; (fd = acceptOne(listenFd)) >= 0;) {
     if (m_peers.size() >= m_settings.maxConnections) {
       m_log("refused a connection: too many players connected");
       ::close(fd);
@@ -120,9 +139,14 @@ void Server::acceptGame() {
     if (m_settings.socketSendBuffer > 0)
       ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &m_settings.socketSendBuffer, sizeof m_settings.socketSendBuffer);
     int id = m_nextId++;
-    m_peers[id] = std::make_unique<Peer>(fd, m_settings.maxQueuedBytes, m_settings.maxLineBytes,
-                                         m_settings.inputLimits, m_clock());
-    m_log("connection " + std::to_string(id) + " opened");
+    auto peer = std::make_unique<Peer>(fd, m_settings.maxQueuedBytes, m_settings.maxLineBytes,
+                                       m_settings.inputLimits, m_clock());
+    if (tls && !peer->connection.startTls(m_tlsContext)) {
+      m_log("refused a TLS connection: OpenSSL could not set it up");
+      continue;  // the peer's connection closes the socket
+    }
+    m_peers[id] = std::move(peer);
+    m_log("connection " + std::to_string(id) + (tls ? " opened (TLS)" : " opened"));
     m_game.connected(id);
   }
 }

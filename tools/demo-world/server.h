@@ -18,12 +18,17 @@
 #include "input_budget.h"
 #include "line_reader.h"
 
+struct ssl_ctx_st;
+
 namespace velko::demo {
 
 struct ServerSettings {
   std::string host = "127.0.0.1";
   int port = 6716;      // 0: any free port
   int httpPort = 6717;  // 0: any free port; -1: no icon service
+  int tlsPort = -1;     // the game over TLS; 0: any free port; -1: none
+  std::string tlsCertificateFile;  // PEM; empty: a self-signed certificate for "localhost" made at start
+  std::string tlsKeyFile;          // PEM; empty: in the certificate file
   bool once = false;    // stop when the last player has left
   std::int64_t loginTimeoutMs = 120000;
   std::int64_t httpTimeoutMs = 10000;
@@ -49,6 +54,7 @@ class Server : public Outbox {
   bool start(std::string& error);
   int gamePort() const { return m_gamePort; }
   int httpPort() const { return m_httpPort; }
+  int tlsPort() const { return m_tlsPort; }
 
   // One round: waits at most timeoutMs for the sockets, then serves them and
   // applies the time limits.
@@ -85,7 +91,7 @@ class Server : public Outbox {
     std::int64_t sinceMs;
   };
 
-  void acceptGame();
+  void acceptGame(int listenFd, bool tls);
   void acceptHttp();
   void readGame(int id, Peer& peer);
   void readHttp(HttpPeer& peer);
@@ -100,6 +106,9 @@ class Server : public Outbox {
   Game m_game;
   int m_gameFd = -1;
   int m_httpFd = -1;
+  int m_tlsFd = -1;
+  int m_tlsPort = -1;
+  ssl_ctx_st* m_tlsContext = nullptr;
   int m_gamePort = 0;
   int m_httpPort = -1;
   int m_nextId = 1;

@@ -35,6 +35,7 @@ AddSiteDialog::AddSiteDialog(AddSiteModel& model, QWidget* parent) : QDialog(par
   m_autoStart = new QCheckBox(QStringLiteral(u"自动启动"), this);
   m_encoding = new QComboBox(this);
   for (SiteEncoding e : {SiteEncoding::Gbk, SiteEncoding::Utf8}) m_encoding->addItem(QString::fromLatin1(EncodingName(e)));
+  m_tls = new QCheckBox(QStringLiteral(u"加密连接(TLS)"), this);
   m_clear = new QPushButton(QStringLiteral(u"全部清空"), this);
   m_example = new QPushButton(QStringLiteral(u"装入例子"), this);
   m_ok = new QPushButton(QStringLiteral(u"确定"), this);
@@ -54,6 +55,7 @@ AddSiteDialog::AddSiteDialog(AddSiteModel& model, QWidget* parent) : QDialog(par
   form->addRow(QStringLiteral(u"用户触发:"), m_idPrompt);
   form->addRow(QStringLiteral(u"密码触发:"), m_passwordPrompt);
   form->addRow(QStringLiteral(u"编码"), m_encoding);
+  form->addRow(QString(), m_tls);
   form->addRow(QStringLiteral(u"游戏介绍"), m_intro);
   // What the server said about itself when it was last played (MSSP); read only.
   if (!m_model.serverInfo().empty()) {
@@ -107,6 +109,7 @@ void AddSiteDialog::showFields() {
   m_savePassword->setChecked(f.savePassword);
   m_autoStart->setChecked(f.autoStart);
   m_encoding->setCurrentIndex(f.encoding == SiteEncoding::Utf8 ? 1 : 0);
+  m_tls->setChecked(f.tls);
   updateFrameBytes();
 }
 
@@ -124,6 +127,7 @@ void AddSiteDialog::takeFields() {
   f.savePassword = m_savePassword->isChecked();
   f.autoStart = m_autoStart->isChecked();
   f.encoding = m_encoding->currentIndex() == 1 ? SiteEncoding::Utf8 : SiteEncoding::Gbk;
+  f.tls = m_tls->isChecked();
 }
 
 void AddSiteDialog::updateFrameBytes() {

@@ -32,6 +32,8 @@ class AddSiteDialog : public QDialog {
   QCheckBox* autoStartBox() const { return m_autoStart; }
   // "编码": "GBK" (index 0) or "UTF-8" (index 1).
   QComboBox* encodingBox() const { return m_encoding; }
+  // "加密连接(TLS)".
+  QCheckBox* tlsBox() const { return m_tls; }
   QPushButton* clearButton() const { return m_clear; }
   QPushButton* exampleButton() const { return m_example; }
   QPushButton* okButton() const { return m_ok; }
@@ -57,6 +59,7 @@ class AddSiteDialog : public QDialog {
   QCheckBox* m_savePassword;
   QCheckBox* m_autoStart;
   QComboBox* m_encoding;
+  QCheckBox* m_tls;
   QPushButton* m_clear;
   QPushButton* m_example;
   QPushButton* m_ok;

@@ -190,11 +190,13 @@ TEST_F(SiteDialogsTest, TheAddSiteDialogsButtonsAndChecks) {
 TEST_F(SiteDialogsTest, ModifyModeHasNoExampleButtonAndShowsTheEncoding) {
   SiteEntry site = ExampleSite();
   site.encoding = SiteEncoding::Utf8;
+  site.tls = true;
   AddSiteModel model(ui, AddSiteModel::Mode::Modify, {}, site);
   AddSiteDialog dialog(model);
   EXPECT_TRUE(dialog.exampleButton()->isHidden());
   EXPECT_EQ(dialog.titleEdit()->text(), QStringLiteral("Ulmaren"));
   EXPECT_EQ(dialog.encodingBox()->currentText(), QStringLiteral("UTF-8"));
+  EXPECT_TRUE(dialog.tlsBox()->isChecked());
   dialog.clearButton()->click();  // the choice is no text field: it stays
   EXPECT_EQ(dialog.encodingBox()->currentText(), QStringLiteral("UTF-8"));
   dialog.nameEdit()->setText(QStringLiteral("U"));
@@ -203,12 +205,15 @@ TEST_F(SiteDialogsTest, ModifyModeHasNoExampleButtonAndShowsTheEncoding) {
   dialog.okButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(model.fields().encoding, SiteEncoding::Utf8);
+  EXPECT_TRUE(model.fields().tls);
 
   AddSiteModel again(ui, AddSiteModel::Mode::Modify, {}, model.fields());
   AddSiteDialog second(again);
   second.encodingBox()->setCurrentText(QStringLiteral("GBK"));
+  second.tlsBox()->setChecked(false);
   second.okButton()->click();
   EXPECT_EQ(again.fields().encoding, SiteEncoding::Gbk);
+  EXPECT_FALSE(again.fields().tls);
 }
 
 // What the server said about itself shows read only under the introduction,

@@ -166,5 +166,13 @@ TEST(DemoWorldProgram, RefusesABadCommandLine) {
   EXPECT_EQ(program.waitForExit(), 2);
 }
 
+// A TLS port whose certificate cannot be read does not start half a world.
+TEST(DemoWorldProgram, DoesNotStartWithAMissingTlsCertificate) {
+  test::ScratchFolder data;
+  Program program({"--port", "0", "--http-port", "off", "--tls-port", "0", "--tls-cert",
+                   (data.path() / "missing.pem").string(), "--data", data.path().string()});
+  EXPECT_EQ(program.waitForExit(), 1);
+}
+
 }  // namespace
 }  // namespace velko::demo

@@ -100,15 +100,24 @@ TEST(Options, ReadsEverySwitch) {
   EXPECT_FALSE(d.game.testHooks);
   EXPECT_EQ(d.game.handshake.modulus, 97);
 
+  EXPECT_EQ(d.server.tlsPort, -1);
+
   Options off;
   ASSERT_TRUE(parseOptions({"--http-port", "off"}, off, error));
   EXPECT_EQ(off.server.httpPort, -1);
+
+  Options tls;
+  ASSERT_TRUE(parseOptions({"--tls-port", "0", "--tls-cert", "c.pem", "--tls-key", "k.pem"}, tls, error));
+  EXPECT_EQ(tls.server.tlsPort, 0);
+  EXPECT_EQ(tls.server.tlsCertificateFile, "c.pem");
+  EXPECT_EQ(tls.server.tlsKeyFile, "k.pem");
 }
 
 TEST(Options, RefusesBadValues) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--port"}, {"--port", "x"}, {"--port", "70000"}, {"--handshake-modulus", "101"},
-           {"--handshake-modulus", "0"}, {"--data", ""}, {"--bogus"}, {"--login-timeout", "0"}}) {
+           {"--handshake-modulus", "0"}, {"--data", ""}, {"--bogus"}, {"--login-timeout", "0"},
+           {"--tls-port", "-1"}, {"--tls-port"}, {"--tls-cert", ""}}) {
     Options o;
     std::string error;
     EXPECT_FALSE(parseOptions(args, o, error)) << args[0];
