@@ -12,27 +12,30 @@ constexpr char kEsc = 0x1B;
 
 int evenWidth(int cells) { return std::max(2, cells - cells % 2); }
 
-void removeCrBeforeLf(std::string& text) {
-  if (text.find('\r') == std::string::npos) return;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    text[out++] = text[i];
+// `text` without the CR of every CR LF, in `out` when it has one.
+std::string_view withoutCrBeforeLf(std::string_view text, std::string& out) {
+  if (text.find("\r\n") == std::string_view::npos) return text;
+  out.clear();
+  std::size_t from = 0;
+  for (std::size_t cr = text.find("\r\n"); cr != std::string_view::npos; cr = text.find("\r\n", from)) {
+    out.append(text, from, cr - from);
+    from = cr + 1;  // the LF stays
   }
-  text.resize(out);
+  out.append(text, from);
+  return out;
 }
 
 }  // namespace
 
 LineBuffer::LineBuffer(const TerminalOptions& options, LineInterpreter interpreter)
     : m_interpreter(interpreter),
-      m_lines(static_cast<std::size_t>(std::clamp(options.bufferSize < 1 ? 1000 : options.bufferSize, 1,
-                                                  kMaxBufferSize))),
+      m_rows(std::clamp(options.bufferSize < 1 ? 1000 : options.bufferSize, 1, kMaxBufferSize)),
       m_maxWidth(options.maxWidth),
       // "max_width" 0: the lines wrap where the window ends (80 until it is laid out).
       m_wrapWidth(evenWidth(options.maxWidth > 0 ? options.maxWidth : 80)) {
   m_interpret.tabSize = options.tabSize > 0 ? options.tabSize : 2;
   m_interpret.boldAsHigh = options.boldAsHigh;
+  m_prefix = BuildAttributePrefix(m_prefixSlot);
 }
 
 void LineBuffer::AppendOutput(const std::string& text, bool newline, bool flush) {
@@ -44,9 +47,9 @@ void LineBuffer::AppendOutput(const std::string& text, bool newline, bool flush)
   if (!m_queue.empty()) {
     m_queue += text;
     if (newline) m_queue += '\n';
-    std::string pending;
-    pending.swap(m_queue);
-    m_column = AddText(m_column, std::move(pending));
+    // The ring calls out to nobody while it takes text: the queue can go in as it is.
+    m_column = AddText(m_column, m_queue);
+    m_queue.clear();
     return;
   }
   m_column = AddText(m_column, text);
@@ -55,14 +58,13 @@ void LineBuffer::AppendOutput(const std::string& text, bool newline, bool flush)
 
 void LineBuffer::FlushOutput() {
   if (m_queue.empty()) return;
-  std::string pending;
-  pending.swap(m_queue);
-  m_column = AddText(m_column, std::move(pending));
+  m_column = AddText(m_column, m_queue);
+  m_queue.clear();
 }
 
-const std::string& LineBuffer::line(int index) const {
+std::string_view LineBuffer::line(int index) const {
   int n = lineCount();
-  return m_lines[static_cast<std::size_t>(((index % n) + n) % n)];
+  return m_rows.row(((index % n) + n) % n);
 }
 
 void LineBuffer::setColumns(int columns) {
@@ -74,28 +76,35 @@ void LineBuffer::setColumns(int columns) {
   m_wrapWidth = evenWidth(columns >= limit ? limit : columns);
 }
 
+const std::string& LineBuffer::linePrefix() {
+  if (!(m_slots[0] == m_prefixSlot)) {
+    m_prefixSlot = m_slots[0];
+    m_prefix = BuildAttributePrefix(m_prefixSlot);
+  }
+  return m_prefix;
+}
+
 void LineBuffer::storeBytes(std::string_view bytes) {
-  std::string& current = m_lines[static_cast<std::size_t>(m_head)];
   if (m_lineEmpty) {
-    current = BuildAttributePrefix(m_slots[0]);
+    m_rows.assign(m_head, linePrefix());
     m_lineEmpty = false;
   }
-  current.append(bytes);
+  m_rows.append(m_head, bytes);
   ++m_changes;
 }
 
 void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed) {
   storeBytes(segment);
-  InterpretLine(0, 0, m_lines[static_cast<std::size_t>(m_head)], 0, nullptr);
+  InterpretLine(0, 0, m_rows.row(m_head), 0, nullptr);
   if (atBottom) ++completed;
   if (m_ended < lineCount() - 1) ++m_ended;
   m_head = (m_head + 1) % lineCount();
-  m_lines[static_cast<std::size_t>(m_head)].clear();
+  m_rows.clear(m_head);
   m_lineEmpty = true;
 }
 
-int LineBuffer::AddText(int startColumn, std::string text) {
-  removeCrBeforeLf(text);
+int LineBuffer::AddText(int startColumn, std::string_view received) {
+  const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
   const bool atBottom = m_viewAtBottom;
   const int tab = m_interpret.tabSize;
   int col = startColumn;
@@ -155,7 +164,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
     // on it: cutting before it again would never end.
     if (endBefore && colBefore == 0 && i == segmentStart) endBefore = false;
     if (endBefore) {
-      endLine(std::string_view(text).substr(segmentStart, i - segmentStart), atBottom, completed);
+      endLine(text.substr(segmentStart, i - segmentStart), atBottom, completed);
       segmentStart = i;
       col = 0;
       m_midChar = false;
@@ -163,7 +172,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
       continue;
     }
     if (b == '\n' || col > m_wrapWidth) {
-      endLine(std::string_view(text).substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
+      endLine(text.substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
       segmentStart = i + 1;
       col = 0;
       m_midChar = false;
@@ -171,7 +180,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
   }
   if (atBottom) m_anchor = m_head;
   if (completed > 0) m_completedAtBottom += static_cast<std::uint64_t>(completed);
-  if (segmentStart < n) storeBytes(std::string_view(text).substr(segmentStart));
+  if (segmentStart < n) storeBytes(text.substr(segmentStart));
   return col;
 }
 
@@ -186,7 +195,7 @@ void LineBuffer::PaintLine(int index, int startColumn, int row, RunPainter& pain
 }
 
 void LineBuffer::Clear() {
-  for (auto& l : m_lines) l.clear();
+  m_rows.clearAll();
   m_lineEmpty = true;
   m_column = 0;
   m_midChar = false;
@@ -200,7 +209,7 @@ void LineBuffer::DropOldestLines(int n) {
   // The oldest ended line sits m_ended lines behind the head.
   const int size = lineCount();
   for (int i = 0; i < n; ++i) {
-    m_lines[static_cast<std::size_t>(((m_head - m_ended + i) % size + size) % size)].clear();
+    m_rows.clear(((m_head - m_ended + i) % size + size) % size);
   }
   m_ended -= n;
   ++m_changes;
