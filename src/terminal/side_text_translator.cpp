@@ -1,6 +1,8 @@
 #include "terminal/side_text_translator.h"
 
+#include <array>
 #include <cstring>
+#include <string>
 
 #include "terminal/attribute_slot.h"
 
@@ -56,6 +58,22 @@ AttributeSlot slotOf(int colour, bool bold) {
   slot.bold = bold;
   return slot;
 }
+
+// The prefix of every colour, plain and bold, built once.
+const std::string& prefixOf(int colour, bool bold) {
+  static const std::array<std::string, 32> prefixes = [] {
+    std::array<std::string, 32> out;
+    for (int c = 0; c < 16; ++c) {
+      out[static_cast<std::size_t>(c)] = BuildAttributePrefix(slotOf(c, false));
+      out[static_cast<std::size_t>(16 + c)] = BuildAttributePrefix(slotOf(c, true));
+    }
+    return out;
+  }();
+  return prefixes[static_cast<std::size_t>((bold ? 16 : 0) + (colour & 15))];
+}
+
+// The bytes these windows show: the printable ones, line feeds and tabs.
+bool shown(char b) { return static_cast<unsigned char>(b) >= 0x20 || b == '\n' || b == '\t'; }
 
 }  // namespace
 
@@ -123,12 +141,14 @@ void SideTextTranslator::translate(std::string_view text, std::string& out) {
     }
     std::size_t end = text.find(kEsc, pos);
     if (end == std::string_view::npos) end = text.size();
-    if (end > pos) out += BuildAttributePrefix(slotOf(m_colour, bold));
-    for (std::size_t i = pos; i < end; ++i) {
-      const char b = text[i];
-      // Other control bytes show nothing in these windows; the ring would
-      // ring a BEL or step back on a BS.
-      if (static_cast<unsigned char>(b) >= 0x20 || b == '\n' || b == '\t') out += b;
+    if (end > pos) out += prefixOf(m_colour, bold);
+    // Other control bytes show nothing in these windows; the ring would ring
+    // a BEL or step back on a BS. The shown stretches go in whole.
+    for (std::size_t i = pos; i < end;) {
+      std::size_t stop = i;
+      while (stop < end && shown(text[stop])) ++stop;
+      out.append(text, i, stop - i);
+      i = stop + 1;
     }
     if (end == text.size()) break;
     pos = end;
