@@ -107,6 +107,12 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
   const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
   const bool atBottom = m_viewAtBottom;
   const int tab = m_interpret.tabSize;
+  const int wrap = m_wrapWidth;
+  // The walk's state in locals: the text's bytes could alias the members,
+  // which would make every byte reload them.
+  EscapeState escape = m_escape;
+  bool midChar = m_midChar;
+  std::uint64_t bells = 0;
   int col = startColumn;
   std::size_t segmentStart = 0;
   int completed = 0;
@@ -114,28 +120,28 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
   for (std::size_t i = 0; i < n; ++i) {
     const char b = text[i];
     const auto u = static_cast<unsigned char>(b);
-    if (m_escape == EscapeState::Sequence) {
+    if (escape == EscapeState::Sequence) {
       const bool parameter = (b >= '0' && b <= '9') || b == ';';
-      if (!parameter) m_escape = EscapeState::None;
+      if (!parameter) escape = EscapeState::None;
       // A line end cuts the sequence short but is still the line end: the
       // sequence may go on in the next text, never past the end of its line.
       if (b != '\n') continue;
     }
-    if (m_escape == EscapeState::Esc) {
-      m_escape = EscapeState::None;
+    if (escape == EscapeState::Esc) {
+      escape = EscapeState::None;
       if (b == '[') {
-        m_escape = EscapeState::Sequence;
+        escape = EscapeState::Sequence;
         continue;
       }
     }
     if (b == kEsc) {
       if (i + 1 < n && text[i + 1] == '[') {
-        m_escape = EscapeState::Sequence;
+        escape = EscapeState::Sequence;
         ++i;
         continue;
       }
       if (i + 1 == n) {
-        m_escape = EscapeState::Esc;
+        escape = EscapeState::Esc;
         break;
       }
     }
@@ -145,7 +151,7 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
     } else if (b == 0x08) {
       if (col > 0) --col;
     } else if (b == 0x07) {
-      ++m_bells;
+      ++bells;
     } else if (u >= 0x20) {
       ++col;
     }
@@ -154,12 +160,12 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
     // and control bytes that take no cell sit between the two bytes of a
     // character without parting them.
     if (u >= 0x20) {
-      m_midChar = !(m_midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
+      midChar = !(midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
     } else if (b == '\t' || b == 0x08 || b == '\n') {
-      m_midChar = false;
+      midChar = false;
     }
 
-    bool endBefore = col > m_wrapWidth || (col == m_wrapWidth && m_midChar);
+    bool endBefore = col > wrap || (col == wrap && midChar);
     // A byte that overflows an empty line (a tab wider than the line) stays
     // on it: cutting before it again would never end.
     if (endBefore && colBefore == 0 && i == segmentStart) endBefore = false;
@@ -167,17 +173,20 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
       endLine(text.substr(segmentStart, i - segmentStart), atBottom, completed);
       segmentStart = i;
       col = 0;
-      m_midChar = false;
+      midChar = false;
       --i;  // the byte is examined again, at column 0
       continue;
     }
-    if (b == '\n' || col > m_wrapWidth) {
+    if (b == '\n' || col > wrap) {
       endLine(text.substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
       segmentStart = i + 1;
       col = 0;
-      m_midChar = false;
+      midChar = false;
     }
   }
+  m_escape = escape;
+  m_midChar = midChar;
+  m_bells += bells;
   if (atBottom) m_anchor = m_head;
   if (completed > 0) m_completedAtBottom += static_cast<std::uint64_t>(completed);
   if (segmentStart < n) storeBytes(text.substr(segmentStart));
