@@ -1,8 +1,8 @@
 #include "terminal/side_text_translator.h"
 
 #include <array>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "terminal/attribute_slot.h"
 
@@ -15,7 +15,7 @@ constexpr char kEsc = 0x1B;
 enum class Effect { Colour, Reset, Bold, None };
 
 struct SequenceRow {
-  const char* bytes;  // after the ESC
+  std::string_view bytes;  // after the ESC
   Effect effect;
   int colour;
 };
@@ -45,8 +45,10 @@ constexpr int kSgrOfIndex[8] = {30, 31, 32, 34, 35, 33, 36, 37};
 // The row whose sequence starts at text[pos] (an ESC), or null.
 const SequenceRow* matchSequence(std::string_view text, std::size_t pos) {
   const std::string_view rest = text.substr(pos + 1);
+  if (rest.size() < 3 || rest[0] != '[') return nullptr;
   for (const SequenceRow& row : kSequences) {
-    if (rest.starts_with(row.bytes)) return &row;
+    // Every row starts with "[" and a digit: the digit rules out most rows.
+    if (row.bytes[1] == rest[1] && rest.starts_with(row.bytes)) return &row;
   }
   return nullptr;
 }
@@ -134,7 +136,7 @@ void SideTextTranslator::translate(std::string_view text, std::string& out) {
       if (const SequenceRow* row = matchSequence(text, pos)) {
         if (row->effect == Effect::Colour || row->effect == Effect::Reset) m_colour = row->colour;
         if (row->effect == Effect::Bold) bold = true;
-        pos += 1 + std::strlen(row->bytes);
+        pos += 1 + row->bytes.size();
       } else {
         ++pos;  // only the ESC of an unknown sequence goes
       }
