@@ -219,7 +219,7 @@ bool ScriptedServer::writeAll(int fd, const std::string& bytes) {
       if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
       {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopping || m_hangUp) return false;
+        if (m_stopping) return false;  // a hang-up waits for what was handed over before it
       }
       // The client takes no more for now: what it sends meanwhile (a
       // command typed during a flood) is read as it comes.

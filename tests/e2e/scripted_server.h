@@ -56,7 +56,7 @@ class ScriptedServer {
   void serve();
   void wake();
   bool serveClient(int fd);
-  // False when the client is gone (or is to be hung up on).
+  // False when the client is gone or the server is stopping.
   bool writeAll(int fd, const std::string& bytes);
   // One read of what the client sent; false when it has gone.
   bool readOnce(int fd);
