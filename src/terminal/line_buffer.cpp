@@ -120,6 +120,13 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
   for (std::size_t i = 0; i < n; ++i) {
     const char b = text[i];
     const auto u = static_cast<unsigned char>(b);
+    // Most bytes: one that takes a cell outside a sequence, well before the
+    // wrap width. What the full steps below would do with it, in short.
+    if (u >= 0x20 && escape == EscapeState::None && col + 1 < wrap) {
+      midChar = !(midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
+      ++col;
+      continue;
+    }
     if (escape == EscapeState::Sequence) {
       const bool parameter = (b >= '0' && b <= '9') || b == ';';
       if (!parameter) escape = EscapeState::None;
