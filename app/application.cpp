@@ -279,4 +279,6 @@ void Application::QueueCommandString(const std::string& text) {
   if (m_core) m_core->sender.QueueCommandString(text);
 }
 
+bool Application::queueIdle() const { return m_core && m_core->sender.idle(); }
+
 }  // namespace velko

@@ -133,6 +133,7 @@ class Application : public CommandSink,
   void pasteAtCaret() override;
   void SetStatusPaneText(const std::string& text) override;
   void QueueCommandString(const std::string& text) override;
+  bool queueIdle() const override;
 
  private:
   void createFrame();

@@ -2,11 +2,17 @@
 // telnet stripping, framing, lines and ProcessLine into a terminal queue that
 // only stores (no painting), on GBK game text with colour sequences; and the
 // receive road of a whole connection with MCCP2 compression on and off.
+// Every run counts the heap allocations per line (a counting operator new of
+// this program), also on the road into the real terminal ring.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,7 +24,27 @@
 #include "net/telnet_filter.h"
 #include "platform/scheduler.h"
 #include "sites/site_record.h"
+#include "terminal/terminal_model.h"
 #include "terminal/terminal_output.h"
+
+// The replacements below pair operator new with free(); the compiler sees
+// both ends once they are inlined and would take them for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -110,8 +136,34 @@ class NullLogin : public SessionLogin {
   bool RunLoginDialog(LoginFields&) override { return false; }
 };
 
+std::int64_t linesIn(const std::vector<std::string>& b) {
+  std::int64_t n = 0;
+  for (const std::string& s : b) n += std::count(s.begin(), s.end(), '\n');
+  return n;
+}
+
+// Heap allocations per line over the benchmark's loop.
+class AllocationCount {
+ public:
+  AllocationCount() : m_before(g_allocations.load()) {}
+  void report(benchmark::State& state, std::int64_t linesPerIteration) const {
+    const double lines = static_cast<double>(state.iterations() * linesPerIteration);
+    state.counters["allocs/line"] = static_cast<double>(g_allocations.load() - m_before) / lines;
+  }
+
+ private:
+  std::uint64_t m_before;
+};
+
+TerminalOptions ringOptions() {
+  TerminalOptions o;
+  o.bufferSize = 100000;
+  o.maxWidth = 160;
+  return o;
+}
+
 struct Rig {
-  explicit Rig(bool linesOfOneReadTogether, bool wired) {
+  explicit Rig(bool linesOfOneReadTogether, bool wired, bool toRing = false) : intoRing(toRing) {
     site.frameStartByte = 25;
     site.frameEndByte = 26;
     site.displayOption = linesOfOneReadTogether ? 1 : 0;
@@ -128,30 +180,39 @@ struct Rig {
       session.seams().dispatchServerMessage = [this](const std::string& m) { frames += m.size(); };
     }
   }
+  bool intoRing;
   SiteRecord site;
   NullTransport transport;
   BufferTerminal terminal;
+  TerminalModel ring{ringOptions()};
   IdleScheduler scheduler;
   IniFile profile{std::filesystem::temp_directory_path() / "velko-bench-unused.ini"};
   SessionLog log{profile, std::filesystem::temp_directory_path(), "", false};
   NullLogin login;
-  Session session{transport, terminal, scheduler, site, log, login};
+  Session session{transport, intoRing ? static_cast<TerminalOutput&>(ring) : terminal, scheduler, site, log, login};
   std::string lastData, lastLine;
   std::size_t related = 0, matched = 0, frames = 0, hp = 0;
 };
 
-void runSession(benchmark::State& state, bool together, bool wired) {
+void runSession(benchmark::State& state, bool together, bool wired, bool intoRing = false) {
   const std::vector<std::string> b = blocks();
-  Rig rig(together, wired);
+  Rig rig(together, wired, intoRing);
+  // One pass first: the strings and the ring reach their working sizes.
+  for (const std::string& block : b) rig.session.OnSocketEvent(SocketEvent::Data, 0, block);
+  const AllocationCount allocations;
   for (auto _ : state) {
     for (const std::string& block : b) rig.session.OnSocketEvent(SocketEvent::Data, 0, block);
   }
+  allocations.report(state, linesIn(b));
   state.SetBytesProcessed(state.iterations() * totalBytes(b));
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * linesIn(b)), benchmark::Counter::kIsRate);
 }
 
 void BM_ReceiveRoad_LineByLine(benchmark::State& state) { runSession(state, false, false); }
 void BM_ReceiveRoad_LinesOfOneReadTogether(benchmark::State& state) { runSession(state, true, false); }
 void BM_ReceiveRoad_AllConsumersWired(benchmark::State& state) { runSession(state, false, true); }
+// Into the real terminal ring (100,000 rows) instead of a queue that only stores.
+void BM_ReceiveRoad_IntoTheRing(benchmark::State& state) { runSession(state, false, true, true); }
 
 void BM_TelnetFilter(benchmark::State& state) {
   const std::vector<std::string> b = blocks();
@@ -185,9 +246,12 @@ void BM_Framing(benchmark::State& state) {
   site.frameEndByte = 26;
   CountingSink sink;
   SessionReceiver receiver(site, sink);
+  for (const std::string& block : b) receiver.receive(block);
+  const AllocationCount allocations;
   for (auto _ : state) {
     for (const std::string& block : b) receiver.receive(block);
   }
+  allocations.report(state, linesIn(b));
   benchmark::DoNotOptimize(sink.n);
   state.SetBytesProcessed(state.iterations() * totalBytes(b));
 }
@@ -246,5 +310,6 @@ BENCHMARK(BM_ReceiveRoad_Mccp2On)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceiveRoad_LineByLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceiveRoad_LinesOfOneReadTogether)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceiveRoad_AllConsumersWired)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiveRoad_IntoTheRing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TelnetFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Framing)->Unit(benchmark::kMillisecond);

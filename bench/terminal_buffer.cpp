@@ -2,7 +2,9 @@
 // into stored lines, their attributes carried from line to line.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "common/text_codec.h"
 #include "terminal/line_buffer.h"
@@ -41,5 +43,39 @@ void BM_AddText(benchmark::State& state) {
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AddText);
+
+std::size_t residentBytes() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The memory of a full ring of 100,000 rows: what the process's resident
+// size grows by against the bytes its rows hold (attribute prefixes included).
+void BM_FullRingMemory(benchmark::State& state) {
+  const std::string block = corpus();
+  for (auto _ : state) {
+    const std::size_t before = residentBytes();
+    {
+      velko::TerminalOptions options;
+      options.maxWidth = 160;
+      options.bufferSize = 100000;
+      velko::LineBuffer buffer(options);
+      while (buffer.completedAtBottom() < 150000) buffer.AppendOutput(block, false, true);
+      const std::size_t grown = residentBytes() - before;
+      std::size_t held = 0;
+      for (int i = 0; i < buffer.lineCount(); ++i) held += buffer.line(i).size();
+      state.counters["rows"] = buffer.lineCount();
+      state.counters["held MB"] = static_cast<double>(held) / 1e6;
+      state.counters["resident MB"] = static_cast<double>(grown) / 1e6;
+      state.counters["resident/held"] = static_cast<double>(grown) / static_cast<double>(held);
+    }
+  }
+}
+BENCHMARK(BM_FullRingMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

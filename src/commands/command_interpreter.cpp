@@ -119,7 +119,16 @@ void CommandInterpreter::dispatch(const std::string& text) {
   if (IsCommandLine(text)) {
     std::optional<std::string> alias = m_aliases ? m_aliases->LookupAlias(text) : std::nullopt;
     if (alias && !alias->empty()) {
-      m_queue.QueueCommandString(*alias);
+      // An alias of one plain command, with the worker idle, goes out from
+      // here as the worker would send it, without waiting for two thread
+      // switches; anything else keeps its order in the queue.
+      const bool plain = alias->size() <= kMaxCommandBytes && alias->find('\x1A') == std::string::npos &&
+                         !HoldsCommandSyntax(*alias) && !m_aliases->LookupAlias(*alias);
+      if (plain && m_queue.queueIdle()) {
+        m_commands.SendCommand(*alias, true);
+      } else {
+        m_queue.QueueCommandString(*alias);
+      }
     } else {
       RunCommandLine(text);
     }

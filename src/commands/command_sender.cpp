@@ -67,6 +67,11 @@ bool CommandSender::QueueCommandString(const std::string& text) {
   return true;
 }
 
+bool CommandSender::idle() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_worker.joinable() && !m_stopping && !m_running && m_queue.empty();
+}
+
 std::size_t CommandSender::queuedBytes() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   return m_queue.size();
@@ -113,10 +118,12 @@ void CommandSender::workerLoop() {
     std::size_t separator = m_queue.find(kSeparator);
     std::string item = m_queue.substr(0, separator);
     m_queue.erase(0, separator + 1);
+    m_running = true;
     // Never hold the queue lock while an item runs: the UI thread must be able to append.
     lock.unlock();
     RunQueuedString(item);
     lock.lock();
+    m_running = false;
   }
   m_workerDone = true;
   m_finished.notify_all();

@@ -51,6 +51,8 @@ class CommandSender {
   // 4,095 bytes, holds the separator byte, or does not fit.
   bool QueueCommandString(const std::string& text);
   std::size_t queuedBytes() const;
+  // The worker runs and has nothing queued or in hand.
+  bool idle() const;
 
   void StartCommandSender();
   // Ends the worker after the string it runs; a wait or pause of that string
@@ -85,6 +87,7 @@ class CommandSender {
   std::string m_queue;
   std::atomic<bool> m_stopping{false};
   bool m_workerDone = true;
+  bool m_running = false;  // the worker is carrying out a string
   std::thread m_worker;
 };
 

@@ -51,7 +51,9 @@ void LinePipeline::ProcessLine(const std::string& text, bool newline, bool flush
     return;
   }
   // The consumers get a copy: one of them may run a nested line of its own.
-  const std::string line = m_current;
+  LineScratch::Lease copy(m_lines);
+  copy.text().assign(m_current);
+  const std::string& line = copy.text();
   if (m_consumers.addRelatedText && concernsPlayer(line)) m_consumers.addRelatedText(line);
   if (m_consumers.matchTriggers && m_consumers.triggersEnabled && m_consumers.triggersEnabled()) {
     // What the triggers had of this line went through the same steps.

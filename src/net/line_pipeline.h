@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/line_scratch.h"
+
 namespace velko {
 
 struct SiteRecord;
@@ -58,6 +60,7 @@ class LinePipeline {
   Show m_show;
   LineConsumers m_consumers;
   std::string m_current;
+  LineScratch m_lines;  // the consumers' copy of each line, one string for each depth
   const std::string& m_you;
   const std::string& m_loginSuccess;
 };

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,6 +118,10 @@ bool ProxySocket::startConnect(const std::string& host, int port) {
     ::freeaddrinfo(found);
     return false;
   }
+  // A typed command goes out at once, not after the acknowledgement of the
+  // one before it, which the server may hold back while it floods.
+  const int noDelay = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
   int rc = ::connect(fd, found->ai_addr, found->ai_addrlen);
   int error = rc == 0 ? 0 : errno;
   ::freeaddrinfo(found);

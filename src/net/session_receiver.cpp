@@ -83,10 +83,10 @@ std::string SessionReceiver::extractHint(std::string_view text) {
 
 void SessionReceiver::finishFrame() {
   m_insideFrame = false;
-  std::string message;
-  message.swap(m_frame);
+  LineScratch::Lease message(m_lineScratch);
+  message.text().swap(m_frame);
   // A consumer may run a nested event loop; the frame state is already clean.
-  m_sink.dispatchServerMessage(message);
+  m_sink.dispatchServerMessage(message.text());
 }
 
 SessionReceiver::Step SessionReceiver::extractFrame(std::string& buffer, char start, char end) {
@@ -140,10 +140,10 @@ bool SessionReceiver::waitForNextRead(std::string_view rest) {
 
 void SessionReceiver::releaseHeldTail() {
   if (m_carry.empty()) return;
-  std::string held;
-  held.swap(m_carry);
+  LineScratch::Lease held(m_readScratch);
+  held.text().swap(m_carry);
   m_fullRead = false;
-  emitLines(held);
+  emitLines(held.text());
 }
 
 std::size_t SessionReceiver::continueShownLine(std::string& buffer) {
@@ -186,7 +186,9 @@ void SessionReceiver::emitLines(std::string& buffer) {
   if (from == std::string::npos) return;
   bool linesBefore = from > 0;
   for (std::size_t lf = buffer.find('\n', from); lf != std::string::npos; lf = buffer.find('\n', from)) {
-    m_sink.processLine(buffer.substr(from, lf - from), true, false);
+    LineScratch::Lease line(m_lineScratch);
+    line.text().assign(buffer, from, lf - from);
+    m_sink.processLine(line.text(), true, false);
     from = lf + 1;
     linesBefore = true;
   }
@@ -232,8 +234,10 @@ bool SessionReceiver::decode(std::string_view block, std::string& text) {
 
 void SessionReceiver::receive(std::string_view block) {
   if (m_streamBroken) return;
-  // Local, so that a consumer running a nested event loop cannot disturb it.
-  std::string buffer;
+  // One string for each depth, so that a consumer running a nested event
+  // loop cannot disturb it.
+  LineScratch::Lease read(m_readScratch);
+  std::string& buffer = read.text();
   buffer.reserve(block.size());
   m_telnet.options().setUtf8(m_site.encoding == SiteEncoding::Utf8);
   const bool intact = decode(block, buffer);

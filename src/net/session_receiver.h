@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "common/utf8_gbk_stream.h"
+#include "net/line_scratch.h"
 #include "net/mccp_inflater.h"
 #include "net/telnet_filter.h"
 
@@ -142,6 +143,10 @@ class SessionReceiver {
   std::string m_frame;
   std::string m_carry;  // the partial line held back, unshown, from the last read
   std::string m_shown;  // the partial line shown last, while its line end may still come
+  // The text of a read and its lines, in strings kept from one read to the
+  // next, so that a line costs no allocation.
+  LineScratch m_readScratch;
+  LineScratch m_lineScratch;
 };
 
 }  // namespace velko

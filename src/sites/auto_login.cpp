@@ -23,10 +23,15 @@ void AutoLogin::AnswerLoginPrompt(const std::string& line) {
   // empty "in_id" the first line of the game is answered with the name. But
   // such a "prompt" is only acted on while it is awaited; otherwise every line
   // of the game would take the focus and reset the tray tip and the HP pane.
-  const std::string idPrompt = m_site.idPrompt.str();
-  if (gbktext::contains(line, idPrompt) && (!idPrompt.empty() || awaitingName())) answerName();
-  const std::string passwordPrompt = m_site.passwordPrompt.str();
-  if (gbktext::contains(line, passwordPrompt) && (!passwordPrompt.empty() || awaitingPassword())) answerPassword();
+  // An aligned match is a byte match too: the byte search rules out nearly
+  // every line of the game at memchr speed.
+  auto holds = [&line](const std::string& prompt) {
+    return line.find(prompt) != std::string::npos && gbktext::contains(line, prompt);
+  };
+  const std::string& idPrompt = m_site.idPrompt.str();
+  if (holds(idPrompt) && (!idPrompt.empty() || awaitingName())) answerName();
+  const std::string& passwordPrompt = m_site.passwordPrompt.str();
+  if (holds(passwordPrompt) && (!passwordPrompt.empty() || awaitingPassword())) answerPassword();
 }
 
 bool AutoLogin::awaitingName() const {

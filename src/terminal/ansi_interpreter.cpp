@@ -141,8 +141,18 @@ struct Walk {
 
 bool InterpretAnsi(int startColumn, int row, std::string_view text, AttributeSlot& slot,
                    const InterpretOptions& options, RunPainter* painter) {
-  const int tab = options.tabSize > 0 ? options.tabSize : 2;
   Walk w{row, slot, options, painter, {}, startColumn, startColumn};
+  if (painter == nullptr) {
+    // Nothing to paint: only the colour sequences change the slot.
+    for (std::size_t i = text.find("\x1b["); i != std::string_view::npos; i = text.find("\x1b[", i)) {
+      w.paramIndex = 0;
+      w.bgSeen = false;
+      i = w.parseParameters(text, i + 2);
+      if (i == std::string_view::npos) return true;
+    }
+    return false;
+  }
+  const int tab = options.tabSize > 0 ? options.tabSize : 2;
   std::size_t i = 0;
   while (i < text.size()) {
     char b = text[i];

@@ -10,7 +10,7 @@ std::string BuildContentsText(const LineBuffer& buffer, ContentsFormat format) {
   std::string out;
   const int n = buffer.lineCount();
   for (int k = 1; k <= n; ++k) {
-    const std::string& line = buffer.line(buffer.head() + k);
+    const std::string_view line = buffer.line(buffer.head() + k);
     if (line.empty()) continue;
     if (format == ContentsFormat::Ansi) {
       out += line;

@@ -12,27 +12,30 @@ constexpr char kEsc = 0x1B;
 
 int evenWidth(int cells) { return std::max(2, cells - cells % 2); }
 
-void removeCrBeforeLf(std::string& text) {
-  if (text.find('\r') == std::string::npos) return;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    text[out++] = text[i];
+// `text` without the CR of every CR LF, in `out` when it has one.
+std::string_view withoutCrBeforeLf(std::string_view text, std::string& out) {
+  if (text.find("\r\n") == std::string_view::npos) return text;
+  out.clear();
+  std::size_t from = 0;
+  for (std::size_t cr = text.find("\r\n"); cr != std::string_view::npos; cr = text.find("\r\n", from)) {
+    out.append(text, from, cr - from);
+    from = cr + 1;  // the LF stays
   }
-  text.resize(out);
+  out.append(text, from);
+  return out;
 }
 
 }  // namespace
 
 LineBuffer::LineBuffer(const TerminalOptions& options, LineInterpreter interpreter)
     : m_interpreter(interpreter),
-      m_lines(static_cast<std::size_t>(std::clamp(options.bufferSize < 1 ? 1000 : options.bufferSize, 1,
-                                                  kMaxBufferSize))),
+      m_rows(std::clamp(options.bufferSize < 1 ? 1000 : options.bufferSize, 1, kMaxBufferSize)),
       m_maxWidth(options.maxWidth),
       // "max_width" 0: the lines wrap where the window ends (80 until it is laid out).
       m_wrapWidth(evenWidth(options.maxWidth > 0 ? options.maxWidth : 80)) {
   m_interpret.tabSize = options.tabSize > 0 ? options.tabSize : 2;
   m_interpret.boldAsHigh = options.boldAsHigh;
+  m_prefix = BuildAttributePrefix(m_prefixSlot);
 }
 
 void LineBuffer::AppendOutput(const std::string& text, bool newline, bool flush) {
@@ -44,9 +47,9 @@ void LineBuffer::AppendOutput(const std::string& text, bool newline, bool flush)
   if (!m_queue.empty()) {
     m_queue += text;
     if (newline) m_queue += '\n';
-    std::string pending;
-    pending.swap(m_queue);
-    m_column = AddText(m_column, std::move(pending));
+    // The ring calls out to nobody while it takes text: the queue can go in as it is.
+    m_column = AddText(m_column, m_queue);
+    m_queue.clear();
     return;
   }
   m_column = AddText(m_column, text);
@@ -55,14 +58,13 @@ void LineBuffer::AppendOutput(const std::string& text, bool newline, bool flush)
 
 void LineBuffer::FlushOutput() {
   if (m_queue.empty()) return;
-  std::string pending;
-  pending.swap(m_queue);
-  m_column = AddText(m_column, std::move(pending));
+  m_column = AddText(m_column, m_queue);
+  m_queue.clear();
 }
 
-const std::string& LineBuffer::line(int index) const {
+std::string_view LineBuffer::line(int index) const {
   int n = lineCount();
-  return m_lines[static_cast<std::size_t>(((index % n) + n) % n)];
+  return m_rows.row(((index % n) + n) % n);
 }
 
 void LineBuffer::setColumns(int columns) {
@@ -74,30 +76,43 @@ void LineBuffer::setColumns(int columns) {
   m_wrapWidth = evenWidth(columns >= limit ? limit : columns);
 }
 
+const std::string& LineBuffer::linePrefix() {
+  if (!(m_slots[0] == m_prefixSlot)) {
+    m_prefixSlot = m_slots[0];
+    m_prefix = BuildAttributePrefix(m_prefixSlot);
+  }
+  return m_prefix;
+}
+
 void LineBuffer::storeBytes(std::string_view bytes) {
-  std::string& current = m_lines[static_cast<std::size_t>(m_head)];
   if (m_lineEmpty) {
-    current = BuildAttributePrefix(m_slots[0]);
+    m_rows.assign(m_head, linePrefix());
     m_lineEmpty = false;
   }
-  current.append(bytes);
+  m_rows.append(m_head, bytes);
   ++m_changes;
 }
 
 void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed) {
   storeBytes(segment);
-  InterpretLine(0, 0, m_lines[static_cast<std::size_t>(m_head)], 0, nullptr);
+  InterpretLine(0, 0, m_rows.row(m_head), 0, nullptr);
   if (atBottom) ++completed;
   if (m_ended < lineCount() - 1) ++m_ended;
   m_head = (m_head + 1) % lineCount();
-  m_lines[static_cast<std::size_t>(m_head)].clear();
+  m_rows.clear(m_head);
   m_lineEmpty = true;
 }
 
-int LineBuffer::AddText(int startColumn, std::string text) {
-  removeCrBeforeLf(text);
+int LineBuffer::AddText(int startColumn, std::string_view received) {
+  const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
   const bool atBottom = m_viewAtBottom;
   const int tab = m_interpret.tabSize;
+  const int wrap = m_wrapWidth;
+  // The walk's state in locals: the text's bytes could alias the members,
+  // which would make every byte reload them.
+  EscapeState escape = m_escape;
+  bool midChar = m_midChar;
+  std::uint64_t bells = 0;
   int col = startColumn;
   std::size_t segmentStart = 0;
   int completed = 0;
@@ -105,28 +120,35 @@ int LineBuffer::AddText(int startColumn, std::string text) {
   for (std::size_t i = 0; i < n; ++i) {
     const char b = text[i];
     const auto u = static_cast<unsigned char>(b);
-    if (m_escape == EscapeState::Sequence) {
+    // Most bytes: one that takes a cell outside a sequence, well before the
+    // wrap width. What the full steps below would do with it, in short.
+    if (u >= 0x20 && escape == EscapeState::None && col + 1 < wrap) {
+      midChar = !(midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
+      ++col;
+      continue;
+    }
+    if (escape == EscapeState::Sequence) {
       const bool parameter = (b >= '0' && b <= '9') || b == ';';
-      if (!parameter) m_escape = EscapeState::None;
+      if (!parameter) escape = EscapeState::None;
       // A line end cuts the sequence short but is still the line end: the
       // sequence may go on in the next text, never past the end of its line.
       if (b != '\n') continue;
     }
-    if (m_escape == EscapeState::Esc) {
-      m_escape = EscapeState::None;
+    if (escape == EscapeState::Esc) {
+      escape = EscapeState::None;
       if (b == '[') {
-        m_escape = EscapeState::Sequence;
+        escape = EscapeState::Sequence;
         continue;
       }
     }
     if (b == kEsc) {
       if (i + 1 < n && text[i + 1] == '[') {
-        m_escape = EscapeState::Sequence;
+        escape = EscapeState::Sequence;
         ++i;
         continue;
       }
       if (i + 1 == n) {
-        m_escape = EscapeState::Esc;
+        escape = EscapeState::Esc;
         break;
       }
     }
@@ -136,7 +158,7 @@ int LineBuffer::AddText(int startColumn, std::string text) {
     } else if (b == 0x08) {
       if (col > 0) --col;
     } else if (b == 0x07) {
-      ++m_bells;
+      ++bells;
     } else if (u >= 0x20) {
       ++col;
     }
@@ -145,33 +167,36 @@ int LineBuffer::AddText(int startColumn, std::string text) {
     // and control bytes that take no cell sit between the two bytes of a
     // character without parting them.
     if (u >= 0x20) {
-      m_midChar = !(m_midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
+      midChar = !(midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
     } else if (b == '\t' || b == 0x08 || b == '\n') {
-      m_midChar = false;
+      midChar = false;
     }
 
-    bool endBefore = col > m_wrapWidth || (col == m_wrapWidth && m_midChar);
+    bool endBefore = col > wrap || (col == wrap && midChar);
     // A byte that overflows an empty line (a tab wider than the line) stays
     // on it: cutting before it again would never end.
     if (endBefore && colBefore == 0 && i == segmentStart) endBefore = false;
     if (endBefore) {
-      endLine(std::string_view(text).substr(segmentStart, i - segmentStart), atBottom, completed);
+      endLine(text.substr(segmentStart, i - segmentStart), atBottom, completed);
       segmentStart = i;
       col = 0;
-      m_midChar = false;
+      midChar = false;
       --i;  // the byte is examined again, at column 0
       continue;
     }
-    if (b == '\n' || col > m_wrapWidth) {
-      endLine(std::string_view(text).substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
+    if (b == '\n' || col > wrap) {
+      endLine(text.substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
       segmentStart = i + 1;
       col = 0;
-      m_midChar = false;
+      midChar = false;
     }
   }
+  m_escape = escape;
+  m_midChar = midChar;
+  m_bells += bells;
   if (atBottom) m_anchor = m_head;
   if (completed > 0) m_completedAtBottom += static_cast<std::uint64_t>(completed);
-  if (segmentStart < n) storeBytes(std::string_view(text).substr(segmentStart));
+  if (segmentStart < n) storeBytes(text.substr(segmentStart));
   return col;
 }
 
@@ -186,7 +211,7 @@ void LineBuffer::PaintLine(int index, int startColumn, int row, RunPainter& pain
 }
 
 void LineBuffer::Clear() {
-  for (auto& l : m_lines) l.clear();
+  m_rows.clearAll();
   m_lineEmpty = true;
   m_column = 0;
   m_midChar = false;
@@ -200,7 +225,7 @@ void LineBuffer::DropOldestLines(int n) {
   // The oldest ended line sits m_ended lines behind the head.
   const int size = lineCount();
   for (int i = 0; i < n; ++i) {
-    m_lines[static_cast<std::size_t>(((m_head - m_ended + i) % size + size) % size)].clear();
+    m_rows.clear(((m_head - m_ended + i) % size + size) % size);
   }
   m_ended -= n;
   ++m_changes;

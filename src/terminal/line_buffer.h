@@ -3,7 +3,8 @@
 // FlushOutput, is cut into lines at line feeds and at the wrap width (never
 // between the two bytes of a GBK character) and is stored raw, each line
 // behind an escape prefix that restores the attributes in force where it
-// began, so any line can be painted again on its own.
+// began, so any line can be painted again on its own. The rows' bytes lie
+// one after another in large chunks (RowStore), not in a string each.
 //
 // The ring never paints: it counts what changed (lines completed while the
 // view showed its bottom, a changed current line, bells) and the terminal
@@ -16,6 +17,7 @@
 
 #include "terminal/ansi_interpreter.h"
 #include "terminal/attribute_slot.h"
+#include "terminal/row_store.h"
 #include "terminal/run_painter.h"
 #include "terminal/terminal_options.h"
 #include "terminal/terminal_output.h"
@@ -38,7 +40,7 @@ class LineBuffer : public TerminalOutput {
 
   // Appends text to the ring; the cell column reached at its end (0 after a
   // line end).
-  int AddText(int startColumn, std::string text);
+  int AddText(int startColumn, std::string_view text);
 
   // Mode 0: into the stream's slot, no painting; 1: into the painting slot
   // and paint; 2: into the stream's slot and paint. True when the text ended
@@ -65,7 +67,7 @@ class LineBuffer : public TerminalOutput {
   void setViewAtBottom(bool atBottom) { m_viewAtBottom = atBottom; }
   void setAnchor(int anchor) { m_anchor = anchor; }
 
-  int lineCount() const { return static_cast<int>(m_lines.size()); }
+  int lineCount() const { return m_rows.size(); }
   int unitsPerLine() const { return 100000 / lineCount(); }
   int head() const { return m_head; }
   int anchor() const { return m_anchor; }
@@ -80,8 +82,12 @@ class LineBuffer : public TerminalOutput {
   const std::string& queue() const { return m_queue; }
   const InterpretOptions& interpretOptions() const { return m_interpret; }
   const AttributeSlot& streamSlot() const { return m_slots[0]; }
-  // Line `index` of the ring, taken modulo the ring size.
-  const std::string& line(int index) const;
+  // Line `index` of the ring, taken modulo the ring size; valid until the
+  // ring changes.
+  std::string_view line(int index) const;
+  // The bytes the rows hold, and what their store takes from the heap.
+  std::size_t heldBytes() const { return m_rows.heldBytes(); }
+  std::size_t allocatedBytes() const { return m_rows.allocatedBytes(); }
 
   // Lines completed while the view showed its bottom, counted since construction.
   std::uint64_t completedAtBottom() const { return m_completedAtBottom; }
@@ -93,13 +99,15 @@ class LineBuffer : public TerminalOutput {
  private:
   void endLine(std::string_view segment, bool atBottom, int& completed);
   void storeBytes(std::string_view bytes);
+  // The attribute prefix of a line that starts now.
+  const std::string& linePrefix();
 
   // A sequence cut by the end of one text goes on in the next, so its
   // remaining bytes count no cell there either.
   enum class EscapeState { None, Esc, Sequence };
 
   LineInterpreter m_interpreter;
-  std::vector<std::string> m_lines;
+  RowStore m_rows;
   int m_head = 0;
   int m_ended = 0;
   bool m_lineEmpty = true;
@@ -116,6 +124,11 @@ class LineBuffer : public TerminalOutput {
   bool m_midChar = false;
   InterpretOptions m_interpret;
   AttributeSlot m_slots[2];
+  // The prefix last built and the attributes it was built for.
+  AttributeSlot m_prefixSlot;
+  std::string m_prefix;
+  // A text with CR LF in it, the CR taken out.
+  std::string m_withoutCr;
   std::uint64_t m_completedAtBottom = 0;
   std::uint64_t m_changes = 0;
   std::uint64_t m_bells = 0;

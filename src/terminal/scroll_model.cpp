@@ -138,7 +138,7 @@ int WrappedRowCount(const LineBuffer& buffer, int index) {
   int rows = 1;
   int k = index;
   while (rows < buffer.lineCount() && k != buffer.head()) {
-    const std::string& l = buffer.line(k);
+    const std::string_view l = buffer.line(k);
     if (l.empty() || l.back() == '\n' || l.back() == '\r') break;
     ++k;
     ++rows;

@@ -1,6 +1,8 @@
 #include "terminal/side_text_translator.h"
 
-#include <cstring>
+#include <array>
+#include <string>
+#include <string_view>
 
 #include "terminal/attribute_slot.h"
 
@@ -13,7 +15,7 @@ constexpr char kEsc = 0x1B;
 enum class Effect { Colour, Reset, Bold, None };
 
 struct SequenceRow {
-  const char* bytes;  // after the ESC
+  std::string_view bytes;  // after the ESC
   Effect effect;
   int colour;
 };
@@ -43,8 +45,10 @@ constexpr int kSgrOfIndex[8] = {30, 31, 32, 34, 35, 33, 36, 37};
 // The row whose sequence starts at text[pos] (an ESC), or null.
 const SequenceRow* matchSequence(std::string_view text, std::size_t pos) {
   const std::string_view rest = text.substr(pos + 1);
+  if (rest.size() < 3 || rest[0] != '[') return nullptr;
   for (const SequenceRow& row : kSequences) {
-    if (rest.starts_with(row.bytes)) return &row;
+    // Every row starts with "[" and a digit: the digit rules out most rows.
+    if (row.bytes[1] == rest[1] && rest.starts_with(row.bytes)) return &row;
   }
   return nullptr;
 }
@@ -56,6 +60,22 @@ AttributeSlot slotOf(int colour, bool bold) {
   slot.bold = bold;
   return slot;
 }
+
+// The prefix of every colour, plain and bold, built once.
+const std::string& prefixOf(int colour, bool bold) {
+  static const std::array<std::string, 32> prefixes = [] {
+    std::array<std::string, 32> out;
+    for (int c = 0; c < 16; ++c) {
+      out[static_cast<std::size_t>(c)] = BuildAttributePrefix(slotOf(c, false));
+      out[static_cast<std::size_t>(16 + c)] = BuildAttributePrefix(slotOf(c, true));
+    }
+    return out;
+  }();
+  return prefixes[static_cast<std::size_t>((bold ? 16 : 0) + (colour & 15))];
+}
+
+// The bytes these windows show: the printable ones, line feeds and tabs.
+bool shown(char b) { return static_cast<unsigned char>(b) >= 0x20 || b == '\n' || b == '\t'; }
 
 }  // namespace
 
@@ -116,19 +136,21 @@ void SideTextTranslator::translate(std::string_view text, std::string& out) {
       if (const SequenceRow* row = matchSequence(text, pos)) {
         if (row->effect == Effect::Colour || row->effect == Effect::Reset) m_colour = row->colour;
         if (row->effect == Effect::Bold) bold = true;
-        pos += 1 + std::strlen(row->bytes);
+        pos += 1 + row->bytes.size();
       } else {
         ++pos;  // only the ESC of an unknown sequence goes
       }
     }
     std::size_t end = text.find(kEsc, pos);
     if (end == std::string_view::npos) end = text.size();
-    if (end > pos) out += BuildAttributePrefix(slotOf(m_colour, bold));
-    for (std::size_t i = pos; i < end; ++i) {
-      const char b = text[i];
-      // Other control bytes show nothing in these windows; the ring would
-      // ring a BEL or step back on a BS.
-      if (static_cast<unsigned char>(b) >= 0x20 || b == '\n' || b == '\t') out += b;
+    if (end > pos) out += prefixOf(m_colour, bold);
+    // Other control bytes show nothing in these windows; the ring would ring
+    // a BEL or step back on a BS. The shown stretches go in whole.
+    for (std::size_t i = pos; i < end;) {
+      std::size_t stop = i;
+      while (stop < end && shown(text[stop])) ++stop;
+      out.append(text, i, stop - i);
+      i = stop + 1;
     }
     if (end == text.size()) break;
     pos = end;

@@ -122,7 +122,7 @@ std::vector<std::string> RunningClient::ringLines() const {
   std::vector<std::string> out;
   const int n = ring.lineCount();
   for (int i = 1; i <= n; ++i) {
-    const std::string& line = ring.line(ring.head() + i);
+    const std::string line(ring.line(ring.head() + i));
     if (!line.empty() || i == n) out.push_back(line);
   }
   return out;

@@ -9,30 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace velko::e2e {
-
-namespace {
-
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        pollfd p{fd, POLLOUT, 0};
-        ::poll(&p, 1, 1000);
-        continue;
-      }
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 ScriptedServer::ScriptedServer() {
   m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -204,6 +183,8 @@ bool ScriptedServer::serveClient(int fd) {
         m_hangUp = false;
         return true;
       }
+      // Handed over while the blocks were written: their wake-up may be gone.
+      if (!m_outgoing.empty()) continue;
     }
     pollfd fds[2] = {{fd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
     ::poll(fds, 2, -1);
@@ -212,18 +193,50 @@ bool ScriptedServer::serveClient(int fd) {
       while (::read(m_wakeRead, drain, sizeof drain) > 0) {
       }
     }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char chunk[4096];
-      ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n <= 0) return true;
-      const Clock::time_point now = Clock::now();
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_raw.append(chunk, static_cast<std::size_t>(n));
-      appendText(std::string_view(chunk, static_cast<std::size_t>(n)));
-      for (std::size_t end; (end = m_partial.find("\r\n")) != std::string::npos; m_partial.erase(0, end + 2))
-        m_lines.push_back({m_partial.substr(0, end), now});
-    }
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !readOnce(fd)) return true;
   }
+}
+
+bool ScriptedServer::readOnce(int fd) {
+  char chunk[4096];
+  ssize_t n = ::read(fd, chunk, sizeof chunk);
+  if (n <= 0) return false;
+  const Clock::time_point now = Clock::now();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_raw.append(chunk, static_cast<std::size_t>(n));
+  appendText(std::string_view(chunk, static_cast<std::size_t>(n)));
+  for (std::size_t end; (end = m_partial.find("\r\n")) != std::string::npos; m_partial.erase(0, end + 2))
+    m_lines.push_back({m_partial.substr(0, end), now});
+  return true;
+}
+
+bool ScriptedServer::writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping) return false;  // a hang-up waits for what was handed over before it
+      }
+      // The client takes no more for now: what it sends meanwhile (a
+      // command typed during a flood) is read as it comes.
+      pollfd p[2] = {{fd, POLLOUT | POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
+      ::poll(p, 2, 1000);
+      if (p[1].revents & POLLIN) {
+        char drain[64];
+        while (::read(m_wakeRead, drain, sizeof drain) > 0) {
+        }
+      }
+      if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) && !readOnce(fd)) return false;
+      continue;
+    }
+    done += static_cast<std::size_t>(n);
+    m_written += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace velko::e2e

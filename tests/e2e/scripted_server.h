@@ -1,11 +1,13 @@
 #pragma once
 // A small game server for the end-to-end tests: it listens on 127.0.0.1 on a
 // free port, accepts one client at a time on its own thread, writes whatever
-// the test hands it (each send one write() call, so a block arrives as the
-// test shaped it) and keeps every line the client sends, with the time it
-// arrived. The test thread is the Qt main thread; it waits by running the
+// the test hands it (each send one write() call while the socket has room,
+// so a block arrives as the test shaped it) and keeps every line the client
+// sends, with the time it arrived; while the client takes no more of a
+// flood, what it sends is read all the same. The test thread is the Qt main thread; it waits by running the
 // event loop until the server has seen what it expects, never by sleeping.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -47,11 +49,17 @@ class ScriptedServer {
   std::string rawReceived() const;
   // True once a line equal to `text` has arrived.
   bool received(const std::string& text) const;
+  // Bytes written to clients so far: with the bytes handed to send(), what is still to go.
+  std::size_t bytesWritten() const { return m_written.load(); }
 
  private:
   void serve();
   void wake();
   bool serveClient(int fd);
+  // False when the client is gone or the server is stopping.
+  bool writeAll(int fd, const std::string& bytes);
+  // One read of what the client sent; false when it has gone.
+  bool readOnce(int fd);
   void appendText(std::string_view bytes);
 
   int m_listen = -1;
@@ -71,6 +79,7 @@ class ScriptedServer {
   enum class Telnet { Data, Command, Option };
   Telnet m_telnet = Telnet::Data;
   std::vector<ReceivedLine> m_lines;
+  std::atomic<std::size_t> m_written{0};
 };
 
 }  // namespace velko::e2e

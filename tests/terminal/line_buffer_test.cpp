@@ -18,7 +18,7 @@ class LineBufferTest : public ::testing::Test {
     return LineBuffer(o);
   }
   // The stored line `back` lines before the current one.
-  static const std::string& stored(const LineBuffer& b, int back) { return b.line(b.head() - back); }
+  static std::string_view stored(const LineBuffer& b, int back) { return b.line(b.head() - back); }
 };
 
 TEST_F(LineBufferTest, TwoCallsMakeOneLine) {

@@ -74,7 +74,7 @@ class CopyTest : public ::testing::Test {
                          SnapToCell(state, cell, x2 * cell, row2 * 20 + 3), cell);
   }
   std::string plainOfRow(int row) {
-    std::string l = buffer.line(state.lineOfRow(row));
+    std::string l(buffer.line(state.lineOfRow(row)));
     return l;
   }
   LineBuffer buffer;

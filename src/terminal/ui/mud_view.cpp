@@ -205,7 +205,7 @@ void CMudView::paintRows(QPainter& painter, const QRect& clip) {
   }
   for (int r = first; r <= last; ++r) {
     const int index = scroll.lineOfRow(r);
-    const std::string& line = buffer.line(index);
+    const std::string_view line = buffer.line(index);
     // An icon line shows no text, but its row is painted empty all the same:
     // its pixels may hold another row's text, moved there by a scroll.
     m_renderer.begin(width);
