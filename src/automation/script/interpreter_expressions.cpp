@@ -5,6 +5,11 @@
 
 namespace velko::script {
 
+namespace {
+// Past this length a string copy takes long enough to look at the clock.
+constexpr std::size_t kLongString = 1u << 20;
+}  // namespace
+
 const ScriptInterpreter::NameInfo& ScriptInterpreter::info(int nameId) {
   static const NameInfo kNone;
   auto id = static_cast<std::size_t>(nameId);
@@ -66,6 +71,7 @@ Variant ScriptInterpreter::evalBinary(const Expr& e) {
         std::string tail = toText(b);
         checkStringSize(a.text().size() + tail.size());
         a.mutableText() += tail;
+        if (a.text().size() > kLongString) checkDeadline(m_services);
         return a;
       }
       return concatenate(a, b);
@@ -150,7 +156,8 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
 
 std::shared_ptr<ScriptObject> ScriptInterpreter::evalObject(const Expr& e) {
   Variant v = eval(e);
-  if (!v.isObject() || !v.objectRef()) {
+  if (v.isNothing()) raise(err::ObjectNotSet);
+  if (!v.isObject()) {
     if (e.kind == ExprKind::Name) raise(err::ObjectRequired, e.text);
     raise(err::ObjectRequired);
   }

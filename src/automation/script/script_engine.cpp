@@ -81,7 +81,7 @@ bool ScriptEngine::run(std::string_view source) {
                                  gbk(u8" 条, 已被停止")
                            : gbk(u8"脚本运行超过 ") + std::to_string(m_environment.limits.maxMilliseconds / 1000) +
                                  gbk(u8" 秒, 已被停止");
-    fail(0, what, a.line, program.lines);
+    fail(0, what, a.line != 0 ? a.line : interpreter ? interpreter->currentLine() : 0, program.lines);
     m_failure->stopped = true;
   } catch (const std::bad_alloc&) {
     fail(err::OutOfMemory, errorDescription(err::OutOfMemory), 0, program.lines);

@@ -40,6 +40,7 @@ void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> obj
 
 void ScriptInterpreter::run() {
   if (m_services.clock) m_startMs = m_services.clock->monotonicMs();
+  m_services.deadlineMs = (m_services.clock && m_limits.maxMilliseconds > 0) ? m_startMs + m_limits.maxMilliseconds : 0;
   execBlock(m_program.body);
 }
 

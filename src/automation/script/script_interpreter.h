@@ -32,6 +32,8 @@ class ScriptInterpreter {
   // Throws ScriptError for an error nothing caught, ScriptAbort at a limit.
   void run();
   std::uint64_t statementsRun() const { return m_statements; }
+  // The script line of the statement running (or last run).
+  int currentLine() const { return m_line; }
 
  private:
   enum class Flow { Normal, ExitFor, ExitDo, ExitSub, ExitFunction };

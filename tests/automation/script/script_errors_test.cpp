@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Runtime, ScriptErrorTest, ::testing::Values(
     ErrorCase{"x = 1\ny = \"a\" * 2", 13, 2},
     ErrorCase{"Set x = 5", 424, 1},
     ErrorCase{"x = 5\nx.Foo", 424, 2},
-    ErrorCase{"Set o = Nothing\no.Print 1", 424, 2},
+    ErrorCase{"Set o = Nothing\no.Print 1", 91, 2},
     ErrorCase{"Out.Nope 1", 438, 1},
     ErrorCase{"Foo 1", 13, 1},
     ErrorCase{"x = Foo(1)", 13, 1},
@@ -76,6 +76,20 @@ INSTANTIATE_TEST_SUITE_P(Runtime, ScriptErrorTest, ::testing::Values(
     ErrorCase{"x = CreateObject(\"Scripting.Dictionary\")", 429, 1},
     ErrorCase{"Sub Bad()\n  y = 1 / 0\nEnd Sub\nBad", 11, 2},
     ErrorCase{"On Error Resume Next\nOn Error GoTo 0\nx = 1 / 0", 11, 3}));
+
+// A dynamic array before its ReDim has no element at all: every way of naming
+// one is "subscript out of range", never a read outside the array.
+INSTANTIATE_TEST_SUITE_P(UnsizedArray, ScriptErrorTest, ::testing::Values(
+    ErrorCase{"Dim a()\nx = a()", 9, 2},
+    ErrorCase{"Dim a()\na() = 5", 9, 2},
+    ErrorCase{"Sub S(v)\nEnd Sub\nDim a()\nCall S(a())", 9, 4},
+    ErrorCase{"Sub S(v)\nEnd Sub\nDim a()\nS a()", 9, 4},
+    ErrorCase{"Dim a()\nOut.Print a()", 9, 2},
+    ErrorCase{"Dim a()\nx = a(0)", 9, 2},
+    ErrorCase{"Dim a()\nReDim a(2)\nx = a()", 9, 3},
+    ErrorCase{"Dim a()\nb = a\nb() = 1", 9, 3},
+    ErrorCase{"a = Array()\nx = a(0)", 9, 2},
+    ErrorCase{"Function F()\nDim a()\nF = a()\nEnd Function\nx = F()", 9, 3}));
 
 INSTANTIATE_TEST_SUITE_P(Resources, ScriptErrorTest, ::testing::Values(
     ErrorCase{"Dim a(100000000)", 7, 1},
@@ -156,6 +170,35 @@ TEST(ScriptLimitTest, TimeLimitStopsAScriptThatOnlyWaits) {
   ASSERT_TRUE(run.failure);
   EXPECT_TRUE(run.failure->stopped);
   EXPECT_EQ(run.report, "脚本错误: 脚本运行超过 60 秒, 已被停止 (第 2 行: Out.Tick)");
+}
+
+TEST(ScriptLimitTest, UnsizedArrayErrorIsCaughtByResumeNext) {
+  EXPECT_EQ(outputOf("On Error Resume Next\nDim a()\nx = a()\nOut.Print Err.Number\nOut.Print \"on\""), "9\non\n");
+}
+
+// One statement that works on long strings must still stop near the time
+// limit: every clock read advances a millisecond, and the limit is 20 ms, so
+// only a built-in that looks at the clock while it works can stop in time.
+TEST(ScriptLimitTest, TimeLimitStopsOneLongStatement) {
+  class SteppingClock : public FixedClock {
+   public:
+    std::int64_t monotonicMs() const override { return ++m_ms; }
+    mutable std::int64_t m_ms = 0;
+  };
+  for (const char* script : {"s = Replace(String(3000000, \"a\"), \"a\", \"bc\")",
+                             "a = Split(String(3000000, \",\"), \",\")",
+                             "n = InStrRev(String(3000000, \"a\"), \"a\", -1)",
+                             "s = String(3000000, \"中\")"}) {
+    SteppingClock clock;
+    RunOptions options;
+    options.clock = &clock;
+    options.limits.maxMilliseconds = 20;
+    ScriptRun run = runScript(script, options);
+    ASSERT_TRUE(run.failure) << script;
+    EXPECT_TRUE(run.failure->stopped) << script;
+    EXPECT_EQ(run.failure->line, 1) << run.report;
+    EXPECT_LT(clock.m_ms, 200) << script;
+  }
 }
 
 TEST(ScriptRobustnessTest, DeepNestingIsAnErrorNotACrash) {
