@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "automation/script/script_error.h"
+#include "common/gbk.h"
 
 namespace velko::script {
 
@@ -66,20 +67,41 @@ void ScriptParser::parseTopLevel(Program& program) {
       parseProcedure(program);
       continue;
     }
+    if (isKeyword(Keyword::Class)) {
+      parseClass(program);
+      continue;
+    }
     if (isKeyword(Keyword::Option)) fail(err::MustBeFirstStatement);
     program.body.push_back(parseStatement());
   }
 }
 
-void ScriptParser::parseProcedure(Program& program) {
+void ScriptParser::parseProcedure(Program& program, ClassDecl* owner, bool isPublic, bool isDefault) {
   auto proc = std::make_unique<Procedure>();
   proc->line = peek().line;
-  proc->isFunction = next().keyword == Keyword::Function;
+  Keyword what = next().keyword;
+  proc->isFunction = what == Keyword::Function;
+  proc->kind = proc->isFunction ? ProcKind::Function : ProcKind::Sub;
+  if (what == Keyword::Property) {
+    if (!owner) fail(err::SyntaxError);
+    const Token& how = next();
+    if (how.lower == "get") {
+      proc->kind = ProcKind::PropertyGet;
+      proc->isFunction = true;
+    } else if (how.lower == "let") {
+      proc->kind = ProcKind::PropertyLet;
+    } else if (how.keyword == Keyword::Set) {
+      proc->kind = ProcKind::PropertySet;
+    } else {
+      fail(err::SyntaxError);
+    }
+  }
   const Token& name = expectName();
   proc->name = name.text;
   proc->nameId = m_names.intern(name.lower);
-  for (const auto& other : program.procedures)
-    if (other->nameId == proc->nameId) fail(err::NameRedefined);
+  if (!owner)
+    for (const auto& other : program.procedures)
+      if (other->nameId == proc->nameId) fail(err::NameRedefined);
   if (acceptPunct("(")) {
     while (!isPunct(")")) {
       Param param;
@@ -95,17 +117,134 @@ void ScriptParser::parseProcedure(Program& program) {
     expectPunct(")", err::ExpectedCloseParen);
   }
   expectEndOfStatement();
-  Scope scope = proc->isFunction ? Scope::Function : Scope::Sub;
+  const bool isProperty = what == Keyword::Property;
+  Scope scope = isProperty ? Scope::Property : proc->isFunction ? Scope::Function : Scope::Sub;
+  Keyword closer = isProperty ? Keyword::Property : proc->isFunction ? Keyword::Function : Keyword::Sub;
+  int closeError = isProperty ? err::ExpectedProperty : proc->isFunction ? err::ExpectedFunction : err::ExpectedSub;
   m_scopes.push_back(scope);
   m_procedure = proc.get();
   proc->body = parseBlock(&ScriptParser::atBlockEnd);
   m_procedure = nullptr;
   m_scopes.pop_back();
-  expectKeyword(Keyword::End, proc->isFunction ? err::ExpectedFunction : err::ExpectedSub);
-  expectKeyword(proc->isFunction ? Keyword::Function : Keyword::Sub,
-                proc->isFunction ? err::ExpectedFunction : err::ExpectedSub);
+  expectKeyword(Keyword::End, closeError);
+  expectKeyword(closer, closeError);
   expectEndOfStatement();
-  program.procedures.push_back(std::move(proc));
+  if (!owner) {
+    program.procedures.push_back(std::move(proc));
+    return;
+  }
+  ClassMember& member = classMember(*owner, proc->nameId, proc->name, isPublic);
+  const Procedure*& place = proc->kind == ProcKind::PropertyLet ? member.let
+                            : proc->kind == ProcKind::PropertySet ? member.set
+                                                                  : member.get;
+  if (member.field >= 0 || place) fail(err::NameRedefined);
+  place = proc.get();
+  if (isDefault) {
+    if (owner->defaultMember >= 0 && owner->defaultMember != static_cast<int>(owner->memberByName[proc->nameId]))
+      fail(err::SyntaxError);
+    owner->defaultMember = static_cast<int>(owner->memberByName[proc->nameId]);
+  }
+  std::string lower = gbktext::toLowerAscii(proc->name);
+  if (proc->kind == ProcKind::Sub && proc->params.empty()) {
+    if (lower == "class_initialize") owner->initialize = proc.get();
+    if (lower == "class_terminate") owner->terminate = proc.get();
+  }
+  owner->methods.push_back(std::move(proc));
+}
+
+ClassMember& ScriptParser::classMember(ClassDecl& decl, int nameId, const std::string& name, bool isPublic) {
+  auto it = decl.memberByName.find(nameId);
+  if (it != decl.memberByName.end()) return decl.members[it->second];
+  ClassMember member;
+  member.nameId = nameId;
+  member.name = name;
+  member.isPublic = isPublic;
+  decl.memberByName[nameId] = decl.members.size();
+  decl.memberByLower[gbktext::toLowerAscii(name)] = decl.members.size();
+  decl.members.push_back(std::move(member));
+  return decl.members.back();
+}
+
+// Class Name ... End Class: fields (Dim, Public, Private) and procedures.
+void ScriptParser::parseClass(Program& program) {
+  next();
+  auto decl = std::make_unique<ClassDecl>();
+  decl->line = peek().line;
+  const Token& name = expectName();
+  decl->name = name.text;
+  decl->nameId = m_names.intern(name.lower);
+  for (const auto& other : program.classes)
+    if (other->nameId == decl->nameId) fail(err::NameRedefined);
+  expectEndOfStatement();
+  for (;;) {
+    while (peek().kind == TokenKind::EndOfStatement) next();
+    if (peek().kind == TokenKind::EndOfFile) fail(err::ExpectedEnd);
+    if (acceptKeyword(Keyword::End)) {
+      expectKeyword(Keyword::Class, err::ExpectedClass);
+      expectEndOfStatement();
+      break;
+    }
+    bool isPublic = true, isDefault = false, modifier = false;
+    if (acceptKeyword(Keyword::Public)) {
+      modifier = true;
+      if (peek().kind == TokenKind::Name && peek().lower == "default") {
+        next();
+        isDefault = true;
+      }
+    } else if (acceptKeyword(Keyword::Private)) {
+      modifier = true;
+      isPublic = false;
+    }
+    if (isKeyword(Keyword::Sub) || isKeyword(Keyword::Function) || isKeyword(Keyword::Property)) {
+      parseProcedure(program, decl.get(), isPublic, isDefault);
+      continue;
+    }
+    if (isDefault) fail(err::SyntaxError);
+    if (!modifier && !acceptKeyword(Keyword::Dim)) fail(err::ExpectedStatement);
+    parseClassFields(*decl, isPublic);
+  }
+  program.classes.push_back(std::move(decl));
+}
+
+void ScriptParser::parseClassFields(ClassDecl& decl, bool isPublic) {
+  do {
+    const Token& name = expectName();
+    int nameId = m_names.intern(name.lower);
+    if (decl.memberByName.count(nameId)) fail(err::NameRedefined);
+    ClassField field;
+    field.nameId = nameId;
+    if (acceptPunct("(")) {
+      field.isArray = true;
+      if (!isPunct(")")) {
+        do field.bounds.push_back(parseExpression());
+        while (acceptPunct(","));
+      }
+      expectPunct(")", err::ExpectedCloseParen);
+    }
+    ClassMember& member = classMember(decl, nameId, name.text, isPublic);
+    member.field = static_cast<int>(decl.fields.size());
+    decl.fields.push_back(std::move(field));
+  } while (acceptPunct(","));
+  expectEndOfStatement();
+}
+
+StmtPtr ScriptParser::parseWith() {
+  auto stmt = std::make_unique<WithStmt>();
+  stmt->object = parseExpression();
+  expectEndOfStatement();
+  ++m_withDepth;
+  stmt->body = parseBlock(&ScriptParser::atBlockEnd);
+  --m_withDepth;
+  expectKeyword(Keyword::End, err::ExpectedEnd);
+  expectKeyword(Keyword::With, err::ExpectedWith);
+  expectEndOfStatement();
+  return stmt;
+}
+
+// The start of an assignment or a call: a name, Me, or ".member" inside With.
+ExprPtr ScriptParser::parseStatementHead() {
+  if (isKeyword(Keyword::Me) || (m_withDepth > 0 && isPunct("."))) return parseChain(parsePrimary());
+  return parseChain(parseNameRef());
 }
 
 Block ScriptParser::parseBlock(bool (ScriptParser::*atEnd)() const) {
@@ -138,6 +277,11 @@ StmtPtr ScriptParser::parseStatement() {
   const Token& t = peek();
   int line = t.line;
   StmtPtr stmt;
+  if (m_withDepth > 0 && isPunct(".")) {
+    stmt = parseNameStatement(false);
+    stmt->line = line;
+    return stmt;
+  }
   if (t.kind != TokenKind::Name) fail(err::ExpectedStatement);
   switch (t.keyword) {
     case Keyword::Dim: next(); stmt = parseDim(false); break;
@@ -153,7 +297,7 @@ StmtPtr ScriptParser::parseStatement() {
       next();
       auto assign = std::make_unique<AssignStmt>();
       assign->isSet = true;
-      assign->target = parseChain(parseNameRef());
+      assign->target = parseStatementHead();
       expectPunct("=", err::ExpectedEquals);
       assign->value = parseExpression();
       stmt = std::move(assign);
@@ -186,11 +330,12 @@ StmtPtr ScriptParser::parseStatement() {
       break;
     }
     case Keyword::Call: next(); stmt = parseNameStatement(true); break;
-    case Keyword::None: stmt = parseNameStatement(false); break;
+    case Keyword::None:
+    case Keyword::Me: stmt = parseNameStatement(false); break;
+    case Keyword::With: next(); stmt = parseWith(); break;
     case Keyword::Sub:
     case Keyword::Function:
     case Keyword::Class:
-    case Keyword::With:
     case Keyword::Property: fail(err::SyntaxError);
     default: fail(err::ExpectedStatement);
   }
@@ -200,7 +345,7 @@ StmtPtr ScriptParser::parseStatement() {
 
 StmtPtr ScriptParser::parseNameStatement(bool explicitCall) {
   int line = peek().line;
-  ExprPtr target = parseChain(parseNameRef());
+  ExprPtr target = parseStatementHead();
   if (!explicitCall && isPunct("=")) {
     next();
     auto assign = std::make_unique<AssignStmt>();
@@ -466,6 +611,8 @@ StmtPtr ScriptParser::parseExit() {
     stmt->what = ExitKind::Sub, wanted = Scope::Sub;
   } else if (acceptKeyword(Keyword::Function)) {
     stmt->what = ExitKind::Function, wanted = Scope::Function;
+  } else if (acceptKeyword(Keyword::Property)) {
+    stmt->what = ExitKind::Property, wanted = Scope::Property;
   } else {
     fail(err::InvalidExit);
   }

@@ -26,11 +26,16 @@ class ScriptParser {
   std::unique_ptr<Program> parseProgram();
 
  private:
-  enum class Scope { For, Do, Sub, Function };
+  enum class Scope { For, Do, Sub, Function, Property };
 
   // Statements (script_parser.cpp).
   void parseTopLevel(Program& program);
-  void parseProcedure(Program& program);
+  void parseProcedure(Program& program, ClassDecl* owner = nullptr, bool isPublic = true, bool isDefault = false);
+  void parseClass(Program& program);
+  void parseClassFields(ClassDecl& decl, bool isPublic);
+  ClassMember& classMember(ClassDecl& decl, int nameId, const std::string& name, bool isPublic);
+  StmtPtr parseWith();
+  ExprPtr parseStatementHead();
   Block parseBlock(bool (ScriptParser::*atEnd)() const);
   StmtPtr parseStatement();
   StmtPtr parseNameStatement(bool explicitCall);
@@ -101,6 +106,7 @@ class ScriptParser {
   Procedure* m_procedure = nullptr;  // the one being parsed
   Program* m_program = nullptr;
   int m_singleLineIf = 0;
+  int m_withDepth = 0;
   int m_depth = 0;
   std::size_t m_lastGroupStart = 0;
 

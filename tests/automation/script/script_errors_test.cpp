@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Syntax, ScriptErrorTest, ::testing::Values(
     ErrorCase{"Dim 5", 1010, 1},
     ErrorCase{"x = 1\nOption Explicit", 1042, 2},
     ErrorCase{"Sub A()\nEnd Sub\nSub A()\nEnd Sub", 1041, 3},
-    ErrorCase{"Class C\nEnd Class", 1002, 1}));
+    ErrorCase{"Class C\nSub S\nEnd Class", 1016, 3},
+    ErrorCase{"Class C\nPublic X\nEnd Sub", 1047, 3},
+    ErrorCase{"Class C\nPublic Property Get P\nEnd Function\nEnd Class", 1050, 3},
+    ErrorCase{"With Out\nOut.Print 1\nEnd If", 1052, 3},
+    ErrorCase{"Sub S\nProperty Get P\nEnd Property\nEnd Sub", 1002, 2}));
 
 INSTANTIATE_TEST_SUITE_P(Runtime, ScriptErrorTest, ::testing::Values(
     ErrorCase{"Dim a(2)\na(5) = 1", 9, 2},
