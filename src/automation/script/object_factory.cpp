@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "automation/script/dictionary_object.h"
 #include "common/gbk.h"
 
 namespace velko::script {
@@ -9,6 +10,7 @@ namespace velko::script {
 std::shared_ptr<ScriptObject> createObjectByProgId(std::string_view progId, BuiltinServices& services) {
   std::string id = gbktext::toLowerAscii(progId);
   (void)services;
+  if (id == "scripting.dictionary") return std::make_shared<DictionaryObject>();
   return nullptr;
 }
 

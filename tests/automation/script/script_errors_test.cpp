@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Runtime, ScriptErrorTest, ::testing::Values(
     ErrorCase{"x = Mid(\"abc\", 0)", 5, 1},
     ErrorCase{"x = CInt(\"abc\")", 13, 1},
     ErrorCase{"For Each x In 5\nNext", 451, 1},
-    ErrorCase{"x = CreateObject(\"Scripting.Dictionary\")", 429, 1},
+    ErrorCase{"Set x = CreateObject(\"WScript.Shell\")", 429, 1},
+    ErrorCase{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add 1, 1\nd.Add 1, 2", 457, 3},
+    ErrorCase{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Remove \"x\"", 32811, 2},
     ErrorCase{"Sub Bad()\n  y = 1 / 0\nEnd Sub\nBad", 11, 2},
     ErrorCase{"On Error Resume Next\nOn Error GoTo 0\nx = 1 / 0", 11, 3}));
 
