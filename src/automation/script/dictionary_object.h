@@ -21,6 +21,7 @@ class DictionaryObject : public ScriptObject {
   int memberId(std::string_view lowerName) const override;
   Variant invoke(int id, InvokeKind kind, std::vector<Variant>& args) override;
   bool enumerate(std::vector<Variant>& items) const override;
+  bool takesObjectArguments() const override { return true; }
 
  private:
   struct Entry {

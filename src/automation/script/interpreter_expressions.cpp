@@ -137,7 +137,7 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
       return callMember(instance, memberOf(*instance, callee), e.args);
     int id = object->memberId(callee.text);
     if (id < 0) raise(err::NoSuchMember, callee.text);
-    std::vector<Variant> args = evalArguments(e.args, true);
+    std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
     return invokeObject(*object, id, InvokeKind::Get, args);
   }
   if (callee.kind == ExprKind::Name) {
@@ -158,7 +158,7 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
       }
       if (held.isObject() && held.objectRef()) {
         std::shared_ptr<ScriptObject> object = held.objectRef();
-        std::vector<Variant> args = evalArguments(e.args, true);
+        std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
         return invokeObject(*object, 0, InvokeKind::Get, args);
       }
       if (e.args.empty()) return held;
@@ -171,6 +171,12 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
   }
   // a(1)(2), Split(x)(0): index the value the inner call gave.
   Variant inner = eval(callee);
+  if (inner.isObject()) {
+    if (!inner.objectRef()) raise(err::ObjectNotSet);
+    std::shared_ptr<ScriptObject> object = inner.objectRef();
+    std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
+    return invokeObject(*object, 0, InvokeKind::Get, args);
+  }
   if (!inner.isArray()) raise(err::TypeMismatch);
   std::vector<std::int32_t> index = evalIndices(e.args);
   return inner.arrayRef()->items[inner.arrayRef()->offsetOf(index)];

@@ -121,7 +121,7 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
     }
     int id = object->memberId(callee.text);
     if (id < 0) raise(err::NoSuchMember, callee.text);
-    std::vector<Variant> args = evalArguments(call.args, true);
+    std::vector<Variant> args = evalArguments(call.args, object->takesObjectArguments());
     args.push_back(std::move(value));
     invokeObject(*object, id, InvokeKind::Put, args);
     return;
@@ -143,7 +143,7 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
   }
   if (slot->get().isObject() && slot->get().objectRef()) {
     std::shared_ptr<ScriptObject> object = slot->get().objectRef();
-    std::vector<Variant> args = evalArguments(call.args, true);
+    std::vector<Variant> args = evalArguments(call.args, object->takesObjectArguments());
     args.push_back(std::move(value));
     invokeObject(*object, 0, InvokeKind::Put, args);
     return;

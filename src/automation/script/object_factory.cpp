@@ -3,20 +3,20 @@
 #include <string>
 
 #include "automation/script/dictionary_object.h"
+#include "automation/script/regexp_object.h"
 #include "common/gbk.h"
 
 namespace velko::script {
 
 std::shared_ptr<ScriptObject> createObjectByProgId(std::string_view progId, BuiltinServices& services) {
   std::string id = gbktext::toLowerAscii(progId);
-  (void)services;
   if (id == "scripting.dictionary") return std::make_shared<DictionaryObject>();
+  if (id == "vbscript.regexp") return std::make_shared<RegExpObject>(services);
   return nullptr;
 }
 
 std::shared_ptr<ScriptObject> createBuiltinClass(std::string_view lowerName, BuiltinServices& services) {
-  (void)lowerName;
-  (void)services;
+  if (lowerName == "regexp") return std::make_shared<RegExpObject>(services);
   return nullptr;
 }
 
