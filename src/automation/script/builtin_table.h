@@ -4,6 +4,7 @@
 // calls it with the evaluated arguments.
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,8 @@ struct BuiltinServices {
   // that loop over long strings look at it, so one statement cannot run far
   // beyond the limit.
   std::int64_t deadlineMs = 0;
+  // The only folder Scripting.FileSystemObject may touch; empty: none.
+  std::filesystem::path programFolder;
 };
 
 // Throws ScriptAbort (time limit) when the run's deadline has passed.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "automation/script/dictionary_object.h"
+#include "automation/script/file_system_object.h"
 #include "automation/script/regexp_object.h"
 #include "common/gbk.h"
 
@@ -12,6 +13,7 @@ std::shared_ptr<ScriptObject> createObjectByProgId(std::string_view progId, Buil
   std::string id = gbktext::toLowerAscii(progId);
   if (id == "scripting.dictionary") return std::make_shared<DictionaryObject>();
   if (id == "vbscript.regexp") return std::make_shared<RegExpObject>(services);
+  if (id == "scripting.filesystemobject") return std::make_shared<FileSystemObject>(services.programFolder);
   return nullptr;
 }
 

@@ -33,6 +33,7 @@ std::string formatFailure(const ScriptFailure& failure) {
 ScriptEngine::ScriptEngine(ScriptEnvironment environment) : m_environment(environment) {
   m_services.ui = m_environment.ui;
   m_services.clock = m_environment.clock;
+  m_services.programFolder = m_environment.programFolder;
 }
 
 ScriptEngine::~ScriptEngine() = default;

@@ -30,6 +30,8 @@ const ErrorText kErrorTexts[] = {
     {err::InternalError, u8"内部错误"},
     {err::FileNotFound, u8"文件未找到"},
     {err::BadFileMode, u8"错误的文件模式"},
+    {err::FileAlreadyExists, u8"文件已存在"},
+    {err::DiskFull, u8"磁盘已满"},
     {err::InputPastEnd, u8"输入超出文件尾"},
     {err::PermissionDenied, u8"没有权限"},
     {err::PathNotFound, u8"路径未找到"},
