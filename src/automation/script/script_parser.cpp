@@ -403,7 +403,9 @@ StmtPtr ScriptParser::parseDim(bool redim) {
       expectPunct(")", err::ExpectedCloseParen);
     }
     if (redim && item.bounds.empty()) fail(err::ExpectedOpenParen);
-    declare(item.nameId);
+    // ReDim resizes the variable it finds (a local, a field of the class, a
+    // global) and declares one only when there is none: at run time.
+    if (!redim) declare(item.nameId);
     items.push_back(std::move(item));
   } while (acceptPunct(","));
   expectEndOfStatement();
