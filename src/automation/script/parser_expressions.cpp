@@ -187,7 +187,11 @@ ExprPtr ScriptParser::parsePrimary() {
   }
   if (t.kind == TokenKind::Name) {
     switch (t.keyword) {
-      case Keyword::None: return parseNameRef();
+      case Keyword::None:
+      case Keyword::Error:
+      case Keyword::Property:
+      case Keyword::Step:
+      case Keyword::Explicit: return parseNameRef();
       case Keyword::Me:
         next();
         e->kind = ExprKind::Me;
@@ -335,8 +339,23 @@ void ScriptParser::expectKeyword(Keyword k, int error) {
   if (!acceptKeyword(k)) fail(error);
 }
 
+// Error, Property, Step and Explicit shape statements only where they stand;
+// elsewhere they are names a script may use (Dim error, step = 2).
+bool ScriptParser::isNameToken(std::size_t ahead) const {
+  const Token& t = peek(ahead);
+  if (t.kind != TokenKind::Name) return false;
+  switch (t.keyword) {
+    case Keyword::None:
+    case Keyword::Error:
+    case Keyword::Property:
+    case Keyword::Step:
+    case Keyword::Explicit: return true;
+    default: return false;
+  }
+}
+
 const Token& ScriptParser::expectName() {
-  if (peek().kind != TokenKind::Name || peek().keyword != Keyword::None) fail(err::ExpectedIdentifier);
+  if (!isNameToken()) fail(err::ExpectedIdentifier);
   return next();
 }
 

@@ -331,12 +331,18 @@ StmtPtr ScriptParser::parseStatement() {
     }
     case Keyword::Call: next(); stmt = parseNameStatement(true); break;
     case Keyword::None:
-    case Keyword::Me: stmt = parseNameStatement(false); break;
+    case Keyword::Me:
+    case Keyword::Error:
+    case Keyword::Step:
+    case Keyword::Explicit: stmt = parseNameStatement(false); break;
     case Keyword::With: next(); stmt = parseWith(); break;
     case Keyword::Sub:
     case Keyword::Function:
-    case Keyword::Class:
-    case Keyword::Property: fail(err::SyntaxError);
+    case Keyword::Property:
+      if (peek(1).lower == "get" || peek(1).lower == "let" || isKeyword(Keyword::Set, 1)) fail(err::SyntaxError);
+      stmt = parseNameStatement(false);
+      break;
+    case Keyword::Class: fail(err::SyntaxError);
     default: fail(err::ExpectedStatement);
   }
   stmt->line = line;

@@ -97,6 +97,7 @@ class ScriptParser {
   void expectPunct(const char* text, int error);
   void expectKeyword(Keyword k, int error);
   const Token& expectName();
+  bool isNameToken(std::size_t ahead = 0) const;
   [[noreturn]] void fail(int error) const;
 
   std::vector<Token> m_tokens;
