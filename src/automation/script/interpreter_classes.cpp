@@ -39,12 +39,29 @@ Variant ScriptInterpreter::evalNew(const Expr& e) {
 // The last reference to an object went: its Class_Terminate runs while the
 // interpreter is there to run it. The object is held again for that call, so
 // a Terminate that stores Me somewhere keeps a live object, not a freed one.
+//
+// Objects freed while another is being freed wait in a list instead of being
+// freed inside it: a linked list of a million nodes is released in a loop,
+// not in a million nested calls that would overflow the stack.
 void ScriptInterpreter::releaseInstance(const std::shared_ptr<InterpreterLink>& link, ClassInstance* instance) noexcept {
-  if (link->interpreter && instance->decl().terminate) {
-    link->interpreter->runTerminate(instance);
-    return;
+  struct Pending {
+    std::shared_ptr<InterpreterLink> link;
+    ClassInstance* instance;
+  };
+  thread_local std::vector<Pending> pending;
+  thread_local bool draining = false;
+  pending.push_back({link, instance});
+  if (draining) return;
+  draining = true;
+  while (!pending.empty()) {
+    Pending next = std::move(pending.back());
+    pending.pop_back();
+    if (next.link->interpreter && next.instance->decl().terminate)
+      next.link->interpreter->runTerminate(next.instance);
+    else
+      delete next.instance;
   }
-  delete instance;
+  draining = false;
 }
 
 void ScriptInterpreter::runTerminate(ClassInstance* instance) noexcept {

@@ -1,6 +1,8 @@
 // Classes, objects, With and For Each, as (script, what it prints).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "automation/script/script_test_support.h"
 
 namespace velko::test {
@@ -64,6 +66,28 @@ TEST(ClassTest, CounterClassRuns) {
   EXPECT_EQ(outputOf(withCounter("Set c = New Counter\nc.Add 5\nOut.Print c.Count\nc.Count = 2\nc.Count = -1\n"
                                  "Out.Print c.Count, c.Twice()\nc.Name = \"n\"\nOut.Print c.Name")),
             "15\n2,4\nn\n");
+}
+
+// Releasing a long chain of objects must not nest one call per object.
+TEST(ClassTest, LongChainIsReleasedWithoutDeepRecursion) {
+  for (const char* terminate : {"", "Sub Class_Terminate\nn = n + 1\nEnd Sub\n"}) {
+    std::string script = std::string("Class Node\nPublic NextNode\n") + terminate +
+                         "End Class\nDim head, n\nSet head = Nothing\nFor i = 1 To 300000\nSet x = New Node\nSet x.NextNode = head\n"
+                         "Set head = x\nNext\nSet x = Nothing\nSet head = Nothing\nOut.Print \"freed\", n";
+    EXPECT_EQ(outputOf(script), std::string("freed,") + (*terminate ? "300000" : "") + "\n");
+  }
+}
+
+TEST(ClassTest, TerminateThatKeepsMeLeavesALiveObject) {
+  EXPECT_EQ(outputOf("Class T\nPublic V\nSub Class_Terminate\nSet keep = Me\nEnd Sub\nEnd Class\nDim keep\n"
+                     "Set t = New T\nt.V = 7\nSet t = Nothing\nOut.Print keep.V\nSet keep = Nothing\nOut.Print \"ok\""),
+            "7\nok\n");
+}
+
+TEST(ClassTest, ErrorInTerminateDoesNotStopTheScript) {
+  EXPECT_EQ(outputOf("Class T\nSub Class_Terminate\nx = 1 / 0\nEnd Sub\nEnd Class\nSet t = New T\nSet t = Nothing\n"
+                     "Out.Print \"on\""),
+            "on\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(With, ObjectTest, ::testing::Values(
