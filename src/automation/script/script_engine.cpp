@@ -80,8 +80,11 @@ bool ScriptEngine::run(std::string_view source) {
     std::string what = a.reason == AbortReason::StatementLimit
                            ? gbk(u8"脚本执行的语句超过 ") + std::to_string(m_environment.limits.maxStatements) +
                                  gbk(u8" 条, 已被停止")
-                           : gbk(u8"脚本运行超过 ") + std::to_string(m_environment.limits.maxMilliseconds / 1000) +
-                                 gbk(u8" 秒, 已被停止");
+                           : m_environment.limits.maxMilliseconds % 1000 != 0
+                               ? gbk(u8"脚本运行超过 ") + std::to_string(m_environment.limits.maxMilliseconds) +
+                                     gbk(u8" 毫秒, 已被停止")
+                               : gbk(u8"脚本运行超过 ") + std::to_string(m_environment.limits.maxMilliseconds / 1000) +
+                                     gbk(u8" 秒, 已被停止");
     fail(0, what, a.line != 0 ? a.line : interpreter ? interpreter->currentLine() : 0, program.lines);
     m_failure->stopped = true;
   } catch (const std::bad_alloc&) {

@@ -203,6 +203,7 @@ TEST(ScriptLimitTest, TimeLimitStopsOneLongStatement) {
     ASSERT_TRUE(run.failure) << script;
     EXPECT_TRUE(run.failure->stopped) << script;
     EXPECT_EQ(run.failure->line, 1) << run.report;
+    EXPECT_EQ(run.report.rfind("脚本错误: 脚本运行超过 20 毫秒, 已被停止", 0), 0u) << run.report;
     EXPECT_LT(clock.m_ms, 200) << script;
   }
 }
