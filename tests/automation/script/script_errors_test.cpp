@@ -249,5 +249,34 @@ TEST(ScriptRobustnessTest, TokenSoupNeverCrashes) {
   EXPECT_GT(failed, 0);
 }
 
+// The same over objects: a class with a default property and a
+// Class_Terminate, a Dictionary and a RegExp, poked at at random.
+TEST(ScriptRobustnessTest, ObjectSoupNeverCrashes) {
+  const std::string prelude =
+      "Class C\nPublic V, W\nPublic Default Property Get P(i)\nP = i\nEnd Property\n"
+      "Property Let P(i, v)\nV = v\nEnd Property\nSub Class_Terminate\nW = Me.V\nEnd Sub\nEnd Class\n"
+      "Set o = New C\nSet d = CreateObject(\"Scripting.Dictionary\")\nSet re = New RegExp\n";
+  const char* vocabulary[] = {
+      "o", "d", "re", "x", ".", "V", "W", "P", "Add", "Item", "Keys", "Items", "Count", "Remove", "Key",
+      "Pattern", "Global", "Execute", "Test", "Replace", "SubMatches", "FirstIndex", "Value", "(", ")", ",",
+      "=", "Set", "New", "C", "RegExp", "Nothing", "Me", "With", "End", "For", "Each", "In", "Next", "If",
+      "Then", "Is", "&", "\n", "\n", ":", "0", "1", "-1", "\"a(\"", "\"\\d+\"", "\"k\"", "Out.Print",
+      "On Error Resume Next", "Dim", "ReDim", "Class", "Property", "Get"};
+  std::mt19937 random(20240106);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(vocabulary) - 1);
+  std::uniform_int_distribution<int> length(1, 40);
+  for (int i = 0; i < 3000; ++i) {
+    std::string script = prelude;
+    for (int n = length(random); n > 0; --n) {
+      script += vocabulary[pick(random)];
+      script += (random() % 3 == 0) ? "" : " ";
+    }
+    ScriptRun run = runScript(script, withStatementLimit(5000));
+    if (run.ok) continue;
+    ASSERT_TRUE(run.failure) << script;
+    EXPECT_EQ(run.report.rfind("脚本错误", 0), 0u) << script;
+  }
+}
+
 }  // namespace
 }  // namespace velko::test
