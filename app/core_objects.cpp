@@ -79,6 +79,9 @@ CoreObjects::CoreObjects(Platform& platform, SettingsStore& settings, SiteRecord
       profileStore(site, settings.programFolder(),
                    settings.GetProfileString("Options", "ProfileKey", kDefaultProfileKey), profileIcons),
       profileSender(roles.commands, platform.scheduler, profileStore),
-      programOptions(site, settings) {}
+      programOptions(site, settings) {
+  // A script's FileSystemObject may use the program folder and nothing else.
+  scriptHost.setProgramFolder(settings.programFolder());
+}
 
 }  // namespace velko

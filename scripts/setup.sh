@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev qtkeychain-qt6-dev
   libx11-dev libxcb1-dev libx11-xcb-dev
   fonts-noto-cjk xvfb x11-utils xdotool imagemagick
-  zlib1g-dev nlohmann-json3-dev libssl-dev
+  zlib1g-dev nlohmann-json3-dev libssl-dev libpcre2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dante-server microsocks tinyproxy openssh-server openssh-client
   dbus-bin dbus-daemon gnome-keyring libsecret-1-0

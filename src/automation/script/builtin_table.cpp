@@ -3,6 +3,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "automation/script/script_clock.h"
+#include "automation/script/script_error.h"
+
 namespace velko::script {
 
 namespace {
@@ -70,6 +73,11 @@ const BuiltinEntry* findBuiltin(std::string_view lowerName) {
 const ConstantEntry* findConstant(std::string_view lowerName) {
   auto it = constantIndex().find(lowerName);
   return it == constantIndex().end() ? nullptr : it->second;
+}
+
+void checkDeadline(const BuiltinServices& services) {
+  if (services.deadlineMs > 0 && services.clock && services.clock->monotonicMs() > services.deadlineMs)
+    throw ScriptAbort{AbortReason::TimeLimit, 0};
 }
 
 Variant constantValue(const ConstantEntry& entry) {

@@ -4,6 +4,7 @@
 // calls it with the evaluated arguments.
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,33 @@ struct BuiltinServices {
   UserInterface* ui = nullptr;
   const ScriptClock* clock = nullptr;
   RandomState random;
+  // The monotonic time at which the run must stop; 0 for none. Built-ins
+  // that loop over long strings look at it, so one statement cannot run far
+  // beyond the limit.
+  std::int64_t deadlineMs = 0;
+  // The only folder Scripting.FileSystemObject may touch; empty: none.
+  std::filesystem::path programFolder;
+};
+
+// Throws ScriptAbort (time limit) when the run's deadline has passed.
+void checkDeadline(const BuiltinServices& services);
+// Counts work in a loop of a built-in and looks at the deadline every few
+// thousand steps, so the clock is read rarely.
+class DeadlineTicker {
+ public:
+  explicit DeadlineTicker(const BuiltinServices& services) : m_services(services) {}
+  void tick(std::size_t work = 1) {
+    m_work += work;
+    if (m_work >= kStride) {
+      m_work = 0;
+      checkDeadline(m_services);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kStride = 1u << 16;
+  const BuiltinServices& m_services;
+  std::size_t m_work = 0;
 };
 
 class BuiltinCall {

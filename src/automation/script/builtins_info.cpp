@@ -1,6 +1,7 @@
 // Conversions, type questions, arrays and the two dialogs (MsgBox, InputBox),
 // which go through the user interface port.
 #include "automation/script/builtin_table.h"
+#include "automation/script/object_factory.h"
 #include "automation/script/script_error.h"
 #include "automation/script/variant_ops.h"
 #include "common/text_codec.h"
@@ -118,8 +119,10 @@ Variant fnInputBox(BuiltinCall& c) {
 }
 
 Variant fnCreateObject(BuiltinCall& c) {
-  // No COM here; say so the way VBScript does for an unknown class.
-  raise(err::CannotCreateObject, toText(c.arg(0)));
+  std::string progId = toText(c.arg(0));
+  if (auto object = createObjectByProgId(progId, c.services())) return Variant::object(std::move(object));
+  // No COM here; say so the way VBScript does for a class it cannot make.
+  raise(err::CannotCreateObject, progId);
 }
 
 const BuiltinEntry kInfo[] = {

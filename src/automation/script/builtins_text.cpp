@@ -29,8 +29,13 @@ std::size_t startPosition(const Variant& v) {
 
 bool textCompareArg(BuiltinCall& c, std::size_t i) { return c.has(i) && toLong(c.arg(i)) == 1; }
 
+// from is always a character boundary here: searching the rest of the text
+// keeps a loop of searches linear (the helpers re-align from the start).
 std::size_t findText(std::string_view text, std::string_view needle, std::size_t from, bool noCase) {
-  return noCase ? gbktext::findNoCase(text, needle, from) : gbktext::find(text, needle, from);
+  if (from > text.size()) return std::string_view::npos;
+  std::string_view rest = text.substr(from);
+  std::size_t at = noCase ? gbktext::findNoCase(rest, needle) : gbktext::find(rest, needle);
+  return at == std::string_view::npos ? at : at + from;
 }
 
 std::size_t charIndexOfByte(std::string_view text, std::size_t byte) {
@@ -89,9 +94,15 @@ Variant fnInStrRev(BuiltinCall& c) {
   if (needle.empty()) return Variant::integral(static_cast<std::int64_t>(limit));
   bool noCase = textCompareArg(c, 3);
   std::size_t needleChars = gbktext::charCount(needle), best = 0;
+  // Character positions are counted on from the last match, not from the start.
+  std::size_t counted = 0, chars = 0;
+  DeadlineTicker ticker(c.services());
   for (std::size_t at = findText(text, needle, 0, noCase); at != std::string::npos;
        at = findText(text, needle, at + gbktext::charLength(text, at), noCase)) {
-    std::size_t pos = charIndexOfByte(text, at) + 1;
+    chars += gbktext::charCount(std::string_view(text).substr(counted, at - counted));
+    ticker.tick(at - counted + 1);
+    counted = at;
+    std::size_t pos = chars + 1;
     if (pos + needleChars - 1 > limit) break;
     best = pos;
   }
@@ -110,12 +121,14 @@ Variant fnReplace(BuiltinCall& c) {
   if (needle.empty() || limit == 0) return Variant::string(text);
   std::string out;
   std::size_t from = 0;
+  DeadlineTicker ticker(c.services());
   for (std::int32_t done = 0; limit == -1 || done < limit; ++done) {
     std::size_t at = findText(text, needle, from, noCase);
     if (at == std::string::npos) break;
     out.append(text, from, at - from);
     out += with;
     checkStringSize(out.size());
+    ticker.tick(at - from + with.size() + 1);
     from = at + needle.size();
   }
   out.append(text, from, std::string::npos);
@@ -130,10 +143,13 @@ Variant fnSplit(BuiltinCall& c) {
   auto array = std::make_shared<ScriptArray>();
   if (!text.empty()) {
     std::size_t from = 0;
+    DeadlineTicker ticker(c.services());
     while (delimiter.size() && (limit == -1 || static_cast<std::int32_t>(array->items.size()) + 1 < limit)) {
       std::size_t at = findText(text, delimiter, from, noCase);
       if (at == std::string::npos) break;
       array->items.push_back(Variant::string(text.substr(from, at - from)));
+      ScriptArray::checkedCount({static_cast<std::int32_t>(array->items.size())});
+      ticker.tick(at - from + 64);
       from = at + delimiter.size();
     }
     if (limit != 0) array->items.push_back(Variant::string(text.substr(from)));
@@ -149,11 +165,14 @@ Variant fnJoin(BuiltinCall& c) {
   std::string delimiter = c.has(1) ? toText(c.arg(1)) : std::string(" ");
   std::string out;
   bool first = true;
+  DeadlineTicker ticker(c.services());
   for (const Variant& item : list.arrayRef()->items) {
     if (!first) out += delimiter;
     first = false;
+    std::size_t before = out.size();
     out += toText(item);
     checkStringSize(out.size());
+    ticker.tick(out.size() - before + 16);
   }
   return Variant::string(std::move(out));
 }
@@ -207,8 +226,13 @@ Variant fnString(BuiltinCall& c) {
   }
   checkStringSize(n * unit.size());
   std::string out;
+  if (unit.size() == 1) return Variant::string(std::string(n, unit[0]));
   out.reserve(n * unit.size());
-  for (std::size_t i = 0; i < n; ++i) out += unit;
+  DeadlineTicker ticker(c.services());
+  for (std::size_t i = 0; i < n; ++i) {
+    out += unit;
+    ticker.tick(unit.size());
+  }
   return Variant::string(std::move(out));
 }
 

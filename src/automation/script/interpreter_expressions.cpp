@@ -5,6 +5,11 @@
 
 namespace velko::script {
 
+namespace {
+// Past this length a string copy takes long enough to look at the clock.
+constexpr std::size_t kLongString = 1u << 20;
+}  // namespace
+
 const ScriptInterpreter::NameInfo& ScriptInterpreter::info(int nameId) {
   static const NameInfo kNone;
   auto id = static_cast<std::size_t>(nameId);
@@ -20,6 +25,13 @@ Variant ScriptInterpreter::eval(const Expr& e) {
     case ExprKind::Paren: return eval(*e.left);
     case ExprKind::Nothing: return Variant::nothing();
     case ExprKind::Missing: return Variant::missing();
+    case ExprKind::New: return evalNew(e);
+    case ExprKind::Me:
+      if (!m_frame->self) raise(err::ObjectRequired, "Me");
+      return Variant::object(m_frame->self);
+    case ExprKind::WithObject:
+      if (m_with.empty()) raise(err::ObjectRequired);
+      return m_with.back();
     case ExprKind::Unary: {
       Variant v = evalValue(*e.left);
       return e.unary == UnaryOp::Neg ? negate(v) : logicalNot(v);
@@ -41,9 +53,14 @@ Variant ScriptInterpreter::defaultValue(const Variant& v) {
 }
 
 Variant ScriptInterpreter::evalName(const Expr& e) {
+  static const std::vector<ExprPtr> kNoArgs;
+  if (m_frame->self) {
+    // In a method: a local, then a member of the class, then a global.
+    if (Slot* local = m_frame->find(e.nameId)) return local->get();
+    if (const ClassMember* m = selfMember(e.nameId)) return callMember(m_frame->self, *m, kNoArgs);
+  }
   if (Slot* slot = findVariable(e.nameId)) return slot->get();
   const NameInfo& about = info(e.nameId);
-  static const std::vector<ExprPtr> kNoArgs;
   if (about.proc) return callProcedure(*about.proc, kNoArgs);
   if (about.constant) return constantValue(*about.constant);
   if (about.builtin) return callBuiltin(*about.builtin, kNoArgs);
@@ -66,6 +83,7 @@ Variant ScriptInterpreter::evalBinary(const Expr& e) {
         std::string tail = toText(b);
         checkStringSize(a.text().size() + tail.size());
         a.mutableText() += tail;
+        if (a.text().size() > kLongString) checkDeadline(m_services);
         return a;
       }
       return concatenate(a, b);
@@ -114,11 +132,21 @@ std::vector<Variant> ScriptInterpreter::evalArguments(const std::vector<ExprPtr>
 Variant ScriptInterpreter::evalCall(const Expr& e) {
   const Expr& callee = *e.left;
   if (callee.kind == ExprKind::Member) {
-    std::vector<Variant> args = evalArguments(e.args, true);
-    return evalMember(callee, &args);
+    std::shared_ptr<ScriptObject> object = evalObject(*callee.left);
+    if (auto instance = std::dynamic_pointer_cast<ClassInstance>(object))
+      return callMember(instance, memberOf(*instance, callee), e.args);
+    int id = object->memberId(callee.text);
+    if (id < 0) raise(err::NoSuchMember, callee.text);
+    std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
+    return invokeObject(*object, id, InvokeKind::Get, args);
   }
   if (callee.kind == ExprKind::Name) {
     const NameInfo& about = info(callee.nameId);
+    if (m_frame->self) {
+      Slot* local = m_frame->find(callee.nameId);
+      if (!local || local->isReturn)
+        if (const ClassMember* m = selfMember(callee.nameId)) return callMember(m_frame->self, *m, e.args);
+    }
     if (Slot* slot = findVariable(callee.nameId)) {
       // Inside a function, F(...) calls it again; F alone is its result.
       if (slot->isReturn && about.proc) return callProcedure(*about.proc, e.args);
@@ -130,7 +158,7 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
       }
       if (held.isObject() && held.objectRef()) {
         std::shared_ptr<ScriptObject> object = held.objectRef();
-        std::vector<Variant> args = evalArguments(e.args, true);
+        std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
         return invokeObject(*object, 0, InvokeKind::Get, args);
       }
       if (e.args.empty()) return held;
@@ -143,6 +171,12 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
   }
   // a(1)(2), Split(x)(0): index the value the inner call gave.
   Variant inner = eval(callee);
+  if (inner.isObject()) {
+    if (!inner.objectRef()) raise(err::ObjectNotSet);
+    std::shared_ptr<ScriptObject> object = inner.objectRef();
+    std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
+    return invokeObject(*object, 0, InvokeKind::Get, args);
+  }
   if (!inner.isArray()) raise(err::TypeMismatch);
   std::vector<std::int32_t> index = evalIndices(e.args);
   return inner.arrayRef()->items[inner.arrayRef()->offsetOf(index)];
@@ -150,7 +184,8 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
 
 std::shared_ptr<ScriptObject> ScriptInterpreter::evalObject(const Expr& e) {
   Variant v = eval(e);
-  if (!v.isObject() || !v.objectRef()) {
+  if (v.isNothing()) raise(err::ObjectNotSet);
+  if (!v.isObject()) {
     if (e.kind == ExprKind::Name) raise(err::ObjectRequired, e.text);
     raise(err::ObjectRequired);
   }
@@ -159,6 +194,10 @@ std::shared_ptr<ScriptObject> ScriptInterpreter::evalObject(const Expr& e) {
 
 Variant ScriptInterpreter::evalMember(const Expr& e, std::vector<Variant>* args) {
   std::shared_ptr<ScriptObject> object = evalObject(*e.left);
+  if (auto instance = std::dynamic_pointer_cast<ClassInstance>(object)) {
+    static const std::vector<ExprPtr> kNoArgs;
+    return callMember(instance, memberOf(*instance, e), kNoArgs);
+  }
   int id = object->memberId(e.text);
   if (id < 0) raise(err::NoSuchMember, e.text);
   std::vector<Variant> none;
@@ -182,11 +221,13 @@ Variant ScriptInterpreter::callBuiltin(const BuiltinEntry& entry, const std::vec
   return entry.function(call);
 }
 
-Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args) {
+Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
+                                         std::shared_ptr<ClassInstance> self) {
   if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
   if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
   Frame frame;
   frame.proc = &proc;
+  frame.self = std::move(self);
   // Arguments are taken in the caller's frame, before the switch.
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Expr& arg = *args[i];
@@ -203,6 +244,30 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
     }
     slot.value = eval(arg);
   }
+  return runProcedure(frame, proc);
+}
+
+// Arguments already evaluated (a call through an object's dispatch): ByRef
+// parameters write into the argument list.
+Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Variant>& args,
+                                          std::shared_ptr<ClassInstance> self) {
+  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
+  if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
+  Frame frame;
+  frame.proc = &proc;
+  frame.self = std::move(self);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].isMissing()) raise(err::WrongArgumentCount, proc.name);
+    Slot& slot = frame.add(proc.params[i].nameId);
+    if (proc.params[i].byRef)
+      slot.ref = &args[i];
+    else
+      slot.value = args[i];
+  }
+  return runProcedure(frame, proc);
+}
+
+Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
   if (proc.isFunction && !frame.find(proc.nameId)) frame.add(proc.nameId).isReturn = true;
   for (int id : proc.locals)
     if (!frame.find(id)) frame.add(id);
@@ -218,6 +283,7 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
   } restore{*this, caller};
   m_frame = &frame;
   ++m_depth;
+
   execBlock(proc.body);
   if (!proc.isFunction) return Variant();
   Slot* result = frame.find(proc.nameId);

@@ -9,6 +9,9 @@ namespace velko::script {
 ScriptInterpreter::Slot* ScriptInterpreter::findVariable(int nameId) {
   if (m_frame->proc)
     if (Slot* local = m_frame->find(nameId)) return local;
+  if (m_frame->self)
+    if (const ClassMember* m = m_frame->self->decl().findMember(nameId); m && m->field >= 0)
+      return &m_frame->self->field(static_cast<std::size_t>(m->field));
   auto id = static_cast<std::size_t>(nameId);
   if (id < m_declared.size() && m_declared[id]) return &m_globals[id];
   return nullptr;
@@ -35,7 +38,7 @@ void ScriptInterpreter::execAssign(const AssignStmt& s) {
   } else if (value.isObject()) {
     value = defaultValue(value);
   }
-  assign(*s.target, std::move(value));
+  assign(*s.target, std::move(value), s.isSet);
 }
 
 // s = s & x, the way scripts build up text, appends in place instead of copying
@@ -71,9 +74,18 @@ bool ScriptInterpreter::isPure(const Expr& e) {
   }
 }
 
-void ScriptInterpreter::assign(const Expr& target, Variant value) {
+void ScriptInterpreter::assign(const Expr& target, Variant value, bool isSet) {
   switch (target.kind) {
     case ExprKind::Name: {
+      if (m_frame->self && !m_frame->find(target.nameId)) {
+        // A property of the class, set from its own code without Me.
+        const ClassMember* m = selfMember(target.nameId);
+        if (m && m->field < 0) {
+          std::vector<Variant> args{std::move(value)};
+          putMember(m_frame->self, *m, args, isSet);
+          return;
+        }
+      }
       Slot& slot = slotFor(target);
       if (slot.isConst) raise(err::IllegalAssignment, target.text);
       slot.get() = std::move(value);
@@ -81,6 +93,11 @@ void ScriptInterpreter::assign(const Expr& target, Variant value) {
     }
     case ExprKind::Member: {
       std::shared_ptr<ScriptObject> object = evalObject(*target.left);
+      if (auto instance = std::dynamic_pointer_cast<ClassInstance>(object)) {
+        std::vector<Variant> args{std::move(value)};
+        putMember(instance, memberOf(*instance, target), args, isSet);
+        return;
+      }
       int id = object->memberId(target.text);
       if (id < 0) raise(err::NoSuchMember, target.text);
       std::vector<Variant> args{std::move(value)};
@@ -96,27 +113,43 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
   const Expr& callee = *call.left;
   if (callee.kind == ExprKind::Member) {
     std::shared_ptr<ScriptObject> object = evalObject(*callee.left);
+    if (auto instance = std::dynamic_pointer_cast<ClassInstance>(object)) {
+      std::vector<Variant> args = evalArguments(call.args, false);
+      args.push_back(std::move(value));
+      putMember(instance, memberOf(*instance, callee), args, false);
+      return;
+    }
     int id = object->memberId(callee.text);
     if (id < 0) raise(err::NoSuchMember, callee.text);
-    std::vector<Variant> args = evalArguments(call.args, true);
+    std::vector<Variant> args = evalArguments(call.args, object->takesObjectArguments());
     args.push_back(std::move(value));
     invokeObject(*object, id, InvokeKind::Put, args);
     return;
   }
   if (callee.kind != ExprKind::Name) raise(err::IllegalAssignment);
+  if (m_frame->self && !m_frame->find(callee.nameId)) {
+    const ClassMember* m = selfMember(callee.nameId);
+    if (m && m->field < 0) {
+      std::vector<Variant> args = evalArguments(call.args, false);
+      args.push_back(std::move(value));
+      putMember(m_frame->self, *m, args, false);
+      return;
+    }
+  }
   Slot* slot = findVariable(callee.nameId);
   if (!slot) {
     if (m_program.optionExplicit) undefined(callee, err::VariableUndefined);
     raise(err::TypeMismatch, callee.text);
   }
-  std::vector<std::int32_t> index = evalIndices(call.args);
-  Variant& holder = slot->get();
-  if (holder.isObject() && holder.objectRef()) {
-    std::vector<Variant> args = evalArguments(call.args, true);
+  if (slot->get().isObject() && slot->get().objectRef()) {
+    std::shared_ptr<ScriptObject> object = slot->get().objectRef();
+    std::vector<Variant> args = evalArguments(call.args, object->takesObjectArguments());
     args.push_back(std::move(value));
-    invokeObject(*holder.objectRef(), 0, InvokeKind::Put, args);
+    invokeObject(*object, 0, InvokeKind::Put, args);
     return;
   }
+  std::vector<std::int32_t> index = evalIndices(call.args);
+  Variant& holder = slot->get();
   if (!holder.isArray()) raise(err::TypeMismatch, callee.text);
   ScriptArray& array = holder.writableArray();
   array.items[array.offsetOf(index)] = std::move(value);

@@ -180,9 +180,30 @@ ExprPtr ScriptParser::parsePrimary() {
     expectPunct(")", err::ExpectedCloseParen);
     return e;
   }
+  if (m_withDepth > 0 && isPunct(".")) {
+    // .member inside With: the chain reads the member off the With object.
+    e->kind = ExprKind::WithObject;
+    return e;
+  }
   if (t.kind == TokenKind::Name) {
     switch (t.keyword) {
-      case Keyword::None: return parseNameRef();
+      case Keyword::None:
+      case Keyword::Error:
+      case Keyword::Property:
+      case Keyword::Step:
+      case Keyword::Explicit: return parseNameRef();
+      case Keyword::Me:
+        next();
+        e->kind = ExprKind::Me;
+        return e;
+      case Keyword::New: {
+        next();
+        const Token& name = expectName();
+        e->kind = ExprKind::New;
+        e->text = name.text;
+        e->nameId = m_names.intern(name.lower);
+        return e;
+      }
       case Keyword::True:
       case Keyword::False:
         e->kind = ExprKind::Literal;
@@ -219,7 +240,8 @@ ExprPtr ScriptParser::parseNameRef() {
 
 ExprPtr ScriptParser::parseChain(ExprPtr head) {
   for (;;) {
-    if (isPunct(".") && head->kind != ExprKind::Literal) {
+    // Inside With, " .x" after a blank starts an argument, not a member of the head.
+    if (isPunct(".") && head->kind != ExprKind::Literal && !(m_withDepth > 0 && peek().spaceBefore && head->kind != ExprKind::WithObject)) {
       next();
       const Token& member = next();
       if (member.kind != TokenKind::Name) fail(err::ExpectedIdentifier);
@@ -317,8 +339,23 @@ void ScriptParser::expectKeyword(Keyword k, int error) {
   if (!acceptKeyword(k)) fail(error);
 }
 
+// Error, Property, Step and Explicit shape statements only where they stand;
+// elsewhere they are names a script may use (Dim error, step = 2).
+bool ScriptParser::isNameToken(std::size_t ahead) const {
+  const Token& t = peek(ahead);
+  if (t.kind != TokenKind::Name) return false;
+  switch (t.keyword) {
+    case Keyword::None:
+    case Keyword::Error:
+    case Keyword::Property:
+    case Keyword::Step:
+    case Keyword::Explicit: return true;
+    default: return false;
+  }
+}
+
 const Token& ScriptParser::expectName() {
-  if (peek().kind != TokenKind::Name || peek().keyword != Keyword::None) fail(err::ExpectedIdentifier);
+  if (!isNameToken()) fail(err::ExpectedIdentifier);
   return next();
 }
 

@@ -33,6 +33,7 @@ std::string formatFailure(const ScriptFailure& failure) {
 ScriptEngine::ScriptEngine(ScriptEnvironment environment) : m_environment(environment) {
   m_services.ui = m_environment.ui;
   m_services.clock = m_environment.clock;
+  m_services.programFolder = m_environment.programFolder;
 }
 
 ScriptEngine::~ScriptEngine() = default;
@@ -79,9 +80,12 @@ bool ScriptEngine::run(std::string_view source) {
     std::string what = a.reason == AbortReason::StatementLimit
                            ? gbk(u8"脚本执行的语句超过 ") + std::to_string(m_environment.limits.maxStatements) +
                                  gbk(u8" 条, 已被停止")
-                           : gbk(u8"脚本运行超过 ") + std::to_string(m_environment.limits.maxMilliseconds / 1000) +
-                                 gbk(u8" 秒, 已被停止");
-    fail(0, what, a.line, program.lines);
+                           : m_environment.limits.maxMilliseconds % 1000 != 0
+                               ? gbk(u8"脚本运行超过 ") + std::to_string(m_environment.limits.maxMilliseconds) +
+                                     gbk(u8" 毫秒, 已被停止")
+                               : gbk(u8"脚本运行超过 ") + std::to_string(m_environment.limits.maxMilliseconds / 1000) +
+                                     gbk(u8" 秒, 已被停止");
+    fail(0, what, a.line != 0 ? a.line : interpreter ? interpreter->currentLine() : 0, program.lines);
     m_failure->stopped = true;
   } catch (const std::bad_alloc&) {
     fail(err::OutOfMemory, errorDescription(err::OutOfMemory), 0, program.lines);

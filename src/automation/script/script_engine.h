@@ -3,6 +3,7 @@
 // exposed to it. A run's failure is a value, never an exception.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct ScriptEnvironment {
   UserInterface* ui = nullptr;         // MsgBox and InputBox; without one MsgBox answers OK
   const ScriptClock* clock = nullptr;  // Now, Timer, Randomize and the time limit
   ScriptLimits limits;
+  // Scripting.FileSystemObject reads and writes text files below it only;
+  // empty refuses every path.
+  std::filesystem::path programFolder;
 };
 
 struct ScriptFailure {

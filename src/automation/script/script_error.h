@@ -21,12 +21,23 @@ constexpr int OutOfStringSpace = 14;
 constexpr int OutOfStackSpace = 28;
 constexpr int SubNotDefined = 35;
 constexpr int InternalError = 51;
+constexpr int FileNotFound = 53;
+constexpr int BadFileMode = 54;
+constexpr int FileAlreadyExists = 58;
+constexpr int DiskFull = 61;
+constexpr int InputPastEnd = 62;
+constexpr int PermissionDenied = 70;
+constexpr int PathNotFound = 76;
 constexpr int ObjectNotSet = 91;
 constexpr int InvalidUseOfNull = 94;
 constexpr int ObjectRequired = 424;
 constexpr int CannotCreateObject = 429;
 constexpr int NoSuchMember = 438;
 constexpr int WrongArgumentCount = 450;
+constexpr int KeyExists = 457;
+constexpr int ClassNotDefined = 506;
+constexpr int RegExpSyntax = 5017;
+constexpr int ElementNotFound = 32811;
 constexpr int NotACollection = 451;
 constexpr int VariableUndefined = 500;
 constexpr int IllegalAssignment = 501;
@@ -59,6 +70,9 @@ constexpr int MustBeFirstStatement = 1042;
 constexpr int ParenthesesOnSubCall = 1044;
 constexpr int ExpectedLiteral = 1045;
 constexpr int ExpectedIn = 1046;
+constexpr int ExpectedClass = 1047;
+constexpr int ExpectedProperty = 1050;
+constexpr int ExpectedWith = 1052;
 }  // namespace err
 
 // The standard description of an error number (GBK), "未知的运行时错误" for others.

@@ -76,7 +76,7 @@ CScriptHost::CScriptHost(MudHostBackend& backend, UserInterface& ui, const scrip
 
 void CScriptHost::RunScript(const std::string& text) {
   ScriptEngineFactory& engine = ScriptEngineFactory::Instance();
-  script::ScriptEnvironment environment{&m_ui, m_clock, m_limits};
+  script::ScriptEnvironment environment{&m_ui, m_clock, m_limits, m_programFolder};
   if (!engine.InitializeScriptEngine(environment)) {
     m_backend.ShowText(gbk(u8"脚本错误: 已有脚本在运行, 这个脚本没有运行"), true, true);
     return;

@@ -4,7 +4,9 @@
 // (UI) thread and reports a failure as one terminal line "脚本错误 ...".
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/script/script_engine.h"
@@ -29,6 +31,8 @@ class CScriptHost : public script::ScriptObject {
   void RunScript(const std::string& text);
   void setLimits(const script::ScriptLimits& limits) { m_limits = limits; }
   const script::ScriptLimits& limits() const { return m_limits; }
+  // The folder a script's FileSystemObject may use (the program folder).
+  void setProgramFolder(std::filesystem::path folder) { m_programFolder = std::move(folder); }
 
   // The two properties. The session and ShowText set DataArrived to each
   // line they handle.
@@ -64,6 +68,7 @@ class CScriptHost : public script::ScriptObject {
   UserInterface& m_ui;
   const script::ScriptClock* m_clock;
   script::ScriptLimits m_limits;
+  std::filesystem::path m_programFolder;
   std::string m_dataArrived;
   bool m_textChanged = false;
 };

@@ -9,7 +9,9 @@ namespace velko::script {
 ScriptInterpreter::ScriptInterpreter(const Program& program, NameTable& names, BuiltinServices& services,
                                      const ScriptLimits& limits)
     : m_program(program), m_names(names), m_services(services), m_limits(limits),
-      m_err(std::make_shared<ErrObject>()) {
+      m_err(std::make_shared<ErrObject>()), m_link(std::make_shared<InterpreterLink>()) {
+  m_link->interpreter = this;
+  for (const auto& decl : m_program.classes) m_classes[decl->nameId] = decl.get();
   int errId = m_names.intern("err");
   m_globals.resize(m_names.size());
   m_declared.assign(m_names.size(), 0);
@@ -24,7 +26,13 @@ ScriptInterpreter::ScriptInterpreter(const Program& program, NameTable& names, B
   bindObject(errId, m_err);
 }
 
-ScriptInterpreter::~ScriptInterpreter() = default;
+// Objects still alive now (after an error) are freed without their
+// Class_Terminate: there is no interpreter left to run it.
+ScriptInterpreter::~ScriptInterpreter() {
+  m_link->interpreter = nullptr;
+  m_with.clear();
+  m_globals.clear();
+}
 
 void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> object) {
   auto id = static_cast<std::size_t>(nameId);
@@ -40,7 +48,9 @@ void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> obj
 
 void ScriptInterpreter::run() {
   if (m_services.clock) m_startMs = m_services.clock->monotonicMs();
+  m_services.deadlineMs = (m_services.clock && m_limits.maxMilliseconds > 0) ? m_startMs + m_limits.maxMilliseconds : 0;
   execBlock(m_program.body);
+  endOfRun();
 }
 
 ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
@@ -108,6 +118,7 @@ ScriptInterpreter::Flow ScriptInterpreter::execStatement(const Stmt& stmt) {
         case ExitKind::Do: return Flow::ExitDo;
         case ExitKind::Sub: return Flow::ExitSub;
         case ExitKind::Function: return Flow::ExitFunction;
+        case ExitKind::Property: return Flow::ExitSub;
       }
       return Flow::Normal;
     case StmtKind::OnError:
@@ -125,6 +136,7 @@ ScriptInterpreter::Flow ScriptInterpreter::execStatement(const Stmt& stmt) {
       return Flow::Normal;
     }
     case StmtKind::Erase: execErase(static_cast<const EraseStmt&>(stmt)); return Flow::Normal;
+    case StmtKind::With: return execWith(static_cast<const WithStmt&>(stmt));
   }
   return Flow::Normal;
 }
@@ -166,14 +178,47 @@ ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
   return Flow::Normal;
 }
 
-ScriptInterpreter::Flow ScriptInterpreter::execForEach(const ForEachStmt& s) {
-  Variant collection = evalValue(*s.collection);
+// The elements For Each walks: an array's in VBScript's order (the first
+// index fastest: Dim a(1, 2) gives 00 10 01 11 02 12), or what a collection
+// object lists. A snapshot, so a loop that changes the array or the
+// collection walks the values it started with.
+std::vector<Variant> ScriptInterpreter::collectionItems(const Variant& collection) {
+  std::vector<Variant> out;
+  if (collection.isObject()) {
+    if (!collection.objectRef()) raise(err::ObjectNotSet);
+    if (!collection.objectRef()->enumerate(out)) raise(err::NotACollection);
+    return out;
+  }
   if (!collection.isArray()) raise(err::NotACollection);
-  // A snapshot, so a loop that changes the array walks the values it started with.
-  std::shared_ptr<ScriptArray> items = collection.arrayRef();
+  const ScriptArray& array = *collection.arrayRef();
+  if (array.upper.size() <= 1) return array.items;
+  out.reserve(array.items.size());
+  std::vector<std::int32_t> index(array.upper.size(), 0);
+  for (std::size_t n = 0; n < array.items.size(); ++n) {
+    out.push_back(array.items[array.offsetOf(index)]);
+    for (std::size_t d = 0; d < index.size(); ++d) {
+      if (++index[d] <= array.upper[d]) break;
+      index[d] = 0;
+    }
+  }
+  return out;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execWith(const WithStmt& s) {
+  m_with.push_back(eval(*s.object));
+  struct Pop {
+    std::vector<Variant>& with;
+    ~Pop() { with.pop_back(); }
+  } pop{m_with};
+  return execBlock(s.body);
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execForEach(const ForEachStmt& s) {
+  Variant collection = eval(*s.collection);
+  std::vector<Variant> items = collectionItems(collection);
   Slot& slot = slotFor(*s.variable);
   if (slot.isConst) raise(err::IllegalAssignment, s.variable->text);
-  for (const Variant& item : items->items) {
+  for (const Variant& item : items) {
     slot.get() = item;
     Flow flow = execBlock(s.body);
     if (flow == Flow::ExitFor) break;

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "automation/script/builtin_table.h"
+#include "automation/script/class_instance.h"
 #include "automation/script/err_object.h"
 #include "automation/script/syntax_tree.h"
 
@@ -32,20 +34,20 @@ class ScriptInterpreter {
   // Throws ScriptError for an error nothing caught, ScriptAbort at a limit.
   void run();
   std::uint64_t statementsRun() const { return m_statements; }
+  // The script line of the statement running (or last run).
+  int currentLine() const { return m_line; }
+  // A member of a script-declared object called from outside the
+  // interpreter's own paths (a default value, a host object's call).
+  Variant invokeInstance(ClassInstance& instance, int id, InvokeKind kind, std::vector<Variant>& args);
 
  private:
   enum class Flow { Normal, ExitFor, ExitDo, ExitSub, ExitFunction };
 
-  struct Slot {
-    Variant value;
-    Variant* ref = nullptr;  // a ByRef parameter: the caller's variable
-    bool isConst = false;
-    bool isReturn = false;   // the result variable of the running function
-    Variant& get() { return ref ? *ref : value; }
-  };
+  using Slot = VariableSlot;
 
   struct Frame {
     const Procedure* proc = nullptr;
+    std::shared_ptr<ClassInstance> self;  // Me, in a method of a class
     std::vector<int> ids;
     std::deque<Slot> slotStore;  // a deque, so a ByRef pointer into it stays valid as it grows
     bool resumeNext = false;
@@ -67,6 +69,8 @@ class ScriptInterpreter {
   Flow execForEach(const ForEachStmt& s);
   Flow execDo(const DoStmt& s);
   Flow execSelect(const SelectStmt& s);
+  Flow execWith(const WithStmt& s);
+  std::vector<Variant> collectionItems(const Variant& collection);
   bool caseMatches(const Variant& subject, const CaseClause& clause);
   void countStatement(int line);
   void checkTime(int line);
@@ -77,7 +81,7 @@ class ScriptInterpreter {
   void execAssign(const AssignStmt& s);
   bool tryAppendInPlace(const AssignStmt& s);
   bool isPure(const Expr& e);
-  void assign(const Expr& target, Variant value);
+  void assign(const Expr& target, Variant value, bool isSet = false);
   void assignElement(const Expr& call, Variant value);
   void execDim(const DimStmt& s);
   void execReDim(const ReDimStmt& s);
@@ -94,7 +98,22 @@ class ScriptInterpreter {
   Variant evalCall(const Expr& e);
   Variant evalMember(const Expr& e, std::vector<Variant>* args);
   std::shared_ptr<ScriptObject> evalObject(const Expr& e);
-  Variant callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args);
+  Variant callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
+                        std::shared_ptr<ClassInstance> self = nullptr);
+  Variant callWithValues(const Procedure& proc, std::vector<Variant>& args, std::shared_ptr<ClassInstance> self);
+  Variant runProcedure(Frame& frame, const Procedure& proc);
+
+  // Classes (interpreter_classes.cpp).
+  Variant evalNew(const Expr& e);
+  void runTerminate(ClassInstance* instance) noexcept;
+  static void releaseInstance(const std::shared_ptr<InterpreterLink>& link, ClassInstance* instance) noexcept;
+  void endOfRun();
+  const ClassMember* selfMember(int nameId) const;
+  const ClassMember& memberOf(const ClassInstance& instance, const Expr& member) const;
+  Variant callMember(const std::shared_ptr<ClassInstance>& self, const ClassMember& m, const std::vector<ExprPtr>& args);
+  Variant getMember(const std::shared_ptr<ClassInstance>& self, const ClassMember& m, std::vector<Variant>& args);
+  void putMember(const std::shared_ptr<ClassInstance>& self, const ClassMember& m, std::vector<Variant>& args, bool isSet);
+  Variant fieldValue(Variant& field, std::vector<Variant>& args);
   Variant callBuiltin(const BuiltinEntry& entry, const std::vector<ExprPtr>& args);
   Variant invokeObject(ScriptObject& object, int id, InvokeKind kind, std::vector<Variant>& args);
   std::vector<Variant> evalArguments(const std::vector<ExprPtr>& args, bool keepObjects);
@@ -116,6 +135,9 @@ class ScriptInterpreter {
   std::int64_t m_startMs = 0;
   int m_line = 0;
   std::shared_ptr<ErrObject> m_err;
+  std::shared_ptr<InterpreterLink> m_link;
+  std::unordered_map<int, const ClassDecl*> m_classes;
+  std::vector<Variant> m_with;  // the objects of the open With blocks
 };
 
 }  // namespace velko::script

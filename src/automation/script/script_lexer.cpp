@@ -124,8 +124,7 @@ class Lexer {
       lexDate();
     } else if (isDigit(c) || (c == '.' && m_pos + 1 < m_src.size() && isDigit(m_src[m_pos + 1]) && !memberDot())) {
       lexNumber();
-    } else if (c == '&' && m_pos + 1 < m_src.size() && std::strchr("hHoO", m_src[m_pos + 1]) &&
-               m_src[m_pos + 1] != '\0' && m_pos + 2 < m_src.size() && std::isxdigit(static_cast<unsigned char>(m_src[m_pos + 2]))) {
+    } else if (c == '&' && radixFollows()) {
       lexRadix();
     } else if (c == '_' && continuation()) {
       // joined with the next line
@@ -134,6 +133,22 @@ class Lexer {
     } else {
       lexPunct();
     }
+  }
+
+  // &H1F is hexadecimal and &O17 octal; "a" &odd and "a" &hex, where a
+  // name runs on past the digits, are concatenations.
+  bool radixFollows() const {
+    if (m_pos + 2 >= m_src.size()) return false;
+    char kind = m_src[m_pos + 1];
+    bool hex = kind == 'h' || kind == 'H';
+    if (!hex && kind != 'o' && kind != 'O') return false;
+    auto isRadixDigit = [&](char d) {
+      return hex ? std::isxdigit(static_cast<unsigned char>(d)) != 0 : (d >= '0' && d <= '7');
+    };
+    std::size_t p = m_pos + 2;
+    while (p < m_src.size() && isRadixDigit(m_src[p])) ++p;
+    if (p == m_pos + 2) return false;
+    return p >= m_src.size() || !isNameChar(static_cast<unsigned char>(m_src[p]));
   }
 
   // "." right after a name or ")" is member access, not a number.
@@ -224,7 +239,7 @@ class Lexer {
       t.value = Variant::integral(static_cast<std::int64_t>(value));
     else
       t.value = Variant::number(value);
-    if (m_pos < m_src.size() && isNameStart(static_cast<unsigned char>(m_src[m_pos]))) fail(err::ExpectedEndOfStatement);
+    // A name may follow without a blank (For j=2To 3); the parser decides.
   }
 
   void lexRadix() {
@@ -242,9 +257,11 @@ class Lexer {
       }
       ++m_pos;
     }
-    if (m_pos < m_src.size() && m_src[m_pos] == '&') ++m_pos;  // the Long type suffix
+    // The "&" suffix makes a Long: &HFFFF is -1, &HFFFF& is 65535.
+    bool isLong = m_pos < m_src.size() && m_src[m_pos] == '&';
+    if (isLong) ++m_pos;
     Token& t = push(TokenKind::Literal);
-    if (value <= 0xFFFF)
+    if (value <= 0xFFFF && !isLong)
       t.value = Variant::integer(static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));
     else
       t.value = Variant::longValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
@@ -267,12 +284,13 @@ class Lexer {
   }
 
   void lexPunct() {
-    static const char* const kTwo[] = {"<>", "<=", ">=", "=<", "=>"};
+    static const char* const kTwo[] = {"<>", "<=", ">=", "=<", "=>", "><"};
     for (const char* op : kTwo) {
       if (m_src.substr(m_pos, 2) == op) {
         std::string text = op;
         if (text == "=<") text = "<=";
         if (text == "=>") text = ">=";
+        if (text == "><") text = "<>";
         push(TokenKind::Punct).text = text;
         m_pos += 2;
         return;

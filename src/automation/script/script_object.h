@@ -23,6 +23,14 @@ class ScriptObject {
   // For Put the new value is the last argument. Failures are thrown as
   // ScriptError; the engine catches them at its boundary.
   virtual Variant invoke(int id, InvokeKind kind, std::vector<Variant>& args) = 0;
+  // True when the arguments of its members may be objects (a Dictionary's
+  // values); others get an object argument's default value.
+  virtual bool takesObjectArguments() const { return false; }
+  // A collection lists what For Each walks and answers true; others false.
+  virtual bool enumerate(std::vector<Variant>& items) const {
+    (void)items;
+    return false;
+  }
 };
 
 }  // namespace velko::script

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "automation/script/script_error.h"
+#include "common/gbk.h"
 
 namespace velko::script {
 
@@ -66,20 +67,41 @@ void ScriptParser::parseTopLevel(Program& program) {
       parseProcedure(program);
       continue;
     }
+    if (isKeyword(Keyword::Class)) {
+      parseClass(program);
+      continue;
+    }
     if (isKeyword(Keyword::Option)) fail(err::MustBeFirstStatement);
     program.body.push_back(parseStatement());
   }
 }
 
-void ScriptParser::parseProcedure(Program& program) {
+void ScriptParser::parseProcedure(Program& program, ClassDecl* owner, bool isPublic, bool isDefault) {
   auto proc = std::make_unique<Procedure>();
   proc->line = peek().line;
-  proc->isFunction = next().keyword == Keyword::Function;
+  Keyword what = next().keyword;
+  proc->isFunction = what == Keyword::Function;
+  proc->kind = proc->isFunction ? ProcKind::Function : ProcKind::Sub;
+  if (what == Keyword::Property) {
+    if (!owner) fail(err::SyntaxError);
+    const Token& how = next();
+    if (how.lower == "get") {
+      proc->kind = ProcKind::PropertyGet;
+      proc->isFunction = true;
+    } else if (how.lower == "let") {
+      proc->kind = ProcKind::PropertyLet;
+    } else if (how.keyword == Keyword::Set) {
+      proc->kind = ProcKind::PropertySet;
+    } else {
+      fail(err::SyntaxError);
+    }
+  }
   const Token& name = expectName();
   proc->name = name.text;
   proc->nameId = m_names.intern(name.lower);
-  for (const auto& other : program.procedures)
-    if (other->nameId == proc->nameId) fail(err::NameRedefined);
+  if (!owner)
+    for (const auto& other : program.procedures)
+      if (other->nameId == proc->nameId) fail(err::NameRedefined);
   if (acceptPunct("(")) {
     while (!isPunct(")")) {
       Param param;
@@ -95,17 +117,39 @@ void ScriptParser::parseProcedure(Program& program) {
     expectPunct(")", err::ExpectedCloseParen);
   }
   expectEndOfStatement();
-  Scope scope = proc->isFunction ? Scope::Function : Scope::Sub;
+  const bool isProperty = what == Keyword::Property;
+  Scope scope = isProperty ? Scope::Property : proc->isFunction ? Scope::Function : Scope::Sub;
+  Keyword closer = isProperty ? Keyword::Property : proc->isFunction ? Keyword::Function : Keyword::Sub;
+  int closeError = isProperty ? err::ExpectedProperty : proc->isFunction ? err::ExpectedFunction : err::ExpectedSub;
   m_scopes.push_back(scope);
   m_procedure = proc.get();
   proc->body = parseBlock(&ScriptParser::atBlockEnd);
   m_procedure = nullptr;
   m_scopes.pop_back();
-  expectKeyword(Keyword::End, proc->isFunction ? err::ExpectedFunction : err::ExpectedSub);
-  expectKeyword(proc->isFunction ? Keyword::Function : Keyword::Sub,
-                proc->isFunction ? err::ExpectedFunction : err::ExpectedSub);
+  expectKeyword(Keyword::End, closeError);
+  expectKeyword(closer, closeError);
   expectEndOfStatement();
-  program.procedures.push_back(std::move(proc));
+  if (!owner) {
+    program.procedures.push_back(std::move(proc));
+    return;
+  }
+  ClassMember& member = classMember(*owner, proc->nameId, proc->name, isPublic);
+  const Procedure*& place = proc->kind == ProcKind::PropertyLet ? member.let
+                            : proc->kind == ProcKind::PropertySet ? member.set
+                                                                  : member.get;
+  if (member.field >= 0 || place) fail(err::NameRedefined);
+  place = proc.get();
+  if (isDefault) {
+    if (owner->defaultMember >= 0 && owner->defaultMember != static_cast<int>(owner->memberByName[proc->nameId]))
+      fail(err::SyntaxError);
+    owner->defaultMember = static_cast<int>(owner->memberByName[proc->nameId]);
+  }
+  std::string lower = gbktext::toLowerAscii(proc->name);
+  if (proc->kind == ProcKind::Sub && proc->params.empty()) {
+    if (lower == "class_initialize") owner->initialize = proc.get();
+    if (lower == "class_terminate") owner->terminate = proc.get();
+  }
+  owner->methods.push_back(std::move(proc));
 }
 
 Block ScriptParser::parseBlock(bool (ScriptParser::*atEnd)() const) {
@@ -138,6 +182,11 @@ StmtPtr ScriptParser::parseStatement() {
   const Token& t = peek();
   int line = t.line;
   StmtPtr stmt;
+  if (m_withDepth > 0 && isPunct(".")) {
+    stmt = parseNameStatement(false);
+    stmt->line = line;
+    return stmt;
+  }
   if (t.kind != TokenKind::Name) fail(err::ExpectedStatement);
   switch (t.keyword) {
     case Keyword::Dim: next(); stmt = parseDim(false); break;
@@ -153,7 +202,7 @@ StmtPtr ScriptParser::parseStatement() {
       next();
       auto assign = std::make_unique<AssignStmt>();
       assign->isSet = true;
-      assign->target = parseChain(parseNameRef());
+      assign->target = parseStatementHead();
       expectPunct("=", err::ExpectedEquals);
       assign->value = parseExpression();
       stmt = std::move(assign);
@@ -186,12 +235,19 @@ StmtPtr ScriptParser::parseStatement() {
       break;
     }
     case Keyword::Call: next(); stmt = parseNameStatement(true); break;
-    case Keyword::None: stmt = parseNameStatement(false); break;
+    case Keyword::None:
+    case Keyword::Me:
+    case Keyword::Error:
+    case Keyword::Step:
+    case Keyword::Explicit: stmt = parseNameStatement(false); break;
+    case Keyword::With: next(); stmt = parseWith(); break;
     case Keyword::Sub:
     case Keyword::Function:
-    case Keyword::Class:
-    case Keyword::With:
-    case Keyword::Property: fail(err::SyntaxError);
+    case Keyword::Property:
+      if (peek(1).lower == "get" || peek(1).lower == "let" || isKeyword(Keyword::Set, 1)) fail(err::SyntaxError);
+      stmt = parseNameStatement(false);
+      break;
+    case Keyword::Class: fail(err::SyntaxError);
     default: fail(err::ExpectedStatement);
   }
   stmt->line = line;
@@ -200,7 +256,7 @@ StmtPtr ScriptParser::parseStatement() {
 
 StmtPtr ScriptParser::parseNameStatement(bool explicitCall) {
   int line = peek().line;
-  ExprPtr target = parseChain(parseNameRef());
+  ExprPtr target = parseStatementHead();
   if (!explicitCall && isPunct("=")) {
     next();
     auto assign = std::make_unique<AssignStmt>();
@@ -258,7 +314,9 @@ StmtPtr ScriptParser::parseDim(bool redim) {
       expectPunct(")", err::ExpectedCloseParen);
     }
     if (redim && item.bounds.empty()) fail(err::ExpectedOpenParen);
-    declare(item.nameId);
+    // ReDim resizes the variable it finds (a local, a field of the class, a
+    // global) and declares one only when there is none: at run time.
+    if (!redim) declare(item.nameId);
     items.push_back(std::move(item));
   } while (acceptPunct(","));
   expectEndOfStatement();
@@ -466,6 +524,8 @@ StmtPtr ScriptParser::parseExit() {
     stmt->what = ExitKind::Sub, wanted = Scope::Sub;
   } else if (acceptKeyword(Keyword::Function)) {
     stmt->what = ExitKind::Function, wanted = Scope::Function;
+  } else if (acceptKeyword(Keyword::Property)) {
+    stmt->what = ExitKind::Property, wanted = Scope::Property;
   } else {
     fail(err::InvalidExit);
   }

@@ -26,11 +26,16 @@ class ScriptParser {
   std::unique_ptr<Program> parseProgram();
 
  private:
-  enum class Scope { For, Do, Sub, Function };
+  enum class Scope { For, Do, Sub, Function, Property };
 
   // Statements (script_parser.cpp).
   void parseTopLevel(Program& program);
-  void parseProcedure(Program& program);
+  void parseProcedure(Program& program, ClassDecl* owner = nullptr, bool isPublic = true, bool isDefault = false);
+  void parseClass(Program& program);
+  void parseClassFields(ClassDecl& decl, bool isPublic);
+  ClassMember& classMember(ClassDecl& decl, int nameId, const std::string& name, bool isPublic);
+  StmtPtr parseWith();
+  ExprPtr parseStatementHead();
   Block parseBlock(bool (ScriptParser::*atEnd)() const);
   StmtPtr parseStatement();
   StmtPtr parseNameStatement(bool explicitCall);
@@ -92,6 +97,7 @@ class ScriptParser {
   void expectPunct(const char* text, int error);
   void expectKeyword(Keyword k, int error);
   const Token& expectName();
+  bool isNameToken(std::size_t ahead = 0) const;
   [[noreturn]] void fail(int error) const;
 
   std::vector<Token> m_tokens;
@@ -101,6 +107,7 @@ class ScriptParser {
   Procedure* m_procedure = nullptr;  // the one being parsed
   Program* m_program = nullptr;
   int m_singleLineIf = 0;
+  int m_withDepth = 0;
   int m_depth = 0;
   std::size_t m_lastGroupStart = 0;
 

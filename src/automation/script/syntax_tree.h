@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "automation/script/name_table.h"
@@ -24,6 +25,9 @@ enum class ExprKind {
   Paren,     // (left): forces a by-value argument
   Missing,   // an omitted argument: Foo 1, , 3
   Nothing,
+  New,       // New text (nameId: the class)
+  Me,
+  WithObject,  // the object of the innermost With: the left of ".member"
 };
 
 enum class UnaryOp { Neg, Not };
@@ -44,7 +48,7 @@ struct Expr {
 };
 
 enum class StmtKind {
-  Assign, Call, Dim, ReDim, Const, If, For, ForEach, Do, Select, Exit, OnError, Randomize, Erase,
+  Assign, Call, Dim, ReDim, Const, If, For, ForEach, Do, Select, Exit, OnError, Randomize, Erase, With,
 };
 
 struct Stmt;
@@ -153,7 +157,7 @@ struct SelectStmt : Stmt {
   Block elseBody;
 };
 
-enum class ExitKind { For, Do, Sub, Function };
+enum class ExitKind { For, Do, Sub, Function, Property };
 
 struct ExitStmt : Stmt {
   ExitStmt() : Stmt(StmtKind::Exit) {}
@@ -176,23 +180,70 @@ struct EraseStmt : Stmt {
   std::string text;
 };
 
+struct WithStmt : Stmt {
+  WithStmt() : Stmt(StmtKind::With) {}
+  ExprPtr object;
+  Block body;
+};
+
 struct Param {
   int nameId = -1;
   bool byRef = true;
 };
 
+enum class ProcKind { Sub, Function, PropertyGet, PropertyLet, PropertySet };
+
 struct Procedure {
   std::string name;
   int nameId = -1;
-  bool isFunction = false;
+  bool isFunction = false;  // it has a result: Function and Property Get
+  ProcKind kind = ProcKind::Sub;
   std::vector<Param> params;
   Block body;
   std::vector<int> locals;  // every name Dim'd, ReDim'd or Const'd in the body
   int line = 0;
 };
 
+// A field or a method of a class, under one name: a property may have its
+// Get, Let and Set.
+struct ClassMember {
+  int nameId = -1;
+  std::string name;
+  bool isPublic = true;
+  int field = -1;  // index of the field, or -1 for a method
+  const Procedure* get = nullptr;  // Sub, Function or Property Get
+  const Procedure* let = nullptr;
+  const Procedure* set = nullptr;
+};
+
+struct ClassField {
+  int nameId = -1;
+  std::vector<ExprPtr> bounds;  // Dim a(3) in a class
+  bool isArray = false;
+};
+
+struct ClassDecl {
+  std::string name;
+  int nameId = -1;
+  int line = 0;
+  std::vector<ClassField> fields;
+  std::vector<std::unique_ptr<Procedure>> methods;
+  std::vector<ClassMember> members;
+  std::unordered_map<int, std::size_t> memberByName;          // name id -> members index
+  std::unordered_map<std::string, std::size_t> memberByLower;  // lower-case name -> members index
+  int defaultMember = -1;
+  const Procedure* initialize = nullptr;
+  const Procedure* terminate = nullptr;
+
+  const ClassMember* findMember(int id) const {
+    auto it = memberByName.find(id);
+    return it == memberByName.end() ? nullptr : &members[it->second];
+  }
+};
+
 struct Program {
   Block body;
+  std::vector<std::unique_ptr<ClassDecl>> classes;
   std::vector<std::unique_ptr<Procedure>> procedures;
   std::vector<int> globals;  // names declared at script level, anywhere in it
   bool optionExplicit = false;

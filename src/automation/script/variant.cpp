@@ -110,7 +110,8 @@ ScriptArray& Variant::writableArray() {
 }
 
 std::size_t ScriptArray::offsetOf(const std::vector<std::int32_t>& index) const {
-  if (index.size() != upper.size()) raise(err::SubscriptOutOfRange);
+  // Dim a() has no dimensions yet: a() names no element.
+  if (upper.empty() || index.size() != upper.size()) raise(err::SubscriptOutOfRange);
   std::size_t offset = 0;
   for (std::size_t d = 0; d < upper.size(); ++d) {
     if (index[d] < 0 || index[d] > upper[d]) raise(err::SubscriptOutOfRange);

@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(Syntax, ScriptErrorTest, ::testing::Values(
     ErrorCase{"Dim 5", 1010, 1},
     ErrorCase{"x = 1\nOption Explicit", 1042, 2},
     ErrorCase{"Sub A()\nEnd Sub\nSub A()\nEnd Sub", 1041, 3},
-    ErrorCase{"Class C\nEnd Class", 1002, 1}));
+    ErrorCase{"Class C\nSub S\nEnd Class", 1016, 3},
+    ErrorCase{"Class C\nPublic X\nEnd Sub", 1047, 3},
+    ErrorCase{"Class C\nPublic Property Get P\nEnd Function\nEnd Class", 1050, 3},
+    ErrorCase{"With Out\nOut.Print 1\nEnd If", 1052, 3},
+    ErrorCase{"Sub S\nProperty Get P\nEnd Property\nEnd Sub", 1002, 2}));
 
 INSTANTIATE_TEST_SUITE_P(Runtime, ScriptErrorTest, ::testing::Values(
     ErrorCase{"Dim a(2)\na(5) = 1", 9, 2},
@@ -57,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Runtime, ScriptErrorTest, ::testing::Values(
     ErrorCase{"x = 1\ny = \"a\" * 2", 13, 2},
     ErrorCase{"Set x = 5", 424, 1},
     ErrorCase{"x = 5\nx.Foo", 424, 2},
-    ErrorCase{"Set o = Nothing\no.Print 1", 424, 2},
+    ErrorCase{"Set o = Nothing\no.Print 1", 91, 2},
     ErrorCase{"Out.Nope 1", 438, 1},
     ErrorCase{"Foo 1", 13, 1},
     ErrorCase{"x = Foo(1)", 13, 1},
@@ -73,9 +77,25 @@ INSTANTIATE_TEST_SUITE_P(Runtime, ScriptErrorTest, ::testing::Values(
     ErrorCase{"x = Mid(\"abc\", 0)", 5, 1},
     ErrorCase{"x = CInt(\"abc\")", 13, 1},
     ErrorCase{"For Each x In 5\nNext", 451, 1},
-    ErrorCase{"x = CreateObject(\"Scripting.Dictionary\")", 429, 1},
+    ErrorCase{"Set x = CreateObject(\"WScript.Shell\")", 429, 1},
+    ErrorCase{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Add 1, 1\nd.Add 1, 2", 457, 3},
+    ErrorCase{"Set d = CreateObject(\"Scripting.Dictionary\")\nd.Remove \"x\"", 32811, 2},
     ErrorCase{"Sub Bad()\n  y = 1 / 0\nEnd Sub\nBad", 11, 2},
     ErrorCase{"On Error Resume Next\nOn Error GoTo 0\nx = 1 / 0", 11, 3}));
+
+// A dynamic array before its ReDim has no element at all: every way of naming
+// one is "subscript out of range", never a read outside the array.
+INSTANTIATE_TEST_SUITE_P(UnsizedArray, ScriptErrorTest, ::testing::Values(
+    ErrorCase{"Dim a()\nx = a()", 9, 2},
+    ErrorCase{"Dim a()\na() = 5", 9, 2},
+    ErrorCase{"Sub S(v)\nEnd Sub\nDim a()\nCall S(a())", 9, 4},
+    ErrorCase{"Sub S(v)\nEnd Sub\nDim a()\nS a()", 9, 4},
+    ErrorCase{"Dim a()\nOut.Print a()", 9, 2},
+    ErrorCase{"Dim a()\nx = a(0)", 9, 2},
+    ErrorCase{"Dim a()\nReDim a(2)\nx = a()", 9, 3},
+    ErrorCase{"Dim a()\nb = a\nb() = 1", 9, 3},
+    ErrorCase{"a = Array()\nx = a(0)", 9, 2},
+    ErrorCase{"Function F()\nDim a()\nF = a()\nEnd Function\nx = F()", 9, 3}));
 
 INSTANTIATE_TEST_SUITE_P(Resources, ScriptErrorTest, ::testing::Values(
     ErrorCase{"Dim a(100000000)", 7, 1},
@@ -158,6 +178,36 @@ TEST(ScriptLimitTest, TimeLimitStopsAScriptThatOnlyWaits) {
   EXPECT_EQ(run.report, "脚本错误: 脚本运行超过 60 秒, 已被停止 (第 2 行: Out.Tick)");
 }
 
+TEST(ScriptLimitTest, UnsizedArrayErrorIsCaughtByResumeNext) {
+  EXPECT_EQ(outputOf("On Error Resume Next\nDim a()\nx = a()\nOut.Print Err.Number\nOut.Print \"on\""), "9\non\n");
+}
+
+// One statement that works on long strings must still stop near the time
+// limit: every clock read advances a millisecond, and the limit is 20 ms, so
+// only a built-in that looks at the clock while it works can stop in time.
+TEST(ScriptLimitTest, TimeLimitStopsOneLongStatement) {
+  class SteppingClock : public FixedClock {
+   public:
+    std::int64_t monotonicMs() const override { return ++m_ms; }
+    mutable std::int64_t m_ms = 0;
+  };
+  for (const char* script : {"s = Replace(String(3000000, \"a\"), \"a\", \"bc\")",
+                             "a = Split(String(3000000, \",\"), \",\")",
+                             "n = InStrRev(String(3000000, \"a\"), \"a\", -1)",
+                             "s = String(3000000, \"中\")"}) {
+    SteppingClock clock;
+    RunOptions options;
+    options.clock = &clock;
+    options.limits.maxMilliseconds = 20;
+    ScriptRun run = runScript(script, options);
+    ASSERT_TRUE(run.failure) << script;
+    EXPECT_TRUE(run.failure->stopped) << script;
+    EXPECT_EQ(run.failure->line, 1) << run.report;
+    EXPECT_EQ(run.report.rfind("脚本错误: 脚本运行超过 20 毫秒, 已被停止", 0), 0u) << run.report;
+    EXPECT_LT(clock.m_ms, 200) << script;
+  }
+}
+
 TEST(ScriptRobustnessTest, DeepNestingIsAnErrorNotACrash) {
   std::string parens = "x = " + std::string(5000, '(') + "1" + std::string(5000, ')');
   EXPECT_EQ(runScript(parens).failure->number, 28);
@@ -197,6 +247,35 @@ TEST(ScriptRobustnessTest, TokenSoupNeverCrashes) {
     EXPECT_EQ(run.report.rfind("脚本错误", 0), 0u) << script;
   }
   EXPECT_GT(failed, 0);
+}
+
+// The same over objects: a class with a default property and a
+// Class_Terminate, a Dictionary and a RegExp, poked at at random.
+TEST(ScriptRobustnessTest, ObjectSoupNeverCrashes) {
+  const std::string prelude =
+      "Class C\nPublic V, W\nPublic Default Property Get P(i)\nP = i\nEnd Property\n"
+      "Property Let P(i, v)\nV = v\nEnd Property\nSub Class_Terminate\nW = Me.V\nEnd Sub\nEnd Class\n"
+      "Set o = New C\nSet d = CreateObject(\"Scripting.Dictionary\")\nSet re = New RegExp\n";
+  const char* vocabulary[] = {
+      "o", "d", "re", "x", ".", "V", "W", "P", "Add", "Item", "Keys", "Items", "Count", "Remove", "Key",
+      "Pattern", "Global", "Execute", "Test", "Replace", "SubMatches", "FirstIndex", "Value", "(", ")", ",",
+      "=", "Set", "New", "C", "RegExp", "Nothing", "Me", "With", "End", "For", "Each", "In", "Next", "If",
+      "Then", "Is", "&", "\n", "\n", ":", "0", "1", "-1", "\"a(\"", "\"\\d+\"", "\"k\"", "Out.Print",
+      "On Error Resume Next", "Dim", "ReDim", "Class", "Property", "Get"};
+  std::mt19937 random(20240106);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(vocabulary) - 1);
+  std::uniform_int_distribution<int> length(1, 40);
+  for (int i = 0; i < 3000; ++i) {
+    std::string script = prelude;
+    for (int n = length(random); n > 0; --n) {
+      script += vocabulary[pick(random)];
+      script += (random() % 3 == 0) ? "" : " ";
+    }
+    ScriptRun run = runScript(script, withStatementLimit(5000));
+    if (run.ok) continue;
+    ASSERT_TRUE(run.failure) << script;
+    EXPECT_EQ(run.report.rfind("脚本错误", 0), 0u) << script;
+  }
 }
 
 }  // namespace

@@ -63,6 +63,20 @@ INSTANTIATE_TEST_SUITE_P(Arithmetic, ExpressionTest, ::testing::Values(
     Case{"Out.Print #2024-01-05# + 1", "2024/1/6"},
     Case{"Out.Print #2024-03-01# - #2024-02-01#", "29"}));
 
+// How literals and operators are cut from the text.
+INSTANTIATE_TEST_SUITE_P(Lexing, ExpressionTest, ::testing::Values(
+    Case{"Out.Print &h00FF00&, TypeName(&h00FF00&)", "65280,Long"},
+    Case{"Out.Print &hFFFF&, TypeName(&hFFFF&), &hFFFF, TypeName(&hFFFF)", "65535,Long,-1,Integer"},
+    Case{"Out.Print &hFF00, &hFFFFFFFF&, &o17&", "-256,-1,15"},
+    Case{"For j=2To 3 : Out.Print j : Next", "2\n3"},
+    Case{"odic = \"b\"\nOut.Print \"a\" &odic", "ab"},
+    Case{"hex = \"c\"\nOut.Print \"a\" &hex & &h1", "ac1"},
+    Case{"x = 2\nOut.Print x >< 3, x >< 2", "True,False"},
+    Case{"Dim error\nerror = 5\nOut.Print error + 1", "6"},
+    Case{"Dim property, step\nproperty = \"p\"\nstep = 2\nFor i = 0 To 4 Step step : Out.Print property & i : Next", "p0\np2\np4"},
+    Case{"Sub S(step)\nOut.Print step\nEnd Sub\nS 3", "3"},
+    Case{"If 1=1Then Out.Print \"t\"", "t"}));
+
 INSTANTIATE_TEST_SUITE_P(StringsAndNumbers, ExpressionTest, ::testing::Values(
     Case{"Out.Print \"1\" + 2", "3"},
     Case{"Out.Print TypeName(\"1\" + 2)", "Double"},

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Procedures, StatementTest, ::testing::Values(
     Case{"function result", "Function Twice(n)\nTwice = n * 2\nEnd Function\nOut.Print Twice(21)", "42\n"},
     Case{"defined after use", "Out.Print Half(9)\nFunction Half(n)\nHalf = n / 2\nEnd Function", "4.5\n"},
     Case{"recursion", "Function Fact(n)\nIf n <= 1 Then\nFact = 1\nElse\nFact = n * Fact(n - 1)\nEnd If\nEnd Function\nOut.Print Fact(10)", "3628800\n"},
+    Case{"redim in a sub resizes the global", "Dim a()\nSub Grow\nReDim a(2)\nEnd Sub\nGrow\nOut.Print UBound(a)", "2\n"},
+    Case{"redim in a sub of a new name is local", "Sub S\nReDim b(1)\nb(1) = 3\nOut.Print b(1)\nEnd Sub\nS\nOut.Print IsEmpty(b)", "3\nTrue\n"},
     Case{"byref default", "Sub Bump(n)\nn = n + 1\nEnd Sub\nx = 1\nBump x\nOut.Print x", "2\n"},
     Case{"byval", "Sub Bump(ByVal n)\nn = n + 1\nEnd Sub\nx = 1\nBump x\nOut.Print x", "1\n"},
     Case{"parenthesised argument is by value", "Sub Bump(n)\nn = n + 1\nEnd Sub\nx = 1\nBump (x)\nOut.Print x", "1\n"},

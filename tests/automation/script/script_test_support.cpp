@@ -36,6 +36,7 @@ ScriptRun runScript(const std::string& utf8Source, const RunOptions& options) {
   env.ui = options.ui;
   env.clock = options.clock;
   env.limits = options.limits;
+  env.programFolder = options.programFolder;
   script::ScriptEngine engine(env);
   auto out = std::make_shared<OutObject>();
   engine.addObject("Out", out);

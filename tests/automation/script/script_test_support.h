@@ -6,6 +6,7 @@
 // "Out" comes back in UTF-8.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ struct RunOptions {
   RecordingUserInterface* ui = nullptr;
   FixedClock* clock = nullptr;
   script::ScriptLimits limits{};
+  std::filesystem::path programFolder;
 };
 
 ScriptRun runScript(const std::string& utf8Source, const RunOptions& options = {});
