@@ -26,9 +26,10 @@ bool SaveContents(const LineBuffer& buffer, const std::filesystem::path& path, C
   AtomicFileWriter file(path);
   const int n = buffer.lineCount();
   for (int k = 1; k <= n; ++k) {
-    const std::string& line = buffer.line(buffer.head() + k);
+    const std::string_view line = buffer.line(buffer.head() + k);
     if (line.empty()) continue;
-    if (!file.write(format == ContentsFormat::Ansi ? line : StripAnsi(line))) return false;
+    const bool written = format == ContentsFormat::Ansi ? file.write(line) : file.write(StripAnsi(line));
+    if (!written) return false;
   }
   return file.commit();
 }
