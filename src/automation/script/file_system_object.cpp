@@ -1,6 +1,8 @@
 #include "automation/script/file_system_object.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -88,15 +90,17 @@ Variant FileSystemObject::invoke(int id, InvokeKind kind, std::vector<Variant>& 
         return Variant::object(std::make_shared<TextStreamObject>(exists ? readWhole(path) : std::string()));
       }
       if (!exists && !create) raise(err::FileNotFound);
-      std::ofstream out(path, std::ios::binary | (mode == kForAppending ? std::ios::app : std::ios::trunc));
-      if (!out) raise(err::PermissionDenied);
+      auto out = std::make_unique<AtomicFileWriter>(path);
+      if (!out->open()) raise(err::PermissionDenied);
+      // Appending: the new file starts as a copy of the old one.
+      if (mode == kForAppending && exists && !out->write(readWhole(path))) raise(err::DiskFull);
       return Variant::object(std::make_shared<TextStreamObject>(std::move(out)));
     }
     case kCreateTextFile: {
       bool overwrite = optionalBool(args, 1, true);
       if (!overwrite && fs::exists(path, ec)) raise(err::FileAlreadyExists);
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      if (!out) raise(err::PathNotFound);
+      auto out = std::make_unique<AtomicFileWriter>(path);
+      if (!out->open()) raise(err::PathNotFound);
       return Variant::object(std::make_shared<TextStreamObject>(std::move(out)));
     }
     default: raise(err::NoSuchMember);
@@ -104,7 +108,18 @@ Variant FileSystemObject::invoke(int id, InvokeKind kind, std::vector<Variant>& 
 }
 
 TextStreamObject::TextStreamObject(std::string text) : m_reading(true), m_text(std::move(text)) {}
-TextStreamObject::TextStreamObject(std::ofstream out) : m_reading(false), m_out(std::move(out)) {}
+TextStreamObject::TextStreamObject(std::unique_ptr<AtomicFileWriter> out) : m_reading(false), m_out(std::move(out)) {}
+
+// A stream the script never closed is closed as it goes, as VBScript does.
+TextStreamObject::~TextStreamObject() {
+  if (!m_reading && !m_closed && m_out) m_out->commit();
+}
+
+void TextStreamObject::finish() {
+  m_closed = true;
+  if (m_reading || !m_out || m_out->commit()) return;
+  raise(m_out->errorNumber() == ENOSPC ? err::DiskFull : err::PermissionDenied);
+}
 
 int TextStreamObject::memberId(std::string_view lowerName) const {
   static const std::pair<const char*, int> kMembers[] = {
@@ -120,8 +135,7 @@ void TextStreamObject::write(const std::string& text) {
   if (m_reading || m_closed) raise(err::BadFileMode);
   m_written += text.size();
   if (m_written > kMaxFileBytes) raise(err::DiskFull);
-  m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (!m_out) raise(err::DiskFull);
+  if (!m_out->write(text)) raise(m_out->errorNumber() == ENOSPC ? err::DiskFull : err::PermissionDenied);
 }
 
 std::string TextStreamObject::readLine() {
@@ -165,8 +179,7 @@ Variant TextStreamObject::invoke(int id, InvokeKind kind, std::vector<Variant>& 
       return Variant();
     }
     case kClose:
-      if (!m_reading && !m_closed) m_out.close();
-      m_closed = true;
+      if (!m_closed) finish();
       return Variant();
     default: raise(err::NoSuchMember);
   }

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "automation/script/script_object.h"
 #include "automation/script/variant.h"
+#include "common/atomic_file_writer.h"
 
 namespace velko::script {
 
@@ -34,14 +34,17 @@ class FileSystemObject : public ScriptObject {
 };
 
 // A text file opened for reading (its whole text read at open) or for
-// writing and appending.
+// writing and appending. What is written goes to a temporary file beside it
+// that replaces the file at Close (or when the stream goes), so a client
+// killed meanwhile leaves the file as it was.
 class TextStreamObject : public ScriptObject {
  public:
   enum MemberId { kReadLine = 1, kReadAll, kWriteLine, kWrite, kAtEndOfStream, kClose, kSkipLine, kWriteBlankLines };
 
   // For reading: the file's text. For writing: the open file.
   explicit TextStreamObject(std::string text);
-  explicit TextStreamObject(std::ofstream out);
+  explicit TextStreamObject(std::unique_ptr<AtomicFileWriter> out);
+  ~TextStreamObject() override;
   std::string typeName() const override { return "TextStream"; }
   int memberId(std::string_view lowerName) const override;
   Variant invoke(int id, InvokeKind kind, std::vector<Variant>& args) override;
@@ -49,12 +52,14 @@ class TextStreamObject : public ScriptObject {
  private:
   void write(const std::string& text);
   std::string readLine();
+  // Replaces the file with what was written; a failure is a run-time error.
+  void finish();
 
   bool m_reading;
   bool m_closed = false;
   std::string m_text;
   std::size_t m_pos = 0;
-  std::ofstream m_out;
+  std::unique_ptr<AtomicFileWriter> m_out;
   std::uint64_t m_written = 0;
 };
 

@@ -48,6 +48,21 @@ TEST_F(FileSystemTest, ReadsLinesAndWholeText) {
             "[line1]\n[line2]\n[last]\n17\n62\n");
 }
 
+// A file being written keeps its old text until Close replaces it whole; a
+// stream the script never closes is closed when the run ends; no temporary
+// is left beside the file.
+TEST_F(FileSystemTest, AFileIsReplacedWholeAtClose) {
+  EXPECT_EQ(run("Set f = fso.CreateTextFile(\"data\\in.txt\")\nf.WriteLine \"new\"\n"
+                "Set r = fso.OpenTextFile(\"data\\in.txt\")\nOut.Print r.ReadLine\nf.Close\n"
+                "Set r = fso.OpenTextFile(\"data\\in.txt\")\nOut.Print r.ReadLine\n"
+                "Set g = fso.CreateTextFile(\"open.txt\")\ng.Write \"never closed\""),
+            "line1\nnew\n");
+  EXPECT_EQ(fileText(m_root / "program" / "open.txt"), "never closed");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_root / "program" / "data")) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
 TEST_F(FileSystemTest, WritesCreatesAndAppends) {
   EXPECT_EQ(run("Set f = fso.CreateTextFile(\"out.txt\")\nf.WriteLine \"a\"\nf.Write \"b\"\nf.Close\n"
                 "Set f = fso.OpenTextFile(\"out.txt\", 8)\nf.WriteLine \"c\"\nf.Close\n"
