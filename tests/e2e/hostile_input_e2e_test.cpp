@@ -27,6 +27,14 @@ constexpr long kGrowthBoundKb = (200 + 256) * 1024;
 constexpr long kGrowthBoundKb = 200 * 1024;
 #endif
 constexpr int kFloodWaitMs = 240000;
+// ThreadSanitizer runs the receive road some thirty times slower: its build
+// sends a tenth of each flood (at least two chunks, still past every cap),
+// enough to show a race; the memory figures come from the other builds.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::size_t kFloodDivisor = 10;
+#else
+constexpr std::size_t kFloodDivisor = 1;
+#endif
 
 long statusKb(const char* field) {
   std::ifstream in("/proc/self/status");
@@ -82,7 +90,7 @@ TEST_P(HostileServer, FloodLeavesTheClientWorkingWithBoundedMemory) {
   const FloodCase& c = GetParam();
   ResidentWatch watch;
   server.send(c.start);
-  server.sendRepeated(std::string(c.chunkBytes, 'x'), c.times);
+  server.sendRepeated(std::string(c.chunkBytes, 'x'), std::max<std::size_t>(c.times / kFloodDivisor, 2));
   expectStillWorks(*client, server, watch, c.name);
   watch.report(c.name);
   EXPECT_LT(watch.growthKb(), kGrowthBoundKb);
@@ -114,7 +122,7 @@ TEST(HostileProxy, HundredMegabytesOfHeaderFailTheHandshakeAndTheNextConnectionW
   ASSERT_TRUE(waitUntil([&] { return proxy.rawReceived().find("\r\n\r\n") != std::string::npos; }));
   EXPECT_EQ(proxy.rawReceived().rfind("CONNECT ", 0), 0u);
   proxy.send("HTTP/1.1 200 OK\r\nX-Padding: ");
-  proxy.sendRepeated(std::string(kMegabyte, 'p'), 100);
+  proxy.sendRepeated(std::string(kMegabyte, 'p'), 100 / kFloodDivisor);
   ASSERT_TRUE(waitUntil(
       [&] {
         watch.sample();
