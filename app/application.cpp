@@ -67,7 +67,24 @@ namespace velko {
 Application::Application(std::filesystem::path programFolder, std::string commandLine)
     : m_settings(std::move(programFolder)), m_commandLine(std::move(commandLine)) {}
 
-Application::~Application() { shutdown(); }
+Application::~Application() {
+  shutdown();
+  // The windows go before the core objects they watch and call (a widget's
+  // destructor still unsubscribes from its model), then the core. The
+  // adapters the core uses (the UI thread, the platform) go last, in the
+  // order of the members. While the core goes the roles reach no widget.
+  m_services.reset();
+  m_community.reset();
+  m_automationActions.reset();
+  m_skinServices.reset();
+  m_profileViewer.reset();
+  m_terminal = nullptr;
+  m_view = nullptr;
+  m_inputBox = nullptr;
+  m_functionKeyDialog = nullptr;
+  m_frame.reset();
+  m_core.reset();
+}
 
 // Null only before the frame exists (or when the site selection ended the start).
 Session* Application::session() const { return m_core ? &m_core->session : nullptr; }

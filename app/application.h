@@ -180,8 +180,8 @@ class Application : public CommandSink,
   ProgramSettings m_program;
   ServerAddress m_server;
   // The Qt adapters, from start() on; the core objects, from the frame's
-  // terminal on (they write to it). Declared in that order, so the core goes
-  // before the frame and the frame before the adapters.
+  // terminal on (they write to it). ~Application destroys the frame's
+  // windows before the core objects they watch, and the adapters last.
   std::unique_ptr<Platform> m_platform;
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<QtUiThread> m_uiThread;

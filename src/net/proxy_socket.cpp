@@ -33,21 +33,37 @@ bool resolveTargetDefault(const std::string& host, std::uint32_t& address) {
 // IPv4 first: the servers and proxies of this world are reached over IPv4, and
 // "localhost" must not be taken to ::1 where only 127.0.0.1 listens. A name
 // with IPv6 addresses only still connects.
-addrinfo* resolveEndpoint(const std::string& host, int port) {
+bool resolveEndpointDefault(const std::string& host, int port, ProxySocket::Endpoint& endpoint) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   std::string service = std::to_string(port);
   for (int family : {AF_INET, AF_UNSPEC}) {
     hints.ai_family = family;
     addrinfo* found = nullptr;
-    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0 && found != nullptr) return found;
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0 && found != nullptr) {
+      const bool fits = found->ai_addrlen <= sizeof endpoint.address;
+      if (fits) {
+        std::memcpy(&endpoint.address, found->ai_addr, found->ai_addrlen);
+        endpoint.length = found->ai_addrlen;
+        endpoint.family = found->ai_family;
+      }
+      ::freeaddrinfo(found);
+      return fits;
+    }
   }
-  return nullptr;
+  return false;
+}
+
+// A numeric address needs no name server, so it is resolved at once.
+bool isNumericAddress(const std::string& host) {
+  unsigned char buffer[sizeof(in6_addr)];
+  return ::inet_pton(AF_INET, host.c_str(), buffer) == 1 || ::inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
 
 }  // namespace
 
-ProxySocket::ProxySocket(Reactor& reactor) : m_reactor(reactor), m_resolver(resolveTargetDefault) {}
+ProxySocket::ProxySocket(Reactor& reactor)
+    : m_reactor(reactor), m_resolver(resolveTargetDefault), m_endpointResolver(resolveEndpointDefault), m_lookup(reactor) {}
 
 ProxySocket::~ProxySocket() { Close(); }
 
@@ -76,55 +92,79 @@ void ProxySocket::setNameResolver(NameResolver resolver) {
   m_resolver = resolver ? std::move(resolver) : NameResolver(resolveTargetDefault);
 }
 
+void ProxySocket::setEndpointResolver(EndpointResolver resolver) {
+  m_endpointResolver = resolver ? std::move(resolver) : EndpointResolver(resolveEndpointDefault);
+}
+
 bool ProxySocket::Connect(const std::string& host, int port) {
-  if (m_fd >= 0) Close();
-  if (port <= 0 || port > 65535) {
+  if (isOpen()) Close();
+  const bool proxied = m_proxyType != 0;
+  const std::string connectHost = proxied ? m_proxyHost : host;
+  const int connectPort = proxied ? m_proxyPort : port;
+  if (port <= 0 || port > 65535 || connectPort <= 0 || connectPort > 65535) {
     m_lastError = EINVAL;
     return false;
   }
-  if (m_proxyType == 0) return startConnect(host, port);
-
-  std::uint32_t address = 0;
-  if (!m_resolver(host, address)) {
-    // SOCKS4 can only name an address; the others let the proxy resolve the name.
-    if (m_proxyType == 1) {
-      m_lastError = EINVAL;
-      return false;
-    }
-    address = 0;
+  if (proxied) {
+    m_targetHost = host;
+    m_targetPort = htons(static_cast<std::uint16_t>(port));
+    m_targetAddress = 0;
   }
-  m_targetHost = host;
-  m_targetPort = htons(static_cast<std::uint16_t>(port));
-  m_targetAddress = address;
-  if (!startConnect(m_proxyHost, m_proxyPort)) return false;
-  m_operation = 1;
-  m_handshakeState = 0;
+  // The work holds copies only: it may outlive this socket.
+  auto found = std::make_shared<Found>();
+  auto work = [found, proxied, host, connectHost, connectPort, targetResolver = m_resolver,
+               endpointResolver = m_endpointResolver] {
+    if (proxied) found->targetFound = targetResolver(host, found->target);
+    found->endpointFound = endpointResolver(connectHost, connectPort, found->endpoint);
+  };
+  if (isNumericAddress(connectHost) && (!proxied || isNumericAddress(host))) {
+    work();
+    return openConnection(*found);
+  }
+  const bool started = m_lookup.start(std::move(work), [this, found] {
+    if (!openConnection(*found)) OnConnect(m_lastError);
+  });
+  if (!started) {
+    m_lastError = errno != 0 ? errno : EAGAIN;
+    return false;
+  }
+  m_lastError = EWOULDBLOCK;
   return true;
 }
 
-bool ProxySocket::startConnect(const std::string& host, int port) {
-  if (port <= 0 || port > 65535) {
-    m_lastError = EINVAL;
-    return false;
+bool ProxySocket::openConnection(const Found& found) {
+  if (m_proxyType != 0) {
+    // SOCKS4 can only name an address; the others let the proxy resolve the name.
+    if (!found.targetFound && m_proxyType == 1) {
+      m_lastError = EINVAL;
+      return false;
+    }
+    m_targetAddress = found.targetFound ? found.target : 0;
   }
-  addrinfo* found = resolveEndpoint(host, port);
-  if (found == nullptr) {
+  if (!found.endpointFound) {
     m_lastError = EHOSTUNREACH;
     return false;
   }
-  int fd = ::socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (!startConnect(found.endpoint)) return false;
+  if (m_proxyType != 0) {
+    m_operation = 1;
+    m_handshakeState = 0;
+  }
+  return true;
+}
+
+bool ProxySocket::startConnect(const Endpoint& endpoint) {
+  int fd = ::socket(endpoint.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     m_lastError = errno;
-    ::freeaddrinfo(found);
     return false;
   }
   // A typed command goes out at once, not after the acknowledgement of the
   // one before it, which the server may hold back while it floods.
   const int noDelay = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-  int rc = ::connect(fd, found->ai_addr, found->ai_addrlen);
+  int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&endpoint.address), endpoint.length);
   int error = rc == 0 ? 0 : errno;
-  ::freeaddrinfo(found);
   if (rc != 0 && error != EINPROGRESS) {
     ::close(fd);
     m_lastError = error;
@@ -175,6 +215,7 @@ int ProxySocket::Receive(void* buffer, int length, int flags) {
 }
 
 void ProxySocket::Close() {
+  m_lookup.cancel();
   if (m_fd >= 0) {
     m_reactor.unwatch(m_fd);
     ::close(m_fd);

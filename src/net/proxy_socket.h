@@ -27,12 +27,20 @@
 //   connection; during a handshake it fails the handshake instead.
 // Error codes are errno values; 0 means no error. A host that cannot be
 // resolved is EHOSTUNREACH, a SOCKS4 target without an address EINVAL.
+// - Numeric addresses are taken at once. A name is looked up on a thread of
+//   its own (HostLookup): Connect returns true, and a name that is not found
+//   is OnConnect(EHOSTUNREACH), or OnConnect(EINVAL) for a SOCKS4 target,
+//   with no handle open. isOpen() is true while the lookup runs; Close()
+//   (the owner's connect time-out) drops a lookup that has not answered.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
+
+#include "net/host_lookup.h"
 #include "platform/reactor.h"
 
 namespace velko {
@@ -57,7 +65,7 @@ class ProxySocket {
   int Receive(void* buffer, int length, int flags = 0);
   void Close();
 
-  bool isOpen() const { return m_fd >= 0; }
+  bool isOpen() const { return m_fd >= 0 || m_lookup.running(); }
   // The socket, for a layer that carries the data itself once the handshake is done (TLS).
   int handle() const { return m_fd; }
   int lastError() const { return m_lastError; }
@@ -67,9 +75,22 @@ class ProxySocket {
 
   // Local resolution of the game-server name for the proxy request (dotted
   // IPv4 or a name, IPv4 result in network order). Tests replace it to make a
-  // name unknown here, so that the proxy resolves it.
+  // name unknown here, so that the proxy resolves it. For a name it runs on
+  // the lookup's thread.
   using NameResolver = std::function<bool(const std::string& host, std::uint32_t& address)>;
   void setNameResolver(NameResolver resolver);
+
+  // The address a connection goes to: the server's, or the proxy's.
+  struct Endpoint {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+    int family = 0;
+  };
+  // Resolution of the server's or the proxy's name (getaddrinfo, IPv4 first).
+  // For a name it runs on the lookup's thread; tests replace it with one that
+  // answers late or never.
+  using EndpointResolver = std::function<bool(const std::string& host, int port, Endpoint& endpoint)>;
+  void setEndpointResolver(EndpointResolver resolver);
 
  protected:
   virtual void OnConnect(int error);
@@ -79,10 +100,19 @@ class ProxySocket {
 
  private:
   enum class ReadResult { Complete, Waiting, Failed };
+  // What the lookup of one connect found.
+  struct Found {
+    bool endpointFound = false;
+    Endpoint endpoint;
+    bool targetFound = false;
+    std::uint32_t target = 0;
+  };
 
   // False (lastError set) while a handshake runs or no socket is open.
   bool readyForData();
-  bool startConnect(const std::string& host, int port);
+  // After the lookup: the proxy's target address and the non-blocking connect.
+  bool openConnection(const Found& found);
+  bool startConnect(const Endpoint& endpoint);
   void onReady(int fd, IoEvent events);
   void onPlainReadable();
   // The handshake's steps are private to the implementation.
@@ -118,6 +148,9 @@ class ProxySocket {
   std::string m_proxyPassword;
   bool m_useLogon = false;
   NameResolver m_resolver;
+  EndpointResolver m_endpointResolver;
+  // Declared last: destroyed first, so a late answer never reaches the members above.
+  HostLookup m_lookup;
 };
 
 }  // namespace velko

@@ -301,8 +301,15 @@ bool Session::connectSilently() {
     OnSocketEvent(SocketEvent::ConnectFailed, m_transport.lastError(), {});
     return false;
   }
+  // A reconnect is bounded like the first connect: a name server or a server
+  // that never answers ends it with the time-out message.
+  startConnectTimeout();
   m_loginState = LoginState::WaitName;
   return true;
+}
+
+void Session::startConnectTimeout() {
+  m_scheduler.startTimer(connectTimeoutTimer, connectTimeoutIntervalMs, true, [this] { onConnectTimeoutTick(); });
 }
 
 bool Session::connectThroughDialog() {
@@ -317,9 +324,7 @@ bool Session::connectThroughDialog() {
     const Attempt attempt = startConnection(fields.host, fields.port);
     if (attempt == Attempt::NoHandle) return false;
     started = attempt == Attempt::Started;
-    if (started) m_scheduler.startTimer(connectTimeoutTimer, connectTimeoutIntervalMs, true, [this] {
-      onConnectTimeoutTick();
-    });
+    if (started) startConnectTimeout();
     m_serverHost = fields.host;
     m_serverPort = fields.port;
     m_userName = fields.userName;

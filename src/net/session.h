@@ -162,6 +162,7 @@ class Session : private SessionReceiver::Sink {
   bool connectThroughDialog();
   void loadCharacterFiles();
   void onReconnectTick();
+  void startConnectTimeout();
   void onConnectTimeoutTick();
   bool triggersOn() const;
 

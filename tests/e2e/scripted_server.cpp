@@ -50,10 +50,12 @@ void ScriptedServer::wake() {
   (void)!::write(m_wakeWrite, &c, 1);
 }
 
-void ScriptedServer::send(std::string bytes) {
+void ScriptedServer::send(std::string bytes) { sendRepeated(std::move(bytes), 1); }
+
+void ScriptedServer::sendRepeated(std::string chunk, std::size_t times) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_outgoing.push_back(std::move(bytes));
+    m_outgoing.push_back({std::move(chunk), times});
   }
   wake();
 }
@@ -168,14 +170,15 @@ void ScriptedServer::appendText(std::string_view bytes) {
 // False when the whole server is stopping.
 bool ScriptedServer::serveClient(int fd) {
   for (;;) {
-    std::vector<std::string> out;
+    std::vector<Outgoing> out;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       if (m_stopping) return false;
       out.swap(m_outgoing);
     }
-    for (const std::string& block : out) {
-      if (!writeAll(fd, block)) return true;
+    for (const Outgoing& block : out) {
+      for (std::size_t i = 0; i < block.times; ++i)
+        if (!writeAll(fd, block.bytes)) return true;
     }
     {
       std::lock_guard<std::mutex> lock(m_mutex);

@@ -37,6 +37,9 @@ class ScriptedServer {
 
   // Queues bytes for the current (or next) client; one write() per call.
   void send(std::string bytes);
+  // Queues `chunk` written `times` times in a row, one write() each: a flood
+  // of many megabytes that the test process never holds whole.
+  void sendRepeated(std::string chunk, std::size_t times);
   // Hangs up on the current client; the server then accepts the next one.
   void hangUp();
 
@@ -73,7 +76,11 @@ class ScriptedServer {
   bool m_hangUp = false;
   bool m_connected = false;
   int m_connections = 0;
-  std::vector<std::string> m_outgoing;
+  struct Outgoing {
+    std::string bytes;
+    std::size_t times = 1;
+  };
+  std::vector<Outgoing> m_outgoing;
   std::string m_raw;
   std::string m_partial;
   enum class Telnet { Data, Command, Option };

@@ -239,11 +239,13 @@ TEST_F(FakeProxyDetailTest, Socks4CannotNameAnUnknownHost) {
   RecordingSocket socket(reactor);
   socket.SetProxy(1, "127.0.0.1", proxy.port());
   socket.setNameResolver([](const std::string&, std::uint32_t&) { return false; });
-  EXPECT_FALSE(socket.Connect(kByName, 4000));
+  // The name is looked up off the user-interface thread; its failure is a connect error.
+  ASSERT_TRUE(socket.Connect(kByName, 4000));
+  ASSERT_TRUE(reactor.runUntil([&] { return !socket.connects.empty(); }));
+  EXPECT_EQ(socket.connects, std::vector<int>{EINVAL});
   EXPECT_EQ(socket.lastError(), EINVAL);
   spin();
   EXPECT_EQ(proxy.accepts(), 0);
-  EXPECT_TRUE(socket.connects.empty());
   EXPECT_EQ(socket.failures, 0);
 }
 

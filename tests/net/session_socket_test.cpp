@@ -182,7 +182,8 @@ TEST_F(SessionSocketTest, HttpProxyConnectionSaysConnectedOnceAndKeepsTheGameTex
   login.answer.host = "game.example";
   login.answer.port = 4000;
   ASSERT_TRUE(session.ConnectToServer(false));
-  ASSERT_TRUE(server.accept());
+  // The game server's name is looked up first, on a thread of its own.
+  ASSERT_TRUE(reactor.runUntil([&] { return server.accept(std::chrono::milliseconds(0)); }));
   ASSERT_TRUE(waitForServer("\r\n\r\n"));
   EXPECT_EQ(server.received().rfind("CONNECT game.example:4000 HTTP/1.1\r\n", 0), 0u);
   serve("HTTP/1.1 200 Connection established\r\n\r\nwelcome\r\n", "welcome\n");

@@ -248,7 +248,8 @@ QDockWidget* CMainFrame::bar(Bar which) const { return m_bars[which]; }
 
 void CMainFrame::setCommandInput(QWidget* input) {
   if (!input || input == m_commandInput) return;
-  m_inputLayout->replaceWidget(m_commandInput, input);
+  // The layout hands back the item that held the old widget: it is ours to delete.
+  delete m_inputLayout->replaceWidget(m_commandInput, input);
   m_commandInput->deleteLater();
   m_commandInput = input;
   input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
