@@ -150,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Certificates, TlsCheckTest, ::testing::ValuesIn(checkCa
 TEST(TlsSession, APlainServerIsAFailedHandshakeAndGetsNothingInTheClear) {
   test::PollReactor reactor;
   test::SessionTestServer server;
-  TlsClient client(reactor, "localhost", server.port());
+  // An address, not a name: the name lookup would need the reactor to run
+  // before the blocking accept below.
+  TlsClient client(reactor, "127.0.0.1", server.port());
   ASSERT_TRUE(client.session.ConnectToServer(false));
   ASSERT_TRUE(server.accept());
   server.send("Welcome to a plain game.\r\n");
