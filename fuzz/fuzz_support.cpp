@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -27,6 +28,10 @@ const fs::path& ScratchFolder() {
   static const fs::path folder = [] {
     fs::path p = fs::temp_directory_path() / ("velko-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(p);
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(ScratchFolder(), ec);
+    });
     return p;
   }();
   return folder;
