@@ -67,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.input.setText(line);
     interpreter->ProcessInputLine();
     if (stopped) makeInterpreter();
-    if (rig.frame.events().size() > 100000) rig.frame.clear();
     client.Run(line);
     IsCommandLine(line);
     HoldsCommandSyntax(line);

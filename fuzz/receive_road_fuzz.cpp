@@ -2,7 +2,8 @@
 // through the telnet filter and options, the MCCP inflater, the framing with
 // the site's start and end bytes, line cutting and the line pipeline into a
 // terminal ring a few cells wide, every stored line then painted through the
-// ANSI interpreter by a painter that checks what it is handed.
+// ANSI interpreter by a painter that checks what it is handed; the lines also
+// go to a related side window (its own sequences) and the HP line parser.
 //
 // Input: width, frame start byte, frame end byte, flags, then the bytes.
 #include <cstddef>
@@ -17,9 +18,13 @@
 #include "net/session.h"
 #include "net/session_log.h"
 #include "net/session_transport.h"
+#include "platform/roles/status_pane.h"
+#include "protocol/hp_line_parser.h"
 #include "sites/site_record.h"
 #include "support/manual_scheduler.h"
 #include "terminal/run_painter.h"
+#include "terminal/side_text_translator.h"
+#include "terminal/side_window.h"
 #include "terminal/terminal_model.h"
 
 namespace {
@@ -52,6 +57,11 @@ class CheckingPainter : public RunPainter {
   }
 };
 
+class NullPane : public StatusPane {
+ public:
+  void SetStatusPaneText(const std::string&) override {}
+};
+
 // Read sizes: a full read (the end is held for the next), and cuts that fall
 // inside sequences and characters.
 constexpr std::size_t kReadSizes[] = {SessionReceiver::fullRead, 1, 3, 7, 64, 1000, 2, 4095};
@@ -82,6 +92,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Session session{transport, terminal, scheduler, site, log, login};
   session.seams().dispatchServerMessage = [](const std::string&) {};
   session.seams().windowSize = [&] { return TelnetOptions::WindowSize{static_cast<unsigned>(options.maxWidth), 3u}; };
+  // The related side window and the HP line take the lines as the client wires them.
+  SideWindow side(3);
+  side.model().layout(options.maxWidth, 2, 8, 16);
+  SideTextTranslator translator;
+  NullPane pane;
+  HpLineParser hp(pane);
+  LineConsumers& consumers = session.lineConsumers();
+  consumers.addRelatedText = [&](const std::string& t) { side.addText(t, translator); };
+  consumers.parseHpLine = [&](const std::string& t) { hp.ParseHpLine(t); };
   session.OnSocketEvent(SocketEvent::Connected, 0, {});
 
   std::string_view bytes = in.rest();
@@ -98,5 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckingPainter painter;
   LineBuffer& ring = terminal.buffer();
   for (int i = 0; i < ring.lineCount(); ++i) ring.PaintLine(i, 0, 0, painter);
+  LineBuffer& sideRing = side.model().buffer();
+  for (int i = 0; i < sideRing.lineCount(); ++i) sideRing.PaintLine(i, 0, 0, painter);
+  side.plainText();
   return 0;
 }
