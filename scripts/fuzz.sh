@@ -5,7 +5,7 @@
 # and its regression inputs. New inputs go to build-fuzz/corpus/<target>,
 # findings to build-fuzz/findings/<target>; each target's log is
 # build-fuzz/logs/<target>.log, whose last line is its executions and coverage.
-#   [FUZZ_JOBS=n] scripts/fuzz.sh [seconds] [target...]
+#   [FUZZ_JOBS=n] [FUZZ_ARGS=...] scripts/fuzz.sh [seconds] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -35,6 +35,9 @@ run() {
   local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=8192
               -artifact_prefix="$findings/" -print_final_stats=1)
   [[ -f fuzz/dict/$name.dict ]] && args+=(-dict="fuzz/dict/$name.dict")
+  # Extra libFuzzer flags, e.g. FUZZ_ARGS="-len_control=0 -max_len=65536 -timeout=3" for slow paths.
+  # shellcheck disable=SC2206
+  args+=(${FUZZ_ARGS:-})
   if build-fuzz/fuzz/fuzz_"$name" "${args[@]}" "$work" "fuzz/corpus/$name" "fuzz/regressions/$name" \
        >"build-fuzz/logs/$name.log" 2>&1; then
     echo "$name: $(grep -E '^#[0-9]+' "build-fuzz/logs/$name.log" | tail -1)"
