@@ -10,10 +10,21 @@ inline unsigned char byteAt(std::string_view t, std::size_t i) { return static_c
 inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// A position at or before `pos` where a character is sure to begin: the start,
+// or just after a byte that can never be a second byte (that byte is a
+// character of its own, whatever came before it). Walking on from there finds
+// the same boundaries as walking from the start, so a search that starts
+// late, or one of many along a text, does not walk the whole text again.
+std::size_t walkStart(std::string_view text, std::size_t pos) {
+  std::size_t i = std::min(pos, text.size());
+  while (i > 0 && isTrailByte(static_cast<unsigned char>(text[i - 1]))) --i;
+  return i;
+}
+
 template <typename Eq>
 std::size_t alignedFind(std::string_view text, std::string_view needle, std::size_t from, Eq eq) {
   if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
-  std::size_t i = 0;
+  std::size_t i = walkStart(text, from);
   while (i < from && i < text.size()) i += charLength(text, i);
   for (; i + needle.size() <= text.size(); i += charLength(text, i)) {
     bool match = true;
@@ -45,7 +56,7 @@ std::size_t charLength(std::string_view text, std::size_t pos) {
 
 bool isCharBoundary(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) return pos == text.size() || pos > text.size();
-  std::size_t i = 0;
+  std::size_t i = walkStart(text, pos);
   while (i < pos) i += charLength(text, i);
   return i == pos;
 }
@@ -81,14 +92,19 @@ std::size_t find(std::string_view text, std::string_view needle, std::size_t fro
   return alignedFind(text, needle, from, [](char a, char b) { return a == b; });
 }
 
+// One walk over the characters: a text of many matches (a server's "$$" line
+// breaks by the hundred thousand) costs no more than one without.
 std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
   std::string out;
   out.reserve(text.size());
-  std::size_t start = 0;
-  for (std::size_t at = find(text, from); at != std::string_view::npos; at = find(text, from, start)) {
-    out.append(text.substr(start, at - start));
-    out.append(to);
-    start = at + from.size();
+  std::size_t start = 0;  // the first byte not yet copied
+  for (std::size_t i = 0; i + from.size() <= text.size(); i += charLength(text, i)) {
+    if (i >= start && text.compare(i, from.size(), from) == 0) {
+      out.append(text.substr(start, i - start));
+      out.append(to);
+      start = i + from.size();
+    }
   }
   out.append(text.substr(start));
   return out;
@@ -99,11 +115,10 @@ std::size_t findChar(std::string_view text, char c, std::size_t from) {
 }
 
 std::size_t rfind(std::string_view text, std::string_view needle) {
+  if (needle.empty()) return text.size();
   std::size_t last = std::string_view::npos;
-  for (std::size_t at = gbktext::find(text, needle, 0); at != std::string_view::npos;
-       at = gbktext::find(text, needle, at + charLength(text, at))) {
-    last = at;
-    if (at >= text.size()) break;
+  for (std::size_t i = 0; i + needle.size() <= text.size(); i += charLength(text, i)) {
+    if (text.compare(i, needle.size(), needle) == 0) last = i;
   }
   return last;
 }

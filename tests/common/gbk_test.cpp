@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "common/text_codec.h"
 
 namespace velko {
@@ -10,6 +14,51 @@ namespace {
 // "中" is D6 D0; "丄" is 81 40 ('@' as second byte); "乛" is 81 5B ('[' as second byte).
 const std::string kZhong = "\xd6\xd0";
 const std::string kBracketTail = "\x81\x5b";
+
+// Every text of up to five bytes from an alphabet of ASCII, second-byte-only,
+// lead and never-second bytes: the searches that start late (and the walks
+// that skip what they already passed) agree with walking from the start.
+TEST(Gbk, LateSearchesAgreeWithAWalkFromTheStart) {
+  const std::string alphabet = std::string("a@$ ") + "\x81\xfe\x80\xff";
+  const std::string needles[] = {"@", "a@", "$$", "\x81@", "\xfe\xfe"};
+  std::string text;
+  for (std::size_t n = 0; n <= 5; ++n) {
+    std::size_t combos = 1;
+    for (std::size_t k = 0; k < n; ++k) combos *= alphabet.size();
+    for (std::size_t code = 0; code < combos; ++code) {
+      text.clear();
+      for (std::size_t k = 0, c = code; k < n; ++k, c /= alphabet.size()) text += alphabet[c % alphabet.size()];
+      std::vector<bool> starts(text.size() + 1, false);
+      for (std::size_t i = 0; i <= text.size(); i += std::max<std::size_t>(1, gbktext::charLength(text, i))) {
+        starts[i] = true;
+      }
+      for (std::size_t pos = 0; pos <= text.size(); ++pos) {
+        ASSERT_EQ(gbktext::isCharBoundary(text, pos), starts[pos]) << text << " at " << pos;
+      }
+      for (const std::string& needle : needles) {
+        std::vector<std::size_t> matches;
+        for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
+          if (starts[i] && text.compare(i, needle.size(), needle) == 0) matches.push_back(i);
+        }
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+          auto first = std::lower_bound(matches.begin(), matches.end(), from);
+          ASSERT_EQ(gbktext::find(text, needle, from), first == matches.end() ? std::string::npos : *first)
+              << text << " from " << from;
+        }
+        ASSERT_EQ(gbktext::rfind(text, needle), matches.empty() ? std::string::npos : matches.back()) << text;
+        std::string replaced;
+        std::size_t copied = 0;
+        for (std::size_t at : matches) {
+          if (at < copied) continue;  // overlaps the match before it
+          replaced += text.substr(copied, at - copied) + "#";
+          copied = at + needle.size();
+        }
+        replaced += text.substr(copied);
+        ASSERT_EQ(gbktext::replaceAll(text, needle, "#"), replaced) << text;
+      }
+    }
+  }
+}
 
 TEST(Gbk, SearchesNeverStartOnASecondByte) {
   struct Case {
