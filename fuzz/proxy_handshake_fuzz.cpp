@@ -7,6 +7,7 @@
 // Input: flags (type, logon, name known here, read by the drop), then the reply.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -97,6 +98,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool nameKnown = flags & 8;
   if (!nameKnown) socket.setNameResolver([](const std::string&, std::uint32_t&) { return false; });
   if (!socket.Connect(nameKnown ? "127.0.0.1" : "mud.example", 4000)) return 0;
+  // A name is looked up off the thread first, so the proxy's connection may
+  // come only after the reactor has run; a lookup that fails never connects.
+  const bool arrived = reactor.runUntil(
+      [&] {
+        pollfd waiting{listenFd, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) > 0 || socket.failures > 0 || !socket.isOpen();
+      },
+      std::chrono::seconds(5));
+  if (!arrived) std::abort();  // neither a connection nor a failure
+  pollfd waiting{listenFd, POLLIN, 0};
+  if (::poll(&waiting, 1, 0) <= 0) return 0;
   const int conn = ::accept(listenFd, nullptr, nullptr);
   if (conn < 0) std::abort();
   sendAll(conn, reply);

@@ -42,33 +42,12 @@ class OutObject : public ScriptObject {
   std::string m_printed;
 };
 
-// An array declared with empty bounds ("Dim a()") and then indexed crashes
-// the interpreter; that fault is being mended apart from this target, so
-// those scripts are left out until it is.
-bool declaresUnboundedArray(const std::vector<Token>& tokens) {
-  bool inDeclaration = false;
-  for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-    const Token& t = tokens[i];
-    if (t.kind == TokenKind::EndOfStatement) inDeclaration = false;
-    if (t.keyword == Keyword::Dim || t.keyword == Keyword::Redim || t.keyword == Keyword::Public ||
-        t.keyword == Keyword::Private) {
-      inDeclaration = true;
-    }
-    if (inDeclaration && t.kind == TokenKind::Punct && t.text == "(" && tokens[i + 1].kind == TokenKind::Punct &&
-        tokens[i + 1].text == ")") {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
   const LexResult lexed = tokenize(source);
   splitSourceLines(source);
-  if (declaresUnboundedArray(lexed.tokens)) return 0;
 
   static const SteadyClock clock;
   ScriptEnvironment environment;

@@ -1,0 +1,6 @@
+Dim a()
+x = a()
+a() = 5
+Sub s(v)
+End Sub
+Call s(a())
