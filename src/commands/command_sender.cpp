@@ -103,7 +103,11 @@ void CommandSender::StopCommandSender() {
       lock.unlock();
       m_stopPump();
       lock.lock();
-      m_finished.wait_for(lock, std::chrono::milliseconds(2), [this] { return m_workerDone; });
+      // A system-clock deadline: the steady-clock wait of wait_for goes through
+      // pthread_cond_clockwait, which ThreadSanitizer does not follow, so it
+      // took the lock held across the wait for no lock at all.
+      m_finished.wait_until(lock, std::chrono::system_clock::now() + std::chrono::milliseconds(2),
+                            [this] { return m_workerDone; });
     }
     m_queue.clear();
   }
