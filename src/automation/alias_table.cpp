@@ -9,23 +9,18 @@ namespace velko {
 
 namespace {
 
-// ASCII case-insensitive equality that keeps double-byte characters whole:
-// a second byte that looks like a letter is compared exactly. No allocation,
-// since triggers call it for every firing.
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size();) {
-    std::size_t n = gbktext::charLength(a, i);
-    if (n == 2) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-    } else {
-      auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-      if (gbktext::charLength(b, i) == 2) return false;
-      if (fold(a[i]) != fold(b[i])) return false;
-    }
+// The form in which names compare without regard to ASCII letter case:
+// letters that are characters of their own folded, double-byte characters
+// kept whole (a second byte that looks like a letter stays as it is). Two
+// names are the same alias exactly when their forms are equal: folding keeps
+// every byte's place in a pair, so both split into the same characters.
+void foldName(std::string_view name, std::string& out) {
+  out.assign(name);
+  for (std::size_t i = 0; i < out.size();) {
+    const std::size_t n = gbktext::charLength(out, i);
+    if (n == 1 && out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] + 32);
     i += n;
   }
-  return true;
 }
 
 }  // namespace
@@ -61,14 +56,26 @@ std::optional<std::string> AliasTable::LookupAlias(std::string_view name) const 
   return std::nullopt;
 }
 
+void AliasTable::indexNames() const {
+  m_byName.clear();
+  std::string key;
+  for (std::size_t i = 0; i < m_items.size(); ++i) {
+    foldName(m_items[i].row.name, key);
+    m_byName.emplace(key, i);  // the first row of a name answers
+  }
+  m_indexed = true;
+}
+
 std::optional<std::string> AliasTable::FindAliasCommand(std::string_view name) const {
   std::lock_guard lock(m_mutex);
-  for (const Item& item : m_items) {
-    if (!sameNameNoCase(item.row.name, name)) continue;
-    if (item.row.command.empty()) return std::nullopt;
-    return item.row.command;
-  }
-  return std::nullopt;
+  if (m_items.empty()) return std::nullopt;
+  if (!m_indexed) indexNames();
+  foldName(name, m_probe);
+  const auto found = m_byName.find(m_probe);
+  if (found == m_byName.end()) return std::nullopt;
+  const std::string& command = m_items[found->second].row.command;
+  if (command.empty()) return std::nullopt;
+  return command;
 }
 
 bool AliasTable::AddAliasEntry(std::string_view line) {
@@ -81,6 +88,7 @@ bool AliasTable::AddAliasEntry(std::string_view line) {
     std::lock_guard lock(m_mutex);
     m_items.push_back(Item{AliasEntry{std::string(line.substr(0, sep)), std::string(line.substr(sep + Separator().size()))},
                            std::string(line)});
+    m_indexed = false;  // in the same hold of the lock: no lookup sees rows the index does not
   }
   changed();
   return true;
@@ -100,6 +108,7 @@ bool AliasTable::ModifyAlias(std::size_t index, std::string_view name, std::stri
     Item& item = m_items[index];
     item.row = AliasEntry{std::string(name), std::string(command)};
     item.line = std::string(name) + std::string(Separator()) + std::string(command);
+    m_indexed = false;
   }
   changed();
   return true;
@@ -110,6 +119,7 @@ bool AliasTable::RemoveAlias(std::size_t index) {
     std::lock_guard lock(m_mutex);
     if (index >= m_items.size()) return false;
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+    m_indexed = false;
   }
   changed();
   return true;
@@ -119,6 +129,7 @@ void AliasTable::Clear() {
   {
     std::lock_guard lock(m_mutex);
     m_items.clear();
+    m_indexed = false;
   }
   changed();
 }
@@ -135,6 +146,7 @@ void AliasTable::AssignLines(std::vector<std::string> lines) {
   {
     std::lock_guard lock(m_mutex);
     m_items.swap(items);
+    m_indexed = false;
   }
   changed();
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "commands/alias_source.h"
@@ -72,10 +73,17 @@ class AliasTable : public AliasSource {
     std::string line;
   };
   void changed();
+  // Under the lock: the first row of every name as FindAliasCommand compares
+  // names, rebuilt on the first lookup after a change (triggers look an
+  // alias up on every firing).
+  void indexNames() const;
 
   UserInterface& m_ui;
   mutable std::mutex m_mutex;
   std::vector<Item> m_items;
+  mutable std::unordered_map<std::string, std::size_t> m_byName;
+  mutable bool m_indexed = false;
+  mutable std::string m_probe;  // the folded name looked up, kept for its capacity
   Signal<> m_onChanged;
   std::uint64_t m_generation = 0;  // written and read on the user-interface thread only
 };

@@ -11,9 +11,9 @@ namespace {
 inline unsigned char byteAt(std::string_view t, std::size_t i) { return static_cast<unsigned char>(t[i]); }
 inline unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
-// The star-free segment `seg` against the subject at `at` (which must leave
-// room for the whole segment).
-bool segmentMatchesAt(const GbkSubject& s, std::size_t at, std::string_view seg) {
+}  // namespace
+
+bool SegmentMatchesAt(const GbkSubject& s, std::size_t at, std::string_view seg) {
   for (std::size_t k = 0; k < seg.size(); ++k) {
     const std::size_t i = at + k;
     const unsigned char p = byteAt(seg, k);
@@ -33,6 +33,9 @@ bool segmentMatchesAt(const GbkSubject& s, std::size_t at, std::string_view seg)
   return true;
 }
 
+namespace {
+
+
 // Leftmost position in [from, limit - seg.size()] where seg matches; npos if none.
 std::size_t findSegment(const GbkSubject& s, std::size_t from, std::size_t limit, std::string_view seg) {
   if (limit < seg.size()) return std::string_view::npos;
@@ -45,7 +48,7 @@ std::size_t findSegment(const GbkSubject& s, std::size_t from, std::size_t limit
       i = s.text.find(first, i);
       if (i == std::string_view::npos || i + seg.size() > limit) break;
     }
-    if (segmentMatchesAt(s, i, seg)) return i;
+    if (SegmentMatchesAt(s, i, seg)) return i;
   }
   return std::string_view::npos;
 }
@@ -99,15 +102,15 @@ bool IsWildcardText(std::string_view text) { return text.find_first_of("*?") != 
 bool MatchWildcard(const GbkSubject& s, std::string_view pattern) {
   const std::size_t firstStar = pattern.find('*');
   if (firstStar == std::string_view::npos) {
-    return pattern.size() == s.text.size() && segmentMatchesAt(s, 0, pattern);
+    return pattern.size() == s.text.size() && SegmentMatchesAt(s, 0, pattern);
   }
   const std::size_t lastStar = pattern.rfind('*');
   const std::string_view head = pattern.substr(0, firstStar);
   const std::string_view tail = pattern.substr(lastStar + 1);
   if (head.size() + tail.size() > s.text.size()) return false;
-  if (!segmentMatchesAt(s, 0, head)) return false;
+  if (!SegmentMatchesAt(s, 0, head)) return false;
   const std::size_t tailAt = s.text.size() - tail.size();
-  if (!segmentMatchesAt(s, tailAt, tail)) return false;
+  if (!SegmentMatchesAt(s, tailAt, tail)) return false;
 
   // The middle segments, each at its leftmost place between the head and the tail.
   std::size_t pos = head.size();

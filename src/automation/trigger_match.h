@@ -47,6 +47,11 @@ class MarkedText {
 // boundaries, case-sensitive; npos when there is none.
 std::size_t FindAligned(const GbkSubject& subject, std::string_view needle);
 
+// The star-free piece `seg` of a glob ('?' one byte, ASCII letters without
+// regard to case, each literal character on a character start) against the
+// subject at `at`, which must leave room for the whole of it.
+bool SegmentMatchesAt(const GbkSubject& subject, std::size_t at, std::string_view seg);
+
 // An anchored glob: '*' any run of bytes, '?' one byte, ASCII letters without
 // regard to case, the whole subject consumed.
 bool MatchWildcard(const GbkSubject& subject, std::string_view pattern);

@@ -114,18 +114,22 @@ void TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
 void TriggerMatcher::rebuild() {
   m_compiled.clear();
   m_always.clear();
+  m_wildcards.clear();
   m_plainKeys.Clear();
   m_colourKeys.Clear();
   m_compiled.reserve(m_table.size());
   for (const TriggerRecord& r : m_table.records()) {
     std::string_view text = r.text();
-    Compiled c{text.data(), static_cast<std::uint16_t>(text.size()), 0};
+    Compiled c{text.data(), static_cast<std::uint16_t>(text.size()), 0, 0};
     if (r.enabled && !text.empty()) c.flags |= kLive;
     if (r.lineStart) c.flags |= kLineStart;
     if (r.sideWindow) c.flags |= kSideWindow;
     if (r.location) c.flags |= kLocation;
     if (r.colour) c.flags |= kColour;
-    if (IsWildcardText(text)) c.flags |= kWildcard;
+    if (IsWildcardText(text)) {
+      c.flags |= kWildcard;
+      c.wildcards = m_wildcards.add(text);
+    }
     if (c.flags & kLive) addKeys(static_cast<std::uint32_t>(m_compiled.size()), c);
     m_compiled.push_back(c);
   }
@@ -138,7 +142,7 @@ void TriggerMatcher::rebuild() {
 std::size_t TriggerMatcher::memoryBytes() {
   if (m_generation != m_table.generation()) rebuild();
   return m_plainKeys.memoryBytes() + m_colourKeys.memoryBytes() + m_compiled.capacity() * sizeof(Compiled) +
-         m_always.capacity() * sizeof(std::uint32_t);
+         m_always.capacity() * sizeof(std::uint32_t) + m_wildcards.memoryBytes();
 }
 
 bool TriggerMatcher::preparePlain(std::string_view raw) {
@@ -178,7 +182,7 @@ bool TriggerMatcher::fires(std::uint32_t row, std::string_view raw, int source) 
   const std::string_view text(c.text, c.length);
   bool atStart = true;
   if (c.flags & kWildcard) {
-    if (!MatchWildcardList(subject, text)) return false;
+    if (!m_wildcards.matches(c.wildcards, subject)) return false;
   } else {
     std::size_t at = FindAligned(subject, text);
     if (at == std::string_view::npos) return false;

@@ -17,6 +17,7 @@
 
 #include "automation/trigger_automaton.h"
 #include "automation/trigger_match.h"
+#include "automation/trigger_wildcards.h"
 
 namespace velko {
 
@@ -60,6 +61,7 @@ class TriggerMatcher {
     const char* text;
     std::uint16_t length;
     std::uint8_t flags;
+    std::uint32_t wildcards;  // the id of its compiled list, for a wildcard text
   };
 
   void rebuild();
@@ -78,6 +80,7 @@ class TriggerMatcher {
   CommandQueue& m_queue;
   std::vector<Compiled> m_compiled;
   std::vector<std::uint32_t> m_always;  // live rows without a literal
+  TriggerWildcards m_wildcards;
   TriggerAutomaton m_plainKeys;
   TriggerAutomaton m_colourKeys;
   std::uint64_t m_generation = ~std::uint64_t{0};

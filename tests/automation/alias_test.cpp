@@ -157,6 +157,29 @@ TEST_F(AliasTest, LookupIsExactFindIsAsciiCaseInsensitiveFirstWins) {
   EXPECT_EQ(table.FindAliasCommand("\x81-X"), "half");
 }
 
+// The case-insensitive lookup keeps an index of the names: every kind of
+// change must show in the very next lookup, with no row it names gone.
+TEST_F(AliasTest, FindSeesEveryChangeAtOnce) {
+  table.AddAlias("a", "one");
+  table.AddAlias("b", "two");
+  EXPECT_EQ(table.FindAliasCommand("B"), "two");
+  table.AddAlias("c", "three");
+  EXPECT_EQ(table.FindAliasCommand("C"), "three");
+  table.ModifyAlias(0, "d", "four");
+  EXPECT_FALSE(table.FindAliasCommand("a").has_value());
+  EXPECT_EQ(table.FindAliasCommand("D"), "four");
+  table.RemoveAlias(0);
+  EXPECT_FALSE(table.FindAliasCommand("d").has_value());
+  EXPECT_EQ(table.FindAliasCommand("c"), "three");
+  table.RemoveAlias(1);
+  EXPECT_FALSE(table.FindAliasCommand("c").has_value());
+  table.AssignLines({"e_~!five", "E_~!shadowed"});
+  EXPECT_EQ(table.FindAliasCommand("e"), "five");
+  EXPECT_FALSE(table.FindAliasCommand("b").has_value());
+  table.Clear();
+  EXPECT_FALSE(table.FindAliasCommand("e").has_value());
+}
+
 TEST_F(AliasTest, AddAliasEntryRefusesALineWithoutTheSeparator) {
   EXPECT_FALSE(table.AddAliasEntry("nothing here"));
   EXPECT_EQ(table.size(), 0u);
