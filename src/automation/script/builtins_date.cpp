@@ -45,8 +45,33 @@ Variant fnTimer(BuiltinCall& c) {
   return Variant::number(std::round(secondsSinceMidnight(c.services()) * 100) / 100);
 }
 
+// DateSerial reads a year of two digits as the Windows default does: 0-29
+// are 2000-2029, 30-99 are 1930-1999. The result must fall in 100-9999.
 Variant fnDateSerial(BuiltinCall& c) {
-  return Variant::date(dateSerial(toInteger(c.arg(0)), toInteger(c.arg(1)), toInteger(c.arg(2))));
+  int year = toInteger(c.arg(0)), month = toInteger(c.arg(1)), day = toInteger(c.arg(2));
+  if (year >= 0 && year < 30) year += 2000;
+  else if (year >= 30 && year < 100) year += 1900;
+  double serial = dateSerial(year, month, day);
+  int resultYear = civilFromSerial(serial).year;
+  if (resultYear < 100 || resultYear > 9999) raise(err::InvalidCall);
+  return Variant::date(serial);
+}
+
+// The first day of the week an argument names: 1 Sunday ... 7 Saturday; 0 (the
+// system's) is Sunday here. Anything else is an invalid call.
+int firstDayOfWeek(BuiltinCall& c, std::size_t i) {
+  if (!c.has(i)) return 1;
+  if (c.arg(i).isNull()) raise(err::InvalidUseOfNull);
+  std::int32_t day = toLong(c.arg(i));
+  if (day < 0 || day > 7) raise(err::InvalidCall);
+  return day == 0 ? 1 : day;
+}
+
+Variant fnWeekday(BuiltinCall& c) {
+  int first = firstDayOfWeek(c, 1);
+  if (c.arg(0).isNull()) return Variant::null();
+  int sundayBased = civilFromSerial(toDateSerial(c.arg(0))).weekday;
+  return Variant::integer(static_cast<std::int16_t>((sundayBased - first + 7) % 7 + 1));
 }
 
 Variant fnTimeSerial(BuiltinCall& c) {
@@ -137,7 +162,7 @@ const BuiltinEntry kDate[] = {
     {"year", 1, 1, part<&CivilTime::year>},
     {"month", 1, 1, part<&CivilTime::month>},
     {"day", 1, 1, part<&CivilTime::day>},
-    {"weekday", 1, 2, part<&CivilTime::weekday>},
+    {"weekday", 1, 2, fnWeekday},
     {"dateserial", 3, 3, fnDateSerial},
     {"timeserial", 3, 3, fnTimeSerial},
     {"cdate", 1, 1, fnCDate},

@@ -27,7 +27,21 @@ std::size_t startPosition(const Variant& v) {
   return static_cast<std::size_t>(n);
 }
 
-bool textCompareArg(BuiltinCall& c, std::size_t i) { return c.has(i) && toLong(c.arg(i)) == 1; }
+// The compare argument: 0 binary, 1 text; anything else (even 2, the
+// database compare of other hosts) is an invalid call.
+bool textCompareArg(BuiltinCall& c, std::size_t i) {
+  if (!c.has(i)) return false;
+  std::int32_t mode = toLong(c.arg(i));
+  if (mode != 0 && mode != 1) raise(err::InvalidCall);
+  return mode == 1;
+}
+
+// Null in an argument that must hold a value is error 94, found before any
+// argument's type is looked at.
+void refuseNull(BuiltinCall& c, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to && i < c.count(); ++i)
+    if (c.arg(i).isNull()) raise(err::InvalidUseOfNull);
+}
 
 // from is always a character boundary here: searching the rest of the text
 // keeps a loop of searches linear (the helpers re-align from the start).
@@ -61,6 +75,7 @@ Variant fnRight(BuiltinCall& c) {
 }
 
 Variant fnMid(BuiltinCall& c) {
+  refuseNull(c, 1, 3);
   if (c.arg(0).isNull()) return Variant::null();
   std::string s = toText(c.arg(0));
   std::size_t start = gbktext::byteOffsetOfChar(s, startPosition(c.arg(1)) - 1);
@@ -72,19 +87,23 @@ Variant fnMid(BuiltinCall& c) {
 Variant fnInStr(BuiltinCall& c) {
   // InStr([start, ]string1, string2[, compare])
   std::size_t first = c.count() >= 3 ? 1 : 0;
+  if (first) refuseNull(c, 0, 1);
   std::size_t start = first ? startPosition(c.arg(0)) : 1;
+  bool noCase = textCompareArg(c, first + 2);
   const Variant& a = c.arg(first);
   const Variant& b = c.arg(first + 1);
   if (a.isNull() || b.isNull()) return Variant::null();
   std::string text = toText(a), needle = toText(b);
   std::size_t from = gbktext::byteOffsetOfChar(text, start - 1);
   if (start - 1 > gbktext::charCount(text)) return Variant::integer(0);
-  std::size_t at = findText(text, needle, from, textCompareArg(c, first + 2));
+  std::size_t at = findText(text, needle, from, noCase);
   if (at == std::string::npos) return Variant::integer(0);
   return Variant::integral(static_cast<std::int64_t>(charIndexOfByte(text, at) + 1));
 }
 
 Variant fnInStrRev(BuiltinCall& c) {
+  refuseNull(c, 2, 3);
+  textCompareArg(c, 3);
   if (c.arg(0).isNull() || c.arg(1).isNull()) return Variant::null();
   std::string text = toText(c.arg(0)), needle = toText(c.arg(1));
   std::int32_t start = c.has(2) ? toLong(c.arg(2)) : -1;
@@ -110,7 +129,7 @@ Variant fnInStrRev(BuiltinCall& c) {
 }
 
 Variant fnReplace(BuiltinCall& c) {
-  if (c.arg(0).isNull() || c.arg(1).isNull() || c.arg(2).isNull()) return Variant::null();
+  refuseNull(c, 0, 6);
   std::string text = toText(c.arg(0)), needle = toText(c.arg(1)), with = toText(c.arg(2));
   std::size_t start = c.has(3) ? startPosition(c.arg(3)) : 1;
   std::int32_t limit = c.has(4) ? toLong(c.arg(4)) : -1;
@@ -136,6 +155,8 @@ Variant fnReplace(BuiltinCall& c) {
 }
 
 Variant fnSplit(BuiltinCall& c) {
+  refuseNull(c, 0, 4);
+  textCompareArg(c, 3);
   std::string text = toText(c.arg(0));
   std::string delimiter = c.has(1) ? toText(c.arg(1)) : std::string(" ");
   std::int32_t limit = c.has(2) ? toLong(c.arg(2)) : -1;
@@ -160,6 +181,7 @@ Variant fnSplit(BuiltinCall& c) {
 }
 
 Variant fnJoin(BuiltinCall& c) {
+  refuseNull(c, 0, 2);
   const Variant& list = c.arg(0);
   if (!list.isArray() || list.arrayRef()->upper.size() != 1) raise(err::TypeMismatch);
   std::string delimiter = c.has(1) ? toText(c.arg(1)) : std::string(" ");
@@ -237,6 +259,7 @@ Variant fnString(BuiltinCall& c) {
 }
 
 Variant fnStrComp(BuiltinCall& c) {
+  textCompareArg(c, 2);
   auto r = compareValues(Variant::string(c.arg(0).isNull() ? "" : toText(c.arg(0))),
                          Variant::string(c.arg(1).isNull() ? "" : toText(c.arg(1))), false, false,
                          textCompareArg(c, 2));
