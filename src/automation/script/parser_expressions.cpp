@@ -112,13 +112,25 @@ ExprPtr ScriptParser::parseMultiplicative() {
   return left;
 }
 
-ExprPtr ScriptParser::parseUnary() {
+// A sign binds tighter than ^ in VBScript: -3 ^ 2 is 9, 2 ^ -1 is 0.5.
+ExprPtr ScriptParser::parseUnary() { return parsePower(); }
+
+ExprPtr ScriptParser::parsePower() {
+  ExprPtr left = parsePowerOperand();
+  while (isPunct("^")) {
+    int line = next().line;
+    left = makeBinary(BinaryOp::Pow, std::move(left), parsePowerOperand(), line);
+  }
+  return left;
+}
+
+ExprPtr ScriptParser::parsePowerOperand() {
   if (isPunct("-") || isPunct("+")) {
     Nesting nesting(*this);
     const Token& t = next();
     bool minus = t.text == "-";
     int line = t.line;
-    ExprPtr operand = parseUnary();
+    ExprPtr operand = parsePowerOperand();
     if (!minus) return operand;
     if (operand->kind == ExprKind::Literal && operand->value.isNumberLike()) {
       // A negative number is still a literal, which comparisons treat as typed.
@@ -129,32 +141,6 @@ ExprPtr ScriptParser::parseUnary() {
     e->kind = ExprKind::Unary;
     e->unary = UnaryOp::Neg;
     e->line = line;
-    e->left = std::move(operand);
-    return e;
-  }
-  return parsePower();
-}
-
-ExprPtr ScriptParser::parsePower() {
-  ExprPtr left = parsePostfix();
-  while (isPunct("^")) {
-    int line = next().line;
-    left = makeBinary(BinaryOp::Pow, std::move(left), parsePowerOperand(), line);
-  }
-  return left;
-}
-
-// 2 ^ -1: the exponent may carry its own sign.
-ExprPtr ScriptParser::parsePowerOperand() {
-  if (isPunct("-") || isPunct("+")) {
-    Nesting nesting(*this);
-    const Token& t = next();
-    ExprPtr operand = parsePowerOperand();
-    if (t.text == "+") return operand;
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::Unary;
-    e->unary = UnaryOp::Neg;
-    e->line = t.line;
     e->left = std::move(operand);
     return e;
   }

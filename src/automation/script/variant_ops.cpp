@@ -120,9 +120,8 @@ double toDouble(const Variant& v) {
     case VarType::Double:
     case VarType::Date: return v.doubleValue();
     case VarType::String: {
+      // "True" is no number: CDbl("True") is a type mismatch, as in VBScript.
       if (auto n = parseNumber(v.text())) return *n;
-      if (equalsWordNoCase(v.text(), "true")) return -1;
-      if (equalsWordNoCase(v.text(), "false")) return 0;
       raise(err::TypeMismatch);
     }
     case VarType::Null: raise(err::InvalidUseOfNull);
@@ -308,6 +307,8 @@ std::optional<int> compareValues(const Variant& a, const Variant& b, bool aHard,
   bool numHard = as ? bHard : aHard;
   int sign = as ? 1 : -1;  // result is for (str, num); flip when a is the number
   if (num.isEmpty()) return sign * compareText(str.text(), std::string(), textCompare);
+  // A Boolean meets a string as its name: "True" = True.
+  if (num.type() == VarType::Boolean) return sign * compareText(str.text(), toText(num), textCompare);
   if (numHard) {
     auto n = parseNumber(str.text());
     if (!n) raise(err::TypeMismatch);

@@ -43,5 +43,22 @@ INSTANTIATE_TEST_SUITE_P(ErrorNumbers, ConformanceTest, ::testing::Values(
     ScriptCase{TRAPPED("Err.Raise &h80070057&"), "5\n"},
     ScriptCase{TRAPPED("Err.Raise vbObjectError + 7"), "-2147221497\n"}));
 
+INSTANTIATE_TEST_SUITE_P(ComparisonsAndConversions, ConformanceTest, ::testing::Values(
+    ScriptCase{"Out.Print \"True\" = True", "True\n"},
+    ScriptCase{"Out.Print (\"False\" = False) & \" \" & (\"True\" = False)", "True False\n"},
+    ScriptCase{"b = True\nOut.Print \"True\" = b", "True\n"},
+    ScriptCase{TRAPPED("x = CDbl(\"TRUE\")"), "13\n"},
+    ScriptCase{"Out.Print CBool(\"TRUE\")", "True\n"},
+    ScriptCase{"Out.Print Year(DateSerial(50, 2, 1))", "1950\n"},
+    ScriptCase{"Out.Print Year(DateSerial(29, 2, 1))", "2029\n"},
+    ScriptCase{"Out.Print Year(DateSerial(30, 2, 1)) & \" \" & Year(DateSerial(100, 1, 1))", "1930 100\n"},
+    // 2024-01-05 is a Friday.
+    ScriptCase{"d = DateSerial(2024, 1, 5)\nOut.Print Weekday(d) & Weekday(d, vbMonday) & Weekday(d, vbSaturday)",
+               "657\n"},
+    ScriptCase{"Out.Print Weekday(DateSerial(2024, 1, 7), vbMonday)", "7\n"},
+    ScriptCase{"Out.Print -3 ^ 2", "9\n"},
+    ScriptCase{"x = 3\nOut.Print -x ^ 2 & \" \" & 2 ^ -1 & \" \" & -2 ^ 3", "9 0.5 -8\n"},
+    ScriptCase{"Out.Print 2 ^ 3 ^ 2 & \" \" & 10 - 2 ^ 2", "64 6\n"}));
+
 }  // namespace
 }  // namespace velko::test
