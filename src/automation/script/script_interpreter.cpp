@@ -141,22 +141,55 @@ ScriptInterpreter::Flow ScriptInterpreter::execStatement(const Stmt& stmt) {
   return Flow::Normal;
 }
 
+// Under On Error Resume Next an error in the header of an If, a loop or a
+// Select Case goes on with the next statement, which is the first one inside
+// the block: If 1/0 Then x = True sets x.
+bool ScriptInterpreter::resumeInHeader(ScriptError& error, int line) {
+  if (error.line == 0) error.line = line;
+  if (!m_frame->resumeNext) return false;
+  m_err->record(error);
+  return true;
+}
+
+bool ScriptInterpreter::headerCondition(const Expr& condition, int line) {
+  try {
+    return isTrue(evalValue(condition));
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, line)) throw;
+    return true;
+  }
+}
+
 ScriptInterpreter::Flow ScriptInterpreter::execIf(const IfStmt& s) {
   for (const IfBranch& branch : s.branches)
-    if (isTrue(evalValue(*branch.condition))) return execBlock(branch.body);
+    if (headerCondition(*branch.condition, branch.condition->line)) return execBlock(branch.body);
   return execBlock(s.elseBody);
 }
 
+// The body of a loop whose header failed under Resume Next runs once.
+ScriptInterpreter::Flow ScriptInterpreter::bodyOnce(const Block& body) {
+  Flow flow = execBlock(body);
+  return flow == Flow::ExitFor || flow == Flow::ExitDo ? Flow::Normal : flow;
+}
+
 ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
-  Variant from = evalValue(*s.from);
-  Variant to = evalValue(*s.to);
-  Variant step = s.step ? evalValue(*s.step) : Variant::integer(1);
-  if (from.isNull() || to.isNull() || step.isNull()) raise(err::InvalidUseOfNull);
-  if (!isNumeric(from) || !isNumeric(to) || !isNumeric(step)) {
-    if (from.type() != VarType::Date && to.type() != VarType::Date) raise(err::TypeMismatch);
+  Variant from, to, step;
+  Slot* header = nullptr;
+  try {
+    from = evalValue(*s.from);
+    to = evalValue(*s.to);
+    step = s.step ? evalValue(*s.step) : Variant::integer(1);
+    if (from.isNull() || to.isNull() || step.isNull()) raise(err::InvalidUseOfNull);
+    if (!isNumeric(from) || !isNumeric(to) || !isNumeric(step)) {
+      if (from.type() != VarType::Date && to.type() != VarType::Date) raise(err::TypeMismatch);
+    }
+    header = &slotFor(*s.variable);
+    if (header->isConst) raise(err::IllegalAssignment, s.variable->text);
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, s.line)) throw;
+    return bodyOnce(s.body);
   }
-  Slot& slot = slotFor(*s.variable);
-  if (slot.isConst) raise(err::IllegalAssignment, s.variable->text);
+  Slot& slot = *header;
   slot.get() = from;
   const double limit = toDouble(to);
   const bool up = toDouble(step) >= 0;
@@ -214,10 +247,18 @@ ScriptInterpreter::Flow ScriptInterpreter::execWith(const WithStmt& s) {
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::execForEach(const ForEachStmt& s) {
-  Variant collection = eval(*s.collection);
-  std::vector<Variant> items = collectionItems(collection);
-  Slot& slot = slotFor(*s.variable);
-  if (slot.isConst) raise(err::IllegalAssignment, s.variable->text);
+  std::vector<Variant> items;
+  Slot* header = nullptr;
+  try {
+    Variant collection = eval(*s.collection);
+    items = collectionItems(collection);
+    header = &slotFor(*s.variable);
+    if (header->isConst) raise(err::IllegalAssignment, s.variable->text);
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, s.line)) throw;
+    return bodyOnce(s.body);
+  }
+  Slot& slot = *header;
   for (const Variant& item : items) {
     slot.get() = item;
     Flow flow = execBlock(s.body);
@@ -229,8 +270,9 @@ ScriptInterpreter::Flow ScriptInterpreter::execForEach(const ForEachStmt& s) {
 
 ScriptInterpreter::Flow ScriptInterpreter::execDo(const DoStmt& s) {
   for (;;) {
-    if (s.test == LoopTest::PreWhile && !isTrue(evalValue(*s.condition))) break;
-    if (s.test == LoopTest::PreUntil && isTrue(evalValue(*s.condition))) break;
+    // A pre-test that fails under Resume Next enters the body, as VBScript does.
+    if (s.test == LoopTest::PreWhile && !headerCondition(*s.condition, s.line)) break;
+    if (s.test == LoopTest::PreUntil && isPreUntilDone(*s.condition, s.line)) break;
     Flow flow = execBlock(s.body);
     if (flow == Flow::ExitDo) break;
     if (flow != Flow::Normal) return flow;
@@ -242,8 +284,25 @@ ScriptInterpreter::Flow ScriptInterpreter::execDo(const DoStmt& s) {
   return Flow::Normal;
 }
 
+bool ScriptInterpreter::isPreUntilDone(const Expr& condition, int line) {
+  try {
+    return isTrue(evalValue(condition));
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, line)) throw;
+    return false;
+  }
+}
+
 ScriptInterpreter::Flow ScriptInterpreter::execSelect(const SelectStmt& s) {
-  Variant subject = evalValue(*s.subject);
+  Variant subject;
+  try {
+    subject = evalValue(*s.subject);
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, s.line)) throw;
+    // The next statement is the first one under the first Case.
+    if (!s.cases.empty()) return execBlock(s.cases.front().body);
+    return s.hasElse ? execBlock(s.elseBody) : Flow::Normal;
+  }
   for (const CaseClause& clause : s.cases)
     if (caseMatches(subject, clause)) return execBlock(clause.body);
   return s.hasElse ? execBlock(s.elseBody) : Flow::Normal;

@@ -16,6 +16,8 @@
 
 namespace velko::script {
 
+struct ScriptError;
+
 struct ScriptLimits {
   // Generous: a million-iteration loop runs a few million statements.
   std::uint64_t maxStatements = 200'000'000;
@@ -72,6 +74,10 @@ class ScriptInterpreter {
   Flow execWith(const WithStmt& s);
   std::vector<Variant> collectionItems(const Variant& collection);
   bool caseMatches(const Variant& subject, const CaseClause& clause);
+  bool resumeInHeader(ScriptError& error, int line);
+  bool headerCondition(const Expr& condition, int line);
+  bool isPreUntilDone(const Expr& condition, int line);
+  Flow bodyOnce(const Block& body);
   void countStatement(int line);
   void checkTime(int line);
 

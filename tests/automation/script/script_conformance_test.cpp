@@ -60,5 +60,25 @@ INSTANTIATE_TEST_SUITE_P(ComparisonsAndConversions, ConformanceTest, ::testing::
     ScriptCase{"x = 3\nOut.Print -x ^ 2 & \" \" & 2 ^ -1 & \" \" & -2 ^ 3", "9 0.5 -8\n"},
     ScriptCase{"Out.Print 2 ^ 3 ^ 2 & \" \" & 10 - 2 ^ 2", "64 6\n"}));
 
+INSTANTIATE_TEST_SUITE_P(ResumeNextInHeaders, ConformanceTest, ::testing::Values(
+    ScriptCase{"On Error Resume Next\nx = False\nIf 1 / 0 Then x = True\nOut.Print x & \" \" & Err.Number",
+               "True 11\n"},
+    ScriptCase{"On Error Resume Next\nIf 1 / 0 Then\n  Out.Print \"then\"\nElse\n  Out.Print \"else\"\nEnd If",
+               "then\n"},
+    ScriptCase{"On Error Resume Next\nIf False Then\nElseIf Null + \"a\" Then\nElseIf CLng(\"x\") Then\n"
+               "  Out.Print \"elseif \" & Err.Number\nEnd If",
+               "elseif 13\n"},
+    ScriptCase{"On Error Resume Next\nn = 0\nDo While 1 / 0\n  n = n + 1\n  If n = 3 Then Exit Do\nLoop\nOut.Print n",
+               "3\n"},
+    ScriptCase{"On Error Resume Next\nFor i = 1 To CLng(\"x\")\n  Out.Print \"body\"\nNext\nOut.Print \"after \" & Err.Number",
+               "body\nafter 13\n"},
+    ScriptCase{"On Error Resume Next\nFor Each v In 5\n  Out.Print \"each\"\nNext\nOut.Print Err.Number",
+               "each\n451\n"},
+    ScriptCase{"On Error Resume Next\nSelect Case 1 / 0\nCase 1\n  Out.Print \"one\"\nCase Else\n  Out.Print \"else\"\n"
+               "End Select\nOut.Print Err.Number",
+               "one\n11\n"},
+    ScriptCase{"Sub S\n  If 1 / 0 Then Out.Print \"no\"\nEnd Sub\nOn Error Resume Next\nS\nOut.Print \"caller \" & Err.Number",
+               "caller 11\n"}));
+
 }  // namespace
 }  // namespace velko::test
