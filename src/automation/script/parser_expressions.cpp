@@ -237,6 +237,9 @@ ExprPtr ScriptParser::parseChain(ExprPtr head) {
       e->text = member.lower;
       e->left = std::move(head);
       head = std::move(e);
+    } else if (isPunct("(") && head->kind == ExprKind::Paren && head->left->kind == ExprKind::Name) {
+      // (f)(3) calls f with 3.
+      head = std::move(head->left);
     } else if (isPunct("(") && (head->kind == ExprKind::Name || head->kind == ExprKind::Member ||
                                 head->kind == ExprKind::Call)) {
       Nesting nesting(*this);
@@ -257,7 +260,7 @@ ExprPtr ScriptParser::parseChain(ExprPtr head) {
 
 std::vector<ExprPtr> ScriptParser::parseArguments(bool inParens) {
   std::vector<ExprPtr> args;
-  auto atEnd = [&] { return inParens ? isPunct(")") : (isEndOfStatement() || (m_singleLineIf > 0 && isKeyword(Keyword::Else))); };
+  auto atEnd = [&] { return inParens ? isPunct(")") : atStatementEnd(); };
   if (atEnd()) return args;
   for (;;) {
     if (isPunct(",")) {
@@ -303,6 +306,17 @@ bool ScriptParser::isKeyword(Keyword k, std::size_t ahead) const {
 
 bool ScriptParser::isEndOfStatement() const {
   return peek().kind == TokenKind::EndOfStatement || peek().kind == TokenKind::EndOfFile;
+}
+
+// Where a statement may stop without a separator: before the Else of a
+// one-line If, before its End If, and before the End Sub (End Function,
+// End Property) of the procedure being parsed.
+bool ScriptParser::atStatementEnd() const {
+  if (isEndOfStatement()) return true;
+  if (m_singleLineIf > 0 && (isKeyword(Keyword::Else) || (isKeyword(Keyword::End) && isKeyword(Keyword::If, 1))))
+    return true;
+  return m_procedure && isKeyword(Keyword::End) &&
+         (isKeyword(Keyword::Sub, 1) || isKeyword(Keyword::Function, 1) || isKeyword(Keyword::Property, 1));
 }
 
 bool ScriptParser::acceptPunct(const char* text) {

@@ -52,6 +52,7 @@ class ScriptParser {
   void expectEndOfStatement();
   void declare(int nameId);
 
+  bool startsNestedProcedure() const;
   bool atBlockEnd() const;
   bool atIfBranchEnd() const;
   bool atLoopEnd() const;
@@ -92,6 +93,7 @@ class ScriptParser {
   bool isPunct(const char* text, std::size_t ahead = 0) const;
   bool isKeyword(Keyword k, std::size_t ahead = 0) const;
   bool isEndOfStatement() const;
+  bool atStatementEnd() const;
   bool acceptPunct(const char* text);
   bool acceptKeyword(Keyword k);
   void expectPunct(const char* text, int error);

@@ -80,5 +80,24 @@ INSTANTIATE_TEST_SUITE_P(ResumeNextInHeaders, ConformanceTest, ::testing::Values
     ScriptCase{"Sub S\n  If 1 / 0 Then Out.Print \"no\"\nEnd Sub\nOn Error Resume Next\nS\nOut.Print \"caller \" & Err.Number",
                "caller 11\n"}));
 
+INSTANTIATE_TEST_SUITE_P(StatementForms, ConformanceTest, ::testing::Values(
+    ScriptCase{"Sub Hello : Out.Print \"hi\" : End Sub\nHello", "hi\n"},
+    ScriptCase{"Function Twice(n) : Twice = 2 * n : End Function\nOut.Print Twice(4)", "8\n"},
+    ScriptCase{"Sub S(x)\n  Out.Print x : End Sub\nS 5", "5\n"},
+    ScriptCase{"Function F(x)\n  F = x + 1 End Function\nOut.Print F(1)", "2\n"},
+    ScriptCase{"If True Then\n  Sub Inner\n    Out.Print \"inner\"\n  End Sub\nEnd If\nInner", "inner\n"},
+    ScriptCase{"Sub F(n)\n  Out.Print \"f\" & n\nEnd Sub\nc = True\nIf c Then Call F(1) Else x = 2\n"
+               "c = False\nIf c Then Call F(1) Else x = 2\nOut.Print x",
+               "f1\n2\n"},
+    ScriptCase{"c = False\nIf c Then a = 1 Else a = 2 End If\nOut.Print a", "2\n"},
+    ScriptCase{"If True Then :\nOut.Print \"ok\"", "ok\n"},
+    ScriptCase{"If True Then a = 1 : b = 2 Else a = 3\nOut.Print a & b", "12\n"},
+    ScriptCase{"Sub P\n  Out.Print \"first\"\nEnd Sub\nSub P\n  Out.Print \"second\"\nEnd Sub\nP", "second\n"},
+    ScriptCase{"Function F(n)\n  F = n * 10\nEnd Function\ny = (F)(3)\nOut.Print y", "30\n"},
+    ScriptCase{"Sub Bump(ByRef v)\n  v = v + 1\nEnd Sub\nDim a(2)\na(1) = 5\nBump a(1)\nCall Bump(a(1))\nOut.Print a(1)",
+               "7\n"},
+    ScriptCase{"Sub Bump(v)\n  v = v & \"!\"\nEnd Sub\nDim m(1, 1)\nm(1, 0) = \"x\"\nBump m(1, 0)\nOut.Print m(1, 0)",
+               "x!\n"}));
+
 }  // namespace
 }  // namespace velko::test
