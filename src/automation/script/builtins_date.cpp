@@ -42,7 +42,7 @@ Variant fnTime(BuiltinCall& c) {
   return Variant::date(now - std::floor(now));
 }
 Variant fnTimer(BuiltinCall& c) {
-  return Variant::number(std::round(secondsSinceMidnight(c.services()) * 100) / 100);
+  return Variant::single(static_cast<float>(std::round(secondsSinceMidnight(c.services()) * 100) / 100));
 }
 
 // DateSerial reads a year of two digits as the Windows default does: 0-29

@@ -58,7 +58,7 @@ std::size_t charIndexOfByte(std::string_view text, std::size_t byte) {
 
 Variant fnLen(BuiltinCall& c) {
   if (c.arg(0).isNull()) return Variant::null();
-  return Variant::integral(static_cast<std::int64_t>(gbktext::charCount(toText(c.arg(0)))));
+  return Variant::longValue(static_cast<std::int32_t>(gbktext::charCount(toText(c.arg(0)))));
 }
 
 Variant fnLeft(BuiltinCall& c) {

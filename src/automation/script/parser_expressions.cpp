@@ -243,7 +243,7 @@ ExprPtr ScriptParser::parseChain(ExprPtr head) {
     } else if (isPunct("(") && (head->kind == ExprKind::Name || head->kind == ExprKind::Member ||
                                 head->kind == ExprKind::Call)) {
       Nesting nesting(*this);
-      m_lastGroupStart = m_pos;
+      std::size_t groupStart = m_pos;
       next();
       auto e = std::make_unique<Expr>();
       e->kind = ExprKind::Call;
@@ -251,6 +251,8 @@ ExprPtr ScriptParser::parseChain(ExprPtr head) {
       e->left = std::move(head);
       e->args = parseArguments(true);
       expectPunct(")", err::ExpectedCloseParen);
+      // Set after the arguments, whose own calls would otherwise overwrite it.
+      m_lastGroupStart = groupStart;
       head = std::move(e);
     } else {
       return head;

@@ -99,5 +99,35 @@ INSTANTIATE_TEST_SUITE_P(StatementForms, ConformanceTest, ::testing::Values(
     ScriptCase{"Sub Bump(v)\n  v = v & \"!\"\nEnd Sub\nDim m(1, 1)\nm(1, 0) = \"x\"\nBump m(1, 0)\nOut.Print m(1, 0)",
                "x!\n"}));
 
+// Prints TypeName and the value of an expression.
+#define TYPED(expr) "x = " expr "\nOut.Print TypeName(x) & \" \" & VarType(x) & \" \" & x"
+
+INSTANTIATE_TEST_SUITE_P(Subtypes, ConformanceTest, ::testing::Values(
+    ScriptCase{TYPED("CByte(200)"), "Byte 17 200\n"},
+    ScriptCase{TYPED("CByte(200) + CByte(50)"), "Byte 17 250\n"},
+    ScriptCase{TYPED("CByte(200) + CByte(100)"), "Integer 2 300\n"},
+    ScriptCase{TYPED("CByte(2) - CByte(5)"), "Integer 2 -3\n"},
+    ScriptCase{TYPED("CByte(7) \\ CByte(2)"), "Byte 17 3\n"},
+    ScriptCase{TYPED("CByte(7) + 1"), "Integer 2 8\n"},
+    ScriptCase{TRAPPED("x = CByte(256)"), "6\n"},
+    ScriptCase{TRAPPED("x = CByte(-1)"), "6\n"},
+    ScriptCase{TYPED("CCur(1.23456)"), "Currency 6 1.2346\n"},
+    ScriptCase{TYPED("CCur(10) / 3"), "Currency 6 3.3333\n"},
+    ScriptCase{TYPED("CCur(1.5) * CCur(1.5)"), "Currency 6 2.25\n"},
+    ScriptCase{TYPED("CCur(0.1) + 0.00001"), "Currency 6 0.1\n"},
+    ScriptCase{TYPED("CSng(1.5)"), "Single 4 1.5\n"},
+    ScriptCase{TYPED("CSng(1) / CSng(3)"), "Double 5 0.333333333333333\n"},
+    ScriptCase{TYPED("CSng(0.1) * 2"), "Single 4 0.2\n"},
+    ScriptCase{TYPED("CSng(1.5) * 2.5"), "Double 5 3.75\n"},
+    ScriptCase{TYPED("CSng(1.5) + CLng(1)"), "Double 5 2.5\n"},
+    ScriptCase{TYPED("CSng(1) / 3 * 3"), "Double 5 1\n"},
+    ScriptCase{TYPED("-CByte(3)"), "Integer 2 -3\n"},
+    ScriptCase{TYPED("Len(\"abc\")"), "Long 3 3\n"},
+    ScriptCase{TYPED("Round(True)"), "Boolean 11 True\n"},
+    ScriptCase{TYPED("Round(CSng(2.5))"), "Single 4 2\n"},
+    ScriptCase{TYPED("Abs(CCur(-2.5))"), "Currency 6 2.5\n"},
+    ScriptCase{"Out.Print TypeName(Timer) & \" \" & VarType(Timer)", "Single 4\n"},
+    ScriptCase{"Out.Print (CByte(3) = 3) & \" \" & (CCur(2) > CSng(1.5))", "True True\n"}));
+
 }  // namespace
 }  // namespace velko::test
