@@ -151,6 +151,75 @@ Variant fnDateDiff(BuiltinCall& c) {
   return Variant::integral(r);
 }
 
+Variant fnMonthName(BuiltinCall& c) {
+  std::int32_t month = toLong(c.arg(0));
+  if (month < 1 || month > 12) raise(err::InvalidCall);
+  return Variant::string(monthName(month, c.has(1) && toBool(c.arg(1))));
+}
+
+Variant fnWeekdayName(BuiltinCall& c) {
+  std::int32_t weekday = toLong(c.arg(0));
+  int first = firstDayOfWeek(c, 2);
+  if (weekday < 1 || weekday > 7) raise(err::InvalidCall);
+  return Variant::string(weekdayName((weekday + first - 2) % 7 + 1, c.has(1) && toBool(c.arg(1))));
+}
+
+Variant fnDateValue(BuiltinCall& c) {
+  if (c.arg(0).isNull()) return Variant::null();
+  return Variant::date(std::trunc(toDateSerial(c.arg(0))));
+}
+
+Variant fnTimeValue(BuiltinCall& c) {
+  if (c.arg(0).isNull()) return Variant::null();
+  double d = toDateSerial(c.arg(0));
+  return Variant::date(std::fabs(d - std::trunc(d)));
+}
+
+// The week of the year: week 1 holds January 1 (vbFirstJan1), or the first
+// four days (vbFirstFourDays), or is the first whole week (vbFirstFullWeek).
+int weekOfYear(double serial, int firstDay, int firstWeek) {
+  CivilTime t = civilFromSerial(serial);
+  auto weekStart = [&](double day) {
+    int wd = civilFromSerial(day).weekday;
+    return day - ((wd - firstDay + 7) % 7);
+  };
+  auto firstWeekStart = [&](int year) {
+    double jan1 = dateSerial(year, 1, 1);
+    double start = weekStart(jan1);
+    double daysInFirst = 7 - (jan1 - start);
+    if ((firstWeek == 2 && daysInFirst < 4) || (firstWeek == 3 && daysInFirst < 7)) start += 7;
+    return start;
+  };
+  double day = std::floor(serial);
+  double start = firstWeekStart(t.year);
+  if (day < start) start = firstWeekStart(t.year - 1);
+  return static_cast<int>((day - start) / 7) + 1;
+}
+
+Variant fnDatePart(BuiltinCall& c) {
+  std::string interval = intervalOf(c.arg(0));
+  int firstDay = firstDayOfWeek(c, 2);
+  std::int32_t firstWeek = c.has(3) ? toLong(c.arg(3)) : 1;
+  if (firstWeek < 0 || firstWeek > 3) raise(err::InvalidCall);
+  if (firstWeek == 0) firstWeek = 1;
+  if (c.arg(1).isNull()) return Variant::null();
+  double d = toDateSerial(c.arg(1));
+  CivilTime t = civilFromSerial(d);
+  int r;
+  if (interval == "yyyy") r = t.year;
+  else if (interval == "q") r = (t.month - 1) / 3 + 1;
+  else if (interval == "m") r = t.month;
+  else if (interval == "y") r = static_cast<int>(std::floor(d) - dateSerial(t.year, 1, 1)) + 1;
+  else if (interval == "d") r = t.day;
+  else if (interval == "w") r = (t.weekday - firstDay + 7) % 7 + 1;
+  else if (interval == "ww") r = weekOfYear(d, firstDay, firstWeek);
+  else if (interval == "h") r = t.hour;
+  else if (interval == "n") r = t.minute;
+  else if (interval == "s") r = t.second;
+  else raise(err::InvalidCall);
+  return Variant::integer(static_cast<std::int16_t>(r));
+}
+
 const BuiltinEntry kDate[] = {
     {"now", 0, 0, fnNow},
     {"date", 0, 0, fnDate},
@@ -169,6 +238,11 @@ const BuiltinEntry kDate[] = {
     {"isdate", 1, 1, fnIsDate},
     {"dateadd", 3, 3, fnDateAdd},
     {"datediff", 3, 5, fnDateDiff},
+    {"datepart", 2, 4, fnDatePart},
+    {"datevalue", 1, 1, fnDateValue},
+    {"timevalue", 1, 1, fnTimeValue},
+    {"monthname", 1, 2, fnMonthName},
+    {"weekdayname", 1, 3, fnWeekdayName},
 };
 
 }  // namespace

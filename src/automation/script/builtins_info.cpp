@@ -147,6 +147,22 @@ Variant fnCreateObject(BuiltinCall& c) {
   raise(err::CannotCreateObject, progId);
 }
 
+ScriptEvaluator& evaluatorOf(BuiltinCall& c) {
+  if (!c.services().evaluator) raise(err::InternalError);
+  return *c.services().evaluator;
+}
+
+Variant fnEval(BuiltinCall& c) { return evaluatorOf(c).evaluate(toText(notNull(c.arg(0)))); }
+Variant fnExecute(BuiltinCall& c) {
+  evaluatorOf(c).execute(toText(notNull(c.arg(0))), false);
+  return {};
+}
+Variant fnExecuteGlobal(BuiltinCall& c) {
+  evaluatorOf(c).execute(toText(notNull(c.arg(0))), true);
+  return {};
+}
+Variant fnGetRef(BuiltinCall& c) { return evaluatorOf(c).procedureRef(toText(notNull(c.arg(0)))); }
+
 const BuiltinEntry kInfo[] = {
     {"cstr", 1, 1, fnCStr},         {"cint", 1, 1, fnCInt},         {"clng", 1, 1, fnCLng},
     {"cdbl", 1, 1, fnCDbl},         {"csng", 1, 1, fnCSng},
@@ -156,6 +172,8 @@ const BuiltinEntry kInfo[] = {
     {"typename", 1, 1, fnTypeName, true}, {"vartype", 1, 1, fnVarType, true},
     {"ubound", 1, 2, fnUBound},     {"lbound", 1, 2, fnLBound},     {"array", 0, 255, fnArray},
     {"msgbox", 1, 5, fnMsgBox},     {"inputbox", 1, 7, fnInputBox}, {"createobject", 1, 2, fnCreateObject},
+    {"eval", 1, 1, fnEval},         {"execute", 1, 1, fnExecute},   {"executeglobal", 1, 1, fnExecuteGlobal},
+    {"getref", 1, 1, fnGetRef},
 };
 
 }  // namespace

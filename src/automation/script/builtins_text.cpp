@@ -7,6 +7,7 @@
 
 #include "automation/script/builtin_table.h"
 #include "automation/script/script_error.h"
+#include "automation/script/utf16_char.h"
 #include "automation/script/variant_ops.h"
 #include "common/gbk.h"
 #include "common/text_codec.h"
@@ -281,32 +282,13 @@ Variant fnAsc(BuiltinCall& c) {
 Variant fnAscW(BuiltinCall& c) {
   std::string s = toText(c.arg(0));
   if (s.empty()) raise(err::InvalidCall);
-  std::string u = gbkToUtf8(s.substr(0, gbktext::charLength(s, 0)));
-  unsigned char b0 = static_cast<unsigned char>(u[0]);
-  std::uint32_t cp = b0;
-  if (b0 >= 0xE0 && u.size() >= 3)
-    cp = (b0 & 0x0F) << 12 | (static_cast<unsigned char>(u[1]) & 0x3F) << 6 | (static_cast<unsigned char>(u[2]) & 0x3F);
-  else if (b0 >= 0xC0 && u.size() >= 2)
-    cp = (b0 & 0x1F) << 6 | (static_cast<unsigned char>(u[1]) & 0x3F);
-  return Variant::integer(static_cast<std::int16_t>(cp));
+  return Variant::integer(static_cast<std::int16_t>(utf16CodeOf(s)));
 }
 
 Variant fnChrW(BuiltinCall& c) {
   std::int32_t code = toLong(c.arg(0));
   if (code < -32768 || code > 65535) raise(err::InvalidCall);
-  std::uint32_t cp = static_cast<std::uint32_t>(code) & 0xFFFF;
-  std::string u;
-  if (cp < 0x80) {
-    u += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    u += static_cast<char>(0xC0 | cp >> 6);
-    u += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    u += static_cast<char>(0xE0 | cp >> 12);
-    u += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    u += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return Variant::string(utf8ToGbk(u));
+  return Variant::string(gbkOfUtf16(static_cast<std::uint32_t>(code)));
 }
 
 Variant fnStrReverse(BuiltinCall& c) {
@@ -329,40 +311,6 @@ std::string radix(const Variant& v, unsigned base) {
 Variant fnHex(BuiltinCall& c) { return c.arg(0).isNull() ? Variant::null() : Variant::string(radix(c.arg(0), 16)); }
 Variant fnOct(BuiltinCall& c) { return c.arg(0).isNull() ? Variant::null() : Variant::string(radix(c.arg(0), 8)); }
 
-Variant fnFormatNumber(BuiltinCall& c) {
-  double value = toDouble(c.arg(0));
-  std::int32_t digits = c.has(1) ? toLong(c.arg(1)) : 2;
-  if (digits == -1) digits = 2;
-  if (digits < 0 || digits > 99) raise(err::InvalidCall);
-  bool leading = !c.has(2) || toLong(c.arg(2)) != 0;
-  bool parens = c.has(3) && toLong(c.arg(3)) == -1;
-  bool group = !c.has(4) || toLong(c.arg(4)) != 0;
-  double scale = std::pow(10.0, digits);
-  double rounded = std::round(std::fabs(value) * scale) / scale;  // half away from zero
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, rounded);
-  std::string s = buf;
-  std::size_t dot = s.find('.');
-  std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? "" : s.substr(dot);
-  if (group) {
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-      if (i > 0 && (whole.size() - i) % 3 == 0) grouped.push_back(',');
-      grouped.push_back(whole[i]);
-    }
-    whole = std::move(grouped);
-  }
-  if (!leading && whole == "0" && !frac.empty()) whole.clear();
-  std::string out = whole + frac;
-  if (value < 0 && rounded != 0) {
-    std::string sign(1, parens ? '(' : '-');
-    sign.append(out);
-    if (parens) sign.push_back(')');
-    out = std::move(sign);
-  }
-  return Variant::string(out);
-}
-
 const BuiltinEntry kText[] = {
     {"len", 1, 1, fnLen},           {"left", 2, 2, fnLeft},         {"right", 2, 2, fnRight},
     {"mid", 2, 3, fnMid},           {"instr", 2, 4, fnInStr},       {"instrrev", 2, 4, fnInStrRev},
@@ -372,7 +320,6 @@ const BuiltinEntry kText[] = {
     {"string", 2, 2, fnString},     {"strcomp", 2, 3, fnStrComp},   {"chr", 1, 1, fnChr},
     {"asc", 1, 1, fnAsc},           {"ascw", 1, 1, fnAscW},         {"chrw", 1, 1, fnChrW},
     {"strreverse", 1, 1, fnStrReverse}, {"hex", 1, 1, fnHex},       {"oct", 1, 1, fnOct},
-    {"formatnumber", 1, 5, fnFormatNumber},
 };
 
 }  // namespace

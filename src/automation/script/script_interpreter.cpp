@@ -13,14 +13,8 @@ ScriptInterpreter::ScriptInterpreter(const Program& program, NameTable& names, B
   m_link->interpreter = this;
   for (const auto& decl : m_program.classes) m_classes[decl->nameId] = decl.get();
   int errId = m_names.intern("err");
-  m_globals.resize(m_names.size());
-  m_declared.assign(m_names.size(), 0);
-  m_info.resize(m_names.size());
-  for (std::size_t id = 0; id < m_names.size(); ++id) {
-    const std::string& name = m_names.name(static_cast<int>(id));
-    m_info[id].builtin = findBuiltin(name);
-    m_info[id].constant = findConstant(name);
-  }
+  growNameTables();
+  m_services.evaluator = this;
   for (const auto& proc : m_program.procedures) m_info[static_cast<std::size_t>(proc->nameId)].proc = proc.get();
   for (int id : m_program.globals) m_declared[static_cast<std::size_t>(id)] = 1;
   bindObject(errId, m_err);
@@ -30,12 +24,14 @@ ScriptInterpreter::ScriptInterpreter(const Program& program, NameTable& names, B
 // Class_Terminate: there is no interpreter left to run it.
 ScriptInterpreter::~ScriptInterpreter() {
   m_link->interpreter = nullptr;
+  if (m_services.evaluator == this) m_services.evaluator = nullptr;
   m_with.clear();
   m_globals.clear();
 }
 
 void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> object) {
   auto id = static_cast<std::size_t>(nameId);
+  if (id >= m_globals.size()) growNameTables();
   if (id >= m_globals.size()) {
     m_globals.resize(id + 1);
     m_declared.resize(id + 1, 0);
@@ -44,6 +40,21 @@ void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> obj
   m_globals[id].value = Variant::object(std::move(object));
   m_globals[id].isConst = true;
   m_declared[id] = 1;
+}
+
+// Names interned since the tables were sized (by Eval or Execute) get their
+// slots and their built-in or constant meaning.
+void ScriptInterpreter::growNameTables() {
+  std::size_t from = m_info.size();
+  if (m_names.size() <= from) return;
+  m_globals.resize(m_names.size());
+  m_declared.resize(m_names.size(), 0);
+  m_info.resize(m_names.size());
+  for (std::size_t id = from; id < m_names.size(); ++id) {
+    const std::string& name = m_names.name(static_cast<int>(id));
+    m_info[id].builtin = findBuiltin(name);
+    m_info[id].constant = findConstant(name);
+  }
 }
 
 void ScriptInterpreter::run() {

@@ -32,6 +32,35 @@ ParseResult parseScript(std::string_view source, NameTable& names) {
   return result;
 }
 
+ParseResult parseExpressionSource(std::string_view source, NameTable& names) {
+  ParseResult result;
+  LexResult lexed = tokenize(source);
+  if (lexed.errorNumber != 0) {
+    result.errorNumber = lexed.errorNumber;
+    result.errorLine = lexed.errorLine;
+    return result;
+  }
+  try {
+    ScriptParser parser(std::move(lexed.tokens), names);
+    result.program = parser.parseExpressionProgram();
+    result.program->lines = splitSourceLines(source);
+  } catch (const ScriptError& e) {
+    result.errorNumber = e.number;
+    result.errorLine = e.line;
+  }
+  return result;
+}
+
+std::unique_ptr<Program> ScriptParser::parseExpressionProgram() {
+  auto program = std::make_unique<Program>();
+  m_program = program.get();
+  while (peek().kind == TokenKind::EndOfStatement) next();
+  program->expression = parseExpression();
+  while (peek().kind == TokenKind::EndOfStatement) next();
+  if (peek().kind != TokenKind::EndOfFile) fail(err::ExpectedEndOfStatement);
+  return program;
+}
+
 ScriptParser::Nesting::Nesting(ScriptParser& parser) : m_parser(parser) {
   if (++m_parser.m_depth > kMaxNesting) m_parser.fail(err::OutOfStackSpace);
 }

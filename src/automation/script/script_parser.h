@@ -18,12 +18,15 @@ struct ParseResult {
 };
 
 ParseResult parseScript(std::string_view source, NameTable& names);
+// One expression (for Eval): the program's expression is set, its body empty.
+ParseResult parseExpressionSource(std::string_view source, NameTable& names);
 
 class ScriptParser {
  public:
   ScriptParser(std::vector<Token> tokens, NameTable& names);
   // Throws ScriptError on a syntax error.
   std::unique_ptr<Program> parseProgram();
+  std::unique_ptr<Program> parseExpressionProgram();
 
  private:
   enum class Scope { For, Do, Sub, Function, Property };

@@ -2,7 +2,12 @@
 // script and what it prints, as Microsoft's documentation and engine give it.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
+#include "automation/script/builtin_table.h"
 #include "automation/script/script_test_support.h"
+#include "common/gbk.h"
 
 namespace velko::test {
 namespace {
@@ -128,6 +133,73 @@ INSTANTIATE_TEST_SUITE_P(Subtypes, ConformanceTest, ::testing::Values(
     ScriptCase{TYPED("Abs(CCur(-2.5))"), "Currency 6 2.5\n"},
     ScriptCase{"Out.Print TypeName(Timer) & \" \" & VarType(Timer)", "Single 4\n"},
     ScriptCase{"Out.Print (CByte(3) = 3) & \" \" & (CCur(2) > CSng(1.5))", "True True\n"}));
+
+// 2024-01-05 13:04:05 was a Friday.
+#define AT "d = DateSerial(2024, 1, 5) + TimeSerial(13, 4, 5)\n"
+
+INSTANTIATE_TEST_SUITE_P(Builtins, ConformanceTest, ::testing::Values(
+    ScriptCase{"Out.Print WeekdayName(1) & \" \" & WeekdayName(7, True) & \" \" & WeekdayName(1, False, vbMonday)",
+               "Sunday Sat Monday\n"},
+    ScriptCase{"Out.Print MonthName(1) & \" \" & MonthName(12, True)", "January Dec\n"},
+    ScriptCase{TRAPPED("x = MonthName(13)"), "5\n"},
+    ScriptCase{AT "Out.Print FormatDateTime(d, vbLongDate)", "Friday, January 5, 2024\n"},
+    ScriptCase{AT "Out.Print FormatDateTime(d) & \"|\" & FormatDateTime(d, vbShortDate) & \"|\" & "
+               "FormatDateTime(d, vbLongTime) & \"|\" & FormatDateTime(d, vbShortTime)",
+               "2024/1/5 13:04:05|2024/1/5|13:04:05|13:04\n"},
+    ScriptCase{AT "Out.Print DatePart(\"yyyy\", d) & DatePart(\"q\", d) & \" \" & DatePart(\"y\", d) & \" \" & "
+               "DatePart(\"w\", d) & DatePart(\"w\", d, vbMonday) & \" \" & DatePart(\"h\", d) & DatePart(\"n\", d)",
+               "20241 5 65 134\n"},
+    ScriptCase{"Out.Print DatePart(\"ww\", DateSerial(2024, 1, 7)) & \" \" & DatePart(\"ww\", DateSerial(2024, 12, 31))",
+               "2 53\n"},
+    ScriptCase{AT "Out.Print DateValue(d) & \"|\" & TimeValue(d) & \"|\" & TypeName(DateValue(\"2024-1-5\"))",
+               "2024/1/5|13:04:05|Date\n"},
+    ScriptCase{"Out.Print FormatNumber(1234.5) & \" \" & FormatNumber(-0.5, 0) & \" \" & FormatNumber(0.25, 1, 0)",
+               "1,234.50 -1 .3\n"},
+    ScriptCase{"Out.Print FormatNumber(-1234.567, 2, -1, -1, 0)", "(1234.57)\n"},
+    ScriptCase{"Out.Print FormatCurrency(1234.5) & \" \" & FormatCurrency(-3) & \" \" & FormatCurrency(2, 0)",
+               "$1,234.50 ($3.00) $2\n"},
+    ScriptCase{"Out.Print FormatPercent(0.256) & \" \" & FormatPercent(1, 0)", "25.60% 100%\n"},
+    ScriptCase{"Out.Print RGB(255, 0, 0) & \" \" & RGB(0, 255, 0) & \" \" & RGB(1, 2, 300)", "255 65280 16712193\n"},
+    ScriptCase{"a = Filter(Array(\"apple\", \"Banana\", \"cherry\"), \"an\")\nOut.Print UBound(a) & a(0)", "0Banana\n"},
+    ScriptCase{"Out.Print Join(Filter(Array(\"apple\", \"Banana\", \"cherry\"), \"A\", False, vbTextCompare), \",\")",
+               "cherry\n"},
+    ScriptCase{"Out.Print Escape(\"a b+c/d?é中\")", "a%20b+c/d%3F%E9%u4E2D\n"},
+    ScriptCase{"Out.Print Unescape(\"a%20b%u4E2D%zz\")", "a b中%zz\n"},
+    ScriptCase{"Out.Print ScriptEngine & \" \" & ScriptEngineMajorVersion & \".\" & ScriptEngineMinorVersion & "
+               "\" \" & TypeName(ScriptEngineBuildVersion)",
+               "VBScript 5.8 Long\n"},
+    ScriptCase{"Out.Print Eval(\"1 + 2 * 3\") & \" \" & Eval(\"Len(\"\"abc\"\")\")", "7 3\n"},
+    ScriptCase{"x = 5\nOut.Print Eval(\"x = 5\") & \" \" & x", "True 5\n"},
+    ScriptCase{"Execute \"x = 5\"\nOut.Print x", "5\n"},
+    ScriptCase{"Execute \"Function Sq(n) : Sq = n * n : End Function\"\nOut.Print Sq(7)", "49\n"},
+    ScriptCase{"Sub S\n  Dim y\n  y = 1\n  Execute \"y = y + 1\"\n  ExecuteGlobal \"g = y\"\n  Out.Print y\nEnd Sub\n"
+               "S\nOut.Print \"[\" & g & \"]\"",
+               "2\n[]\n"},
+    ScriptCase{TRAPPED("Execute \"x = (\""), "1023\n"},
+    ScriptCase{"Function Add(a, b)\n  Add = a + b\nEnd Function\nSub Hi(n)\n  Out.Print \"hi \" & n\nEnd Sub\n"
+               "Set f = GetRef(\"Add\")\nOut.Print f(2, 3)\nSet h = GetRef(\"Hi\")\nh 4\nCall h(5)",
+               "5\nhi 4\nhi 5\n"},
+    ScriptCase{TRAPPED("Set f = GetRef(\"NoSuch\")"), "5\n"},
+    ScriptCase{"Out.Print LenB(\"ab中\") & \" \" & AscB(\"A\") & \" \" & LeftB(\"abc\", 4) & \" \" & "
+               "MidB(\"abcd\", 3, 4) & \" \" & InStrB(\"abc\", \"c\")",
+               "6 65 ab bc 5\n"},
+    ScriptCase{"Out.Print SetLocale(1033) & \" \" & GetLocale", "2052 1033\n"},
+    ScriptCase{TRAPPED("Set o = GetObject(\"x\")"), "429\n"}));
+
+// Every function of the language's reference is there.
+TEST(ConformanceBuiltinTable, HasEveryFunctionOfTheReference) {
+  std::istringstream names(
+      "Abs Array Asc AscB AscW Atn CBool CByte CCur CDate CDbl Chr ChrB ChrW CInt CLng Cos CreateObject CSng CStr "
+      "Date DateAdd DateDiff DatePart DateSerial DateValue Day Escape Eval Execute ExecuteGlobal Exp Filter Fix "
+      "FormatCurrency FormatDateTime FormatNumber FormatPercent GetLocale GetObject GetRef Hex Hour InputBox InStr "
+      "InStrB InStrRev Int IsArray IsDate IsEmpty IsNull IsNumeric IsObject Join LBound LCase Left LeftB Len LenB "
+      "LoadPicture Log LTrim Mid MidB Minute Month MonthName MsgBox Now Oct Replace RGB Right RightB Rnd Round RTrim "
+      "ScriptEngine ScriptEngineBuildVersion ScriptEngineMajorVersion ScriptEngineMinorVersion Second SetLocale Sgn "
+      "Sin Space Split Sqr StrComp String StrReverse Tan Time Timer TimeSerial TimeValue Trim TypeName UBound UCase "
+      "Unescape VarType Weekday WeekdayName Year");
+  for (std::string name; names >> name;)
+    EXPECT_NE(script::findBuiltin(gbktext::toLowerAscii(name)), nullptr) << name;
+}
 
 }  // namespace
 }  // namespace velko::test
