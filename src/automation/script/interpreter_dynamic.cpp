@@ -16,6 +16,17 @@ void throwIfFailed(const ParseResult& parsed) {
   if (!parsed.program) throw ScriptError(parsed.errorNumber, 0);
 }
 
+// Code that runs itself (s = "Execute s") nests like calls and meets the
+// same depth limit.
+struct DepthGuard {
+  int& depth;
+  DepthGuard(int& d, int limit) : depth(d) {
+    if (depth >= limit) raise(err::OutOfStackSpace);
+    ++depth;
+  }
+  ~DepthGuard() { --depth; }
+};
+
 }  // namespace
 
 const Program& ScriptInterpreter::adoptProgram(std::unique_ptr<Program> program, bool global) {
@@ -31,6 +42,7 @@ const Program& ScriptInterpreter::adoptProgram(std::unique_ptr<Program> program,
 }
 
 Variant ScriptInterpreter::evaluate(const std::string& code) {
+  DepthGuard guard(m_depth, m_limits.maxCallDepth);
   ParseResult parsed = parseExpressionSource(code, m_names);
   throwIfFailed(parsed);
   const Program& program = adoptProgram(std::move(parsed.program), false);
@@ -43,6 +55,7 @@ Variant ScriptInterpreter::evaluate(const std::string& code) {
 }
 
 void ScriptInterpreter::execute(const std::string& code, bool global) {
+  DepthGuard guard(m_depth, m_limits.maxCallDepth);
   ParseResult parsed = parseScript(code, m_names);
   throwIfFailed(parsed);
   const Program& program = adoptProgram(std::move(parsed.program), global);

@@ -176,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Builtins, ConformanceTest, ::testing::Values(
                "S\nOut.Print \"[\" & g & \"]\"",
                "2\n[]\n"},
     ScriptCase{TRAPPED("Execute \"x = (\""), "1023\n"},
+    ScriptCase{TRAPPED("s = \"Execute s\"\nExecute s"), "28\n"},
+    ScriptCase{TRAPPED("s = \"Eval(s)\"\nx = Eval(s)"), "28\n"},
     ScriptCase{"Function Add(a, b)\n  Add = a + b\nEnd Function\nSub Hi(n)\n  Out.Print \"hi \" & n\nEnd Sub\n"
                "Set f = GetRef(\"Add\")\nOut.Print f(2, 3)\nSet h = GetRef(\"Hi\")\nh 4\nCall h(5)",
                "5\nhi 4\nhi 5\n"},
