@@ -47,7 +47,7 @@ using Index = std::unordered_map<std::string_view, const Entry*>;
 const Index<BuiltinEntry>& builtinIndex() {
   static const Index<BuiltinEntry> index = [] {
     Index<BuiltinEntry> map;
-    for (auto group : {textBuiltins(), mathBuiltins(), dateBuiltins(), infoBuiltins()})
+    for (auto group : {textBuiltins(), mathBuiltins(), dateBuiltins(), infoBuiltins(), formatBuiltins(), miscBuiltins()})
       for (const BuiltinEntry& e : group) map.emplace(e.name, &e);
     return map;
   }();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,21 @@ struct RandomState {
   float last = 0;
 };
 
+// What Eval, Execute and GetRef reach: the running interpreter.
+class ScriptEvaluator {
+ public:
+  virtual ~ScriptEvaluator() = default;
+  // The value of an expression in the current scope.
+  virtual Variant evaluate(const std::string& code) = 0;
+  // Statements in the current scope, or the script's global one.
+  virtual void execute(const std::string& code, bool global) = 0;
+  // An object that calls the named Sub or Function when called itself.
+  virtual Variant procedureRef(const std::string& name) = 0;
+};
+
 // What built-ins reach outside the interpreter.
 struct BuiltinServices {
+  ScriptEvaluator* evaluator = nullptr;
   UserInterface* ui = nullptr;
   const ScriptClock* clock = nullptr;
   RandomState random;
@@ -37,6 +51,8 @@ struct BuiltinServices {
   std::int64_t deadlineMs = 0;
   // The only folder Scripting.FileSystemObject may touch; empty: none.
   std::filesystem::path programFolder;
+  // GetLocale and SetLocale: the locale id a script asked for (2052, Chinese).
+  std::int32_t locale = 2052;
 };
 
 // Throws ScriptAbort (time limit) when the run's deadline has passed.
@@ -95,6 +111,8 @@ std::span<const BuiltinEntry> textBuiltins();
 std::span<const BuiltinEntry> mathBuiltins();
 std::span<const BuiltinEntry> dateBuiltins();
 std::span<const BuiltinEntry> infoBuiltins();
+std::span<const BuiltinEntry> formatBuiltins();
+std::span<const BuiltinEntry> miscBuiltins();
 
 const BuiltinEntry* findBuiltin(std::string_view lowerName);
 const ConstantEntry* findConstant(std::string_view lowerName);

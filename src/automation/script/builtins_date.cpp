@@ -42,11 +42,36 @@ Variant fnTime(BuiltinCall& c) {
   return Variant::date(now - std::floor(now));
 }
 Variant fnTimer(BuiltinCall& c) {
-  return Variant::number(std::round(secondsSinceMidnight(c.services()) * 100) / 100);
+  return Variant::single(static_cast<float>(std::round(secondsSinceMidnight(c.services()) * 100) / 100));
 }
 
+// DateSerial reads a year of two digits as the Windows default does: 0-29
+// are 2000-2029, 30-99 are 1930-1999. The result must fall in 100-9999.
 Variant fnDateSerial(BuiltinCall& c) {
-  return Variant::date(dateSerial(toInteger(c.arg(0)), toInteger(c.arg(1)), toInteger(c.arg(2))));
+  int year = toInteger(c.arg(0)), month = toInteger(c.arg(1)), day = toInteger(c.arg(2));
+  if (year >= 0 && year < 30) year += 2000;
+  else if (year >= 30 && year < 100) year += 1900;
+  double serial = dateSerial(year, month, day);
+  int resultYear = civilFromSerial(serial).year;
+  if (resultYear < 100 || resultYear > 9999) raise(err::InvalidCall);
+  return Variant::date(serial);
+}
+
+// The first day of the week an argument names: 1 Sunday ... 7 Saturday; 0 (the
+// system's) is Sunday here. Anything else is an invalid call.
+int firstDayOfWeek(BuiltinCall& c, std::size_t i) {
+  if (!c.has(i)) return 1;
+  if (c.arg(i).isNull()) raise(err::InvalidUseOfNull);
+  std::int32_t day = toLong(c.arg(i));
+  if (day < 0 || day > 7) raise(err::InvalidCall);
+  return day == 0 ? 1 : day;
+}
+
+Variant fnWeekday(BuiltinCall& c) {
+  int first = firstDayOfWeek(c, 1);
+  if (c.arg(0).isNull()) return Variant::null();
+  int sundayBased = civilFromSerial(toDateSerial(c.arg(0))).weekday;
+  return Variant::integer(static_cast<std::int16_t>((sundayBased - first + 7) % 7 + 1));
 }
 
 Variant fnTimeSerial(BuiltinCall& c) {
@@ -126,6 +151,75 @@ Variant fnDateDiff(BuiltinCall& c) {
   return Variant::integral(r);
 }
 
+Variant fnMonthName(BuiltinCall& c) {
+  std::int32_t month = toLong(c.arg(0));
+  if (month < 1 || month > 12) raise(err::InvalidCall);
+  return Variant::string(monthName(month, c.has(1) && toBool(c.arg(1))));
+}
+
+Variant fnWeekdayName(BuiltinCall& c) {
+  std::int32_t weekday = toLong(c.arg(0));
+  int first = firstDayOfWeek(c, 2);
+  if (weekday < 1 || weekday > 7) raise(err::InvalidCall);
+  return Variant::string(weekdayName((weekday + first - 2) % 7 + 1, c.has(1) && toBool(c.arg(1))));
+}
+
+Variant fnDateValue(BuiltinCall& c) {
+  if (c.arg(0).isNull()) return Variant::null();
+  return Variant::date(std::trunc(toDateSerial(c.arg(0))));
+}
+
+Variant fnTimeValue(BuiltinCall& c) {
+  if (c.arg(0).isNull()) return Variant::null();
+  double d = toDateSerial(c.arg(0));
+  return Variant::date(std::fabs(d - std::trunc(d)));
+}
+
+// The week of the year: week 1 holds January 1 (vbFirstJan1), or the first
+// four days (vbFirstFourDays), or is the first whole week (vbFirstFullWeek).
+int weekOfYear(double serial, int firstDay, int firstWeek) {
+  CivilTime t = civilFromSerial(serial);
+  auto weekStart = [&](double day) {
+    int wd = civilFromSerial(day).weekday;
+    return day - ((wd - firstDay + 7) % 7);
+  };
+  auto firstWeekStart = [&](int year) {
+    double jan1 = dateSerial(year, 1, 1);
+    double start = weekStart(jan1);
+    double daysInFirst = 7 - (jan1 - start);
+    if ((firstWeek == 2 && daysInFirst < 4) || (firstWeek == 3 && daysInFirst < 7)) start += 7;
+    return start;
+  };
+  double day = std::floor(serial);
+  double start = firstWeekStart(t.year);
+  if (day < start) start = firstWeekStart(t.year - 1);
+  return static_cast<int>((day - start) / 7) + 1;
+}
+
+Variant fnDatePart(BuiltinCall& c) {
+  std::string interval = intervalOf(c.arg(0));
+  int firstDay = firstDayOfWeek(c, 2);
+  std::int32_t firstWeek = c.has(3) ? toLong(c.arg(3)) : 1;
+  if (firstWeek < 0 || firstWeek > 3) raise(err::InvalidCall);
+  if (firstWeek == 0) firstWeek = 1;
+  if (c.arg(1).isNull()) return Variant::null();
+  double d = toDateSerial(c.arg(1));
+  CivilTime t = civilFromSerial(d);
+  int r;
+  if (interval == "yyyy") r = t.year;
+  else if (interval == "q") r = (t.month - 1) / 3 + 1;
+  else if (interval == "m") r = t.month;
+  else if (interval == "y") r = static_cast<int>(std::floor(d) - dateSerial(t.year, 1, 1)) + 1;
+  else if (interval == "d") r = t.day;
+  else if (interval == "w") r = (t.weekday - firstDay + 7) % 7 + 1;
+  else if (interval == "ww") r = weekOfYear(d, firstDay, firstWeek);
+  else if (interval == "h") r = t.hour;
+  else if (interval == "n") r = t.minute;
+  else if (interval == "s") r = t.second;
+  else raise(err::InvalidCall);
+  return Variant::integer(static_cast<std::int16_t>(r));
+}
+
 const BuiltinEntry kDate[] = {
     {"now", 0, 0, fnNow},
     {"date", 0, 0, fnDate},
@@ -137,13 +231,18 @@ const BuiltinEntry kDate[] = {
     {"year", 1, 1, part<&CivilTime::year>},
     {"month", 1, 1, part<&CivilTime::month>},
     {"day", 1, 1, part<&CivilTime::day>},
-    {"weekday", 1, 2, part<&CivilTime::weekday>},
+    {"weekday", 1, 2, fnWeekday},
     {"dateserial", 3, 3, fnDateSerial},
     {"timeserial", 3, 3, fnTimeSerial},
     {"cdate", 1, 1, fnCDate},
     {"isdate", 1, 1, fnIsDate},
     {"dateadd", 3, 3, fnDateAdd},
     {"datediff", 3, 5, fnDateDiff},
+    {"datepart", 2, 4, fnDatePart},
+    {"datevalue", 1, 1, fnDateValue},
+    {"timevalue", 1, 1, fnTimeValue},
+    {"monthname", 1, 2, fnMonthName},
+    {"weekdayname", 1, 3, fnWeekdayName},
 };
 
 }  // namespace

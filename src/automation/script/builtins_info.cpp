@@ -1,5 +1,8 @@
 // Conversions, type questions, arrays and the two dialogs (MsgBox, InputBox),
 // which go through the user interface port.
+#include <cmath>
+#include <limits>
+
 #include "automation/script/builtin_table.h"
 #include "automation/script/object_factory.h"
 #include "automation/script/script_error.h"
@@ -20,6 +23,22 @@ Variant fnCStr(BuiltinCall& c) { return Variant::string(toText(notNull(c.arg(0))
 Variant fnCInt(BuiltinCall& c) { return Variant::integer(toInteger(notNull(c.arg(0)))); }
 Variant fnCLng(BuiltinCall& c) { return Variant::longValue(toLong(notNull(c.arg(0)))); }
 Variant fnCDbl(BuiltinCall& c) { return Variant::number(toDouble(notNull(c.arg(0)))); }
+Variant fnCByte(BuiltinCall& c) {
+  double d = std::nearbyint(toDouble(notNull(c.arg(0))));
+  if (!(d >= 0 && d <= 255)) raise(err::Overflow);
+  return Variant::byteValue(static_cast<std::uint8_t>(d));
+}
+Variant fnCCur(BuiltinCall& c) {
+  double d = toDouble(notNull(c.arg(0)));
+  double scaled = std::nearbyint(d * 10000.0);
+  if (!(std::fabs(scaled) <= 9223372036854775807.0)) raise(err::Overflow);
+  return Variant::currency(scaled / 10000.0);
+}
+Variant fnCSng(BuiltinCall& c) {
+  double d = toDouble(notNull(c.arg(0)));
+  if (!(std::fabs(d) <= std::numeric_limits<float>::max())) raise(err::Overflow);
+  return Variant::single(static_cast<float>(d));
+}
 Variant fnCBool(BuiltinCall& c) { return Variant::boolean(toBool(notNull(c.arg(0)))); }
 Variant fnIsNumeric(BuiltinCall& c) { return Variant::boolean(isNumeric(c.arg(0))); }
 Variant fnIsEmpty(BuiltinCall& c) { return Variant::boolean(c.arg(0).isEmpty()); }
@@ -34,6 +53,9 @@ Variant fnTypeName(BuiltinCall& c) {
     case VarType::Null: return Variant::string("Null");
     case VarType::Integer: return Variant::string("Integer");
     case VarType::Long: return Variant::string("Long");
+    case VarType::Byte: return Variant::string("Byte");
+    case VarType::Single: return Variant::string("Single");
+    case VarType::Currency: return Variant::string("Currency");
     case VarType::Double: return Variant::string("Double");
     case VarType::Date: return Variant::string("Date");
     case VarType::String: return Variant::string("String");
@@ -125,14 +147,33 @@ Variant fnCreateObject(BuiltinCall& c) {
   raise(err::CannotCreateObject, progId);
 }
 
+ScriptEvaluator& evaluatorOf(BuiltinCall& c) {
+  if (!c.services().evaluator) raise(err::InternalError);
+  return *c.services().evaluator;
+}
+
+Variant fnEval(BuiltinCall& c) { return evaluatorOf(c).evaluate(toText(notNull(c.arg(0)))); }
+Variant fnExecute(BuiltinCall& c) {
+  evaluatorOf(c).execute(toText(notNull(c.arg(0))), false);
+  return {};
+}
+Variant fnExecuteGlobal(BuiltinCall& c) {
+  evaluatorOf(c).execute(toText(notNull(c.arg(0))), true);
+  return {};
+}
+Variant fnGetRef(BuiltinCall& c) { return evaluatorOf(c).procedureRef(toText(notNull(c.arg(0)))); }
+
 const BuiltinEntry kInfo[] = {
     {"cstr", 1, 1, fnCStr},         {"cint", 1, 1, fnCInt},         {"clng", 1, 1, fnCLng},
-    {"cdbl", 1, 1, fnCDbl},         {"csng", 1, 1, fnCDbl},         {"cbool", 1, 1, fnCBool},
+    {"cdbl", 1, 1, fnCDbl},         {"csng", 1, 1, fnCSng},
+    {"cbyte", 1, 1, fnCByte},       {"ccur", 1, 1, fnCCur},         {"cbool", 1, 1, fnCBool},
     {"isnumeric", 1, 1, fnIsNumeric}, {"isempty", 1, 1, fnIsEmpty, true}, {"isnull", 1, 1, fnIsNull, true},
     {"isarray", 1, 1, fnIsArray, true}, {"isobject", 1, 1, fnIsObject, true},
     {"typename", 1, 1, fnTypeName, true}, {"vartype", 1, 1, fnVarType, true},
     {"ubound", 1, 2, fnUBound},     {"lbound", 1, 2, fnLBound},     {"array", 0, 255, fnArray},
     {"msgbox", 1, 5, fnMsgBox},     {"inputbox", 1, 7, fnInputBox}, {"createobject", 1, 2, fnCreateObject},
+    {"eval", 1, 1, fnEval},         {"execute", 1, 1, fnExecute},   {"executeglobal", 1, 1, fnExecuteGlobal},
+    {"getref", 1, 1, fnGetRef},
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ Variant keepType(const Variant& v, F f) {
       double r = f(static_cast<double>(v.intValue()));
       return r > INT32_MAX ? Variant::number(r) : Variant::longValue(static_cast<std::int32_t>(r));
     }
+    case VarType::Byte: return Variant::byteValue(static_cast<std::uint8_t>(f(static_cast<double>(v.intValue()))));
+    case VarType::Single: return Variant::single(static_cast<float>(f(v.doubleValue())));
+    case VarType::Currency: return Variant::currency(f(v.doubleValue()));
     case VarType::Date: return Variant::date(f(v.doubleValue()));
     default: return Variant::number(f(toDouble(v)));
   }
@@ -37,12 +40,15 @@ Variant fnRound(BuiltinCall& c) {
   if (v.isNull()) return Variant::null();
   std::int32_t digits = c.has(1) ? toLong(c.arg(1)) : 0;
   if (digits < 0) raise(err::InvalidCall);
-  if (v.type() == VarType::Integer || v.type() == VarType::Long || v.type() == VarType::Boolean ||
-      v.isEmpty())
+  // Round keeps the argument's type: Round(True) is a Boolean.
+  if (v.type() == VarType::Boolean) return v;
+  if (v.type() == VarType::Integer || v.type() == VarType::Long || v.type() == VarType::Byte || v.isEmpty())
     return keepType(v, [](double d) { return d; });
   double scale = std::pow(10.0, digits);
   // Half to even, as VBScript rounds.
   double r = std::nearbyint(toDouble(v) * scale) / scale;
+  if (v.type() == VarType::Single) return Variant::single(static_cast<float>(r));
+  if (v.type() == VarType::Currency) return Variant::currency(r);
   return Variant::number(r);
 }
 

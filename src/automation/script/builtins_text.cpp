@@ -7,6 +7,7 @@
 
 #include "automation/script/builtin_table.h"
 #include "automation/script/script_error.h"
+#include "automation/script/utf16_char.h"
 #include "automation/script/variant_ops.h"
 #include "common/gbk.h"
 #include "common/text_codec.h"
@@ -27,7 +28,21 @@ std::size_t startPosition(const Variant& v) {
   return static_cast<std::size_t>(n);
 }
 
-bool textCompareArg(BuiltinCall& c, std::size_t i) { return c.has(i) && toLong(c.arg(i)) == 1; }
+// The compare argument: 0 binary, 1 text; anything else (even 2, the
+// database compare of other hosts) is an invalid call.
+bool textCompareArg(BuiltinCall& c, std::size_t i) {
+  if (!c.has(i)) return false;
+  std::int32_t mode = toLong(c.arg(i));
+  if (mode != 0 && mode != 1) raise(err::InvalidCall);
+  return mode == 1;
+}
+
+// Null in an argument that must hold a value is error 94, found before any
+// argument's type is looked at.
+void refuseNull(BuiltinCall& c, std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to && i < c.count(); ++i)
+    if (c.arg(i).isNull()) raise(err::InvalidUseOfNull);
+}
 
 // from is always a character boundary here: searching the rest of the text
 // keeps a loop of searches linear (the helpers re-align from the start).
@@ -44,7 +59,7 @@ std::size_t charIndexOfByte(std::string_view text, std::size_t byte) {
 
 Variant fnLen(BuiltinCall& c) {
   if (c.arg(0).isNull()) return Variant::null();
-  return Variant::integral(static_cast<std::int64_t>(gbktext::charCount(toText(c.arg(0)))));
+  return Variant::longValue(static_cast<std::int32_t>(gbktext::charCount(toText(c.arg(0)))));
 }
 
 Variant fnLeft(BuiltinCall& c) {
@@ -61,6 +76,7 @@ Variant fnRight(BuiltinCall& c) {
 }
 
 Variant fnMid(BuiltinCall& c) {
+  refuseNull(c, 1, 3);
   if (c.arg(0).isNull()) return Variant::null();
   std::string s = toText(c.arg(0));
   std::size_t start = gbktext::byteOffsetOfChar(s, startPosition(c.arg(1)) - 1);
@@ -72,19 +88,23 @@ Variant fnMid(BuiltinCall& c) {
 Variant fnInStr(BuiltinCall& c) {
   // InStr([start, ]string1, string2[, compare])
   std::size_t first = c.count() >= 3 ? 1 : 0;
+  if (first) refuseNull(c, 0, 1);
   std::size_t start = first ? startPosition(c.arg(0)) : 1;
+  bool noCase = textCompareArg(c, first + 2);
   const Variant& a = c.arg(first);
   const Variant& b = c.arg(first + 1);
   if (a.isNull() || b.isNull()) return Variant::null();
   std::string text = toText(a), needle = toText(b);
   std::size_t from = gbktext::byteOffsetOfChar(text, start - 1);
   if (start - 1 > gbktext::charCount(text)) return Variant::integer(0);
-  std::size_t at = findText(text, needle, from, textCompareArg(c, first + 2));
+  std::size_t at = findText(text, needle, from, noCase);
   if (at == std::string::npos) return Variant::integer(0);
   return Variant::integral(static_cast<std::int64_t>(charIndexOfByte(text, at) + 1));
 }
 
 Variant fnInStrRev(BuiltinCall& c) {
+  refuseNull(c, 2, 3);
+  textCompareArg(c, 3);
   if (c.arg(0).isNull() || c.arg(1).isNull()) return Variant::null();
   std::string text = toText(c.arg(0)), needle = toText(c.arg(1));
   std::int32_t start = c.has(2) ? toLong(c.arg(2)) : -1;
@@ -110,7 +130,7 @@ Variant fnInStrRev(BuiltinCall& c) {
 }
 
 Variant fnReplace(BuiltinCall& c) {
-  if (c.arg(0).isNull() || c.arg(1).isNull() || c.arg(2).isNull()) return Variant::null();
+  refuseNull(c, 0, 6);
   std::string text = toText(c.arg(0)), needle = toText(c.arg(1)), with = toText(c.arg(2));
   std::size_t start = c.has(3) ? startPosition(c.arg(3)) : 1;
   std::int32_t limit = c.has(4) ? toLong(c.arg(4)) : -1;
@@ -136,6 +156,8 @@ Variant fnReplace(BuiltinCall& c) {
 }
 
 Variant fnSplit(BuiltinCall& c) {
+  refuseNull(c, 0, 4);
+  textCompareArg(c, 3);
   std::string text = toText(c.arg(0));
   std::string delimiter = c.has(1) ? toText(c.arg(1)) : std::string(" ");
   std::int32_t limit = c.has(2) ? toLong(c.arg(2)) : -1;
@@ -160,6 +182,7 @@ Variant fnSplit(BuiltinCall& c) {
 }
 
 Variant fnJoin(BuiltinCall& c) {
+  refuseNull(c, 0, 2);
   const Variant& list = c.arg(0);
   if (!list.isArray() || list.arrayRef()->upper.size() != 1) raise(err::TypeMismatch);
   std::string delimiter = c.has(1) ? toText(c.arg(1)) : std::string(" ");
@@ -237,6 +260,7 @@ Variant fnString(BuiltinCall& c) {
 }
 
 Variant fnStrComp(BuiltinCall& c) {
+  textCompareArg(c, 2);
   auto r = compareValues(Variant::string(c.arg(0).isNull() ? "" : toText(c.arg(0))),
                          Variant::string(c.arg(1).isNull() ? "" : toText(c.arg(1))), false, false,
                          textCompareArg(c, 2));
@@ -258,32 +282,13 @@ Variant fnAsc(BuiltinCall& c) {
 Variant fnAscW(BuiltinCall& c) {
   std::string s = toText(c.arg(0));
   if (s.empty()) raise(err::InvalidCall);
-  std::string u = gbkToUtf8(s.substr(0, gbktext::charLength(s, 0)));
-  unsigned char b0 = static_cast<unsigned char>(u[0]);
-  std::uint32_t cp = b0;
-  if (b0 >= 0xE0 && u.size() >= 3)
-    cp = (b0 & 0x0F) << 12 | (static_cast<unsigned char>(u[1]) & 0x3F) << 6 | (static_cast<unsigned char>(u[2]) & 0x3F);
-  else if (b0 >= 0xC0 && u.size() >= 2)
-    cp = (b0 & 0x1F) << 6 | (static_cast<unsigned char>(u[1]) & 0x3F);
-  return Variant::integer(static_cast<std::int16_t>(cp));
+  return Variant::integer(static_cast<std::int16_t>(utf16CodeOf(s)));
 }
 
 Variant fnChrW(BuiltinCall& c) {
   std::int32_t code = toLong(c.arg(0));
   if (code < -32768 || code > 65535) raise(err::InvalidCall);
-  std::uint32_t cp = static_cast<std::uint32_t>(code) & 0xFFFF;
-  std::string u;
-  if (cp < 0x80) {
-    u += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    u += static_cast<char>(0xC0 | cp >> 6);
-    u += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    u += static_cast<char>(0xE0 | cp >> 12);
-    u += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    u += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return Variant::string(utf8ToGbk(u));
+  return Variant::string(gbkOfUtf16(static_cast<std::uint32_t>(code)));
 }
 
 Variant fnStrReverse(BuiltinCall& c) {
@@ -306,40 +311,6 @@ std::string radix(const Variant& v, unsigned base) {
 Variant fnHex(BuiltinCall& c) { return c.arg(0).isNull() ? Variant::null() : Variant::string(radix(c.arg(0), 16)); }
 Variant fnOct(BuiltinCall& c) { return c.arg(0).isNull() ? Variant::null() : Variant::string(radix(c.arg(0), 8)); }
 
-Variant fnFormatNumber(BuiltinCall& c) {
-  double value = toDouble(c.arg(0));
-  std::int32_t digits = c.has(1) ? toLong(c.arg(1)) : 2;
-  if (digits == -1) digits = 2;
-  if (digits < 0 || digits > 99) raise(err::InvalidCall);
-  bool leading = !c.has(2) || toLong(c.arg(2)) != 0;
-  bool parens = c.has(3) && toLong(c.arg(3)) == -1;
-  bool group = !c.has(4) || toLong(c.arg(4)) != 0;
-  double scale = std::pow(10.0, digits);
-  double rounded = std::round(std::fabs(value) * scale) / scale;  // half away from zero
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, rounded);
-  std::string s = buf;
-  std::size_t dot = s.find('.');
-  std::string whole = s.substr(0, dot), frac = dot == std::string::npos ? "" : s.substr(dot);
-  if (group) {
-    std::string grouped;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-      if (i > 0 && (whole.size() - i) % 3 == 0) grouped.push_back(',');
-      grouped.push_back(whole[i]);
-    }
-    whole = std::move(grouped);
-  }
-  if (!leading && whole == "0" && !frac.empty()) whole.clear();
-  std::string out = whole + frac;
-  if (value < 0 && rounded != 0) {
-    std::string sign(1, parens ? '(' : '-');
-    sign.append(out);
-    if (parens) sign.push_back(')');
-    out = std::move(sign);
-  }
-  return Variant::string(out);
-}
-
 const BuiltinEntry kText[] = {
     {"len", 1, 1, fnLen},           {"left", 2, 2, fnLeft},         {"right", 2, 2, fnRight},
     {"mid", 2, 3, fnMid},           {"instr", 2, 4, fnInStr},       {"instrrev", 2, 4, fnInStrRev},
@@ -349,7 +320,6 @@ const BuiltinEntry kText[] = {
     {"string", 2, 2, fnString},     {"strcomp", 2, 3, fnStrComp},   {"chr", 1, 1, fnChr},
     {"asc", 1, 1, fnAsc},           {"ascw", 1, 1, fnAscW},         {"chrw", 1, 1, fnChrW},
     {"strreverse", 1, 1, fnStrReverse}, {"hex", 1, 1, fnHex},       {"oct", 1, 1, fnOct},
-    {"formatnumber", 1, 5, fnFormatNumber},
 };
 
 }  // namespace

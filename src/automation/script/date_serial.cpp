@@ -87,6 +87,19 @@ std::string formatDate(double serial) {
   return buf;
 }
 
+std::string weekdayName(int weekday, bool abbreviate) {
+  static const char* const kNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  std::string name = kNames[(weekday - 1 + 7) % 7];
+  return abbreviate ? name.substr(0, 3) : name;
+}
+
+std::string monthName(int month, bool abbreviate) {
+  static const char* const kNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+  std::string name = kNames[(month - 1 + 12) % 12];
+  return abbreviate ? name.substr(0, 3) : name;
+}
+
 std::optional<double> parseDate(std::string_view text) {
   std::vector<int> dateParts, timeParts;
   std::vector<int>* current = nullptr;

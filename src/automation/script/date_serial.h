@@ -22,6 +22,10 @@ CivilTime civilFromSerial(double serial);
 double serialFromCivil(const CivilTime& t);
 
 std::string formatDate(double serial);
+// English names, as VBScript gives them: weekday 1 is Sunday, month 1 January;
+// abbreviated to three letters.
+std::string weekdayName(int weekday, bool abbreviate);
+std::string monthName(int month, bool abbreviate);
 // "2024-1-5", "2024/01/05 13:04", "1/5/2024", "13:04:05", "1:04 PM"; nullopt when not a date.
 std::optional<double> parseDate(std::string_view text);
 

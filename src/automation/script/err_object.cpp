@@ -53,10 +53,12 @@ Variant ErrObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args) {
     case Raise: {
       if (!given(0)) raise(err::WrongArgumentCount);
       // Negative numbers are allowed: vbObjectError + n is how scripts number their own.
-      int number = toLong(args[0]);
+      int number = mapRaisedNumber(toLong(args[0]));
       if (number == 0) raise(err::InvalidCall);
       std::string description = given(2) ? toText(args[2]) : errorDescription(number);
-      throw ScriptError(number, description, 0);
+      ScriptError error(number, description, 0);
+      if (given(1)) error.source = toText(args[1]);
+      throw error;
     }
   }
   raise(err::NoSuchMember);
@@ -65,7 +67,7 @@ Variant ErrObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args) {
 void ErrObject::record(const ScriptError& error) {
   m_number = error.number;
   m_description = error.description;
-  m_source = gbk(u8"Microsoft VBScript 运行时错误");
+  m_source = error.source.empty() ? gbk(u8"Microsoft VBScript 运行时错误") : error.source;
 }
 
 void ErrObject::clear() {

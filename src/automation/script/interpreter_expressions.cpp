@@ -228,6 +228,14 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
   Frame frame;
   frame.proc = &proc;
   frame.self = std::move(self);
+  // An array element passed ByRef is copied in and written back after the
+  // call (a pointer into the array could dangle if the callee resized it).
+  struct ElementRef {
+    std::size_t param;
+    int nameId;
+    std::vector<std::int32_t> index;
+  };
+  std::vector<ElementRef> elements;
   // Arguments are taken in the caller's frame, before the switch.
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Expr& arg = *args[i];
@@ -242,9 +250,26 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
         continue;
       }
     }
+    if (proc.params[i].byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
+      Slot* target = findVariable(arg.left->nameId);
+      if (target && !target->isConst && target->get().isArray()) {
+        std::vector<std::int32_t> index = evalIndices(arg.args);
+        const ScriptArray& array = *target->get().arrayRef();
+        slot.value = array.items[array.offsetOf(index)];
+        elements.push_back({i, arg.left->nameId, std::move(index)});
+        continue;
+      }
+    }
     slot.value = eval(arg);
   }
-  return runProcedure(frame, proc);
+  Variant result = runProcedure(frame, proc);
+  for (ElementRef& element : elements) {
+    Slot* target = findVariable(element.nameId);
+    if (!target || !target->get().isArray()) continue;
+    ScriptArray& array = target->get().writableArray();
+    array.items[array.offsetOf(element.index)] = std::move(frame.slotStore[element.param].value);
+  }
+  return result;
 }
 
 // Arguments already evaluated (a call through an object's dispatch): ByRef

@@ -112,13 +112,25 @@ ExprPtr ScriptParser::parseMultiplicative() {
   return left;
 }
 
-ExprPtr ScriptParser::parseUnary() {
+// A sign binds tighter than ^ in VBScript: -3 ^ 2 is 9, 2 ^ -1 is 0.5.
+ExprPtr ScriptParser::parseUnary() { return parsePower(); }
+
+ExprPtr ScriptParser::parsePower() {
+  ExprPtr left = parsePowerOperand();
+  while (isPunct("^")) {
+    int line = next().line;
+    left = makeBinary(BinaryOp::Pow, std::move(left), parsePowerOperand(), line);
+  }
+  return left;
+}
+
+ExprPtr ScriptParser::parsePowerOperand() {
   if (isPunct("-") || isPunct("+")) {
     Nesting nesting(*this);
     const Token& t = next();
     bool minus = t.text == "-";
     int line = t.line;
-    ExprPtr operand = parseUnary();
+    ExprPtr operand = parsePowerOperand();
     if (!minus) return operand;
     if (operand->kind == ExprKind::Literal && operand->value.isNumberLike()) {
       // A negative number is still a literal, which comparisons treat as typed.
@@ -129,32 +141,6 @@ ExprPtr ScriptParser::parseUnary() {
     e->kind = ExprKind::Unary;
     e->unary = UnaryOp::Neg;
     e->line = line;
-    e->left = std::move(operand);
-    return e;
-  }
-  return parsePower();
-}
-
-ExprPtr ScriptParser::parsePower() {
-  ExprPtr left = parsePostfix();
-  while (isPunct("^")) {
-    int line = next().line;
-    left = makeBinary(BinaryOp::Pow, std::move(left), parsePowerOperand(), line);
-  }
-  return left;
-}
-
-// 2 ^ -1: the exponent may carry its own sign.
-ExprPtr ScriptParser::parsePowerOperand() {
-  if (isPunct("-") || isPunct("+")) {
-    Nesting nesting(*this);
-    const Token& t = next();
-    ExprPtr operand = parsePowerOperand();
-    if (t.text == "+") return operand;
-    auto e = std::make_unique<Expr>();
-    e->kind = ExprKind::Unary;
-    e->unary = UnaryOp::Neg;
-    e->line = t.line;
     e->left = std::move(operand);
     return e;
   }
@@ -251,10 +237,13 @@ ExprPtr ScriptParser::parseChain(ExprPtr head) {
       e->text = member.lower;
       e->left = std::move(head);
       head = std::move(e);
+    } else if (isPunct("(") && head->kind == ExprKind::Paren && head->left->kind == ExprKind::Name) {
+      // (f)(3) calls f with 3.
+      head = std::move(head->left);
     } else if (isPunct("(") && (head->kind == ExprKind::Name || head->kind == ExprKind::Member ||
                                 head->kind == ExprKind::Call)) {
       Nesting nesting(*this);
-      m_lastGroupStart = m_pos;
+      std::size_t groupStart = m_pos;
       next();
       auto e = std::make_unique<Expr>();
       e->kind = ExprKind::Call;
@@ -262,6 +251,8 @@ ExprPtr ScriptParser::parseChain(ExprPtr head) {
       e->left = std::move(head);
       e->args = parseArguments(true);
       expectPunct(")", err::ExpectedCloseParen);
+      // Set after the arguments, whose own calls would otherwise overwrite it.
+      m_lastGroupStart = groupStart;
       head = std::move(e);
     } else {
       return head;
@@ -271,7 +262,7 @@ ExprPtr ScriptParser::parseChain(ExprPtr head) {
 
 std::vector<ExprPtr> ScriptParser::parseArguments(bool inParens) {
   std::vector<ExprPtr> args;
-  auto atEnd = [&] { return inParens ? isPunct(")") : (isEndOfStatement() || (m_singleLineIf > 0 && isKeyword(Keyword::Else))); };
+  auto atEnd = [&] { return inParens ? isPunct(")") : atStatementEnd(); };
   if (atEnd()) return args;
   for (;;) {
     if (isPunct(",")) {
@@ -317,6 +308,17 @@ bool ScriptParser::isKeyword(Keyword k, std::size_t ahead) const {
 
 bool ScriptParser::isEndOfStatement() const {
   return peek().kind == TokenKind::EndOfStatement || peek().kind == TokenKind::EndOfFile;
+}
+
+// Where a statement may stop without a separator: before the Else of a
+// one-line If, before its End If, and before the End Sub (End Function,
+// End Property) of the procedure being parsed.
+bool ScriptParser::atStatementEnd() const {
+  if (isEndOfStatement()) return true;
+  if (m_singleLineIf > 0 && (isKeyword(Keyword::Else) || (isKeyword(Keyword::End) && isKeyword(Keyword::If, 1))))
+    return true;
+  return m_procedure && isKeyword(Keyword::End) &&
+         (isKeyword(Keyword::Sub, 1) || isKeyword(Keyword::Function, 1) || isKeyword(Keyword::Property, 1));
 }
 
 bool ScriptParser::acceptPunct(const char* text) {

@@ -6,6 +6,7 @@
 
 #include "automation/script/script_error.h"
 #include "automation/script/script_parser.h"
+#include "automation/script/script_source.h"
 #include "common/gbk.h"
 #include "common/text_codec.h"
 
@@ -58,7 +59,10 @@ void ScriptEngine::fail(int number, std::string description, int line, const std
   m_failure = std::move(f);
 }
 
-bool ScriptEngine::run(std::string_view source) {
+bool ScriptEngine::run(std::string_view bytes) {
+  // A script saved as UTF-8 or UTF-16 runs as its GBK text.
+  const std::string text = scriptSourceAsGbk(bytes);
+  const std::string_view source = text;
   m_failure.reset();
   m_statements = 0;
   ParseResult parsed = parseScript(source, m_names);

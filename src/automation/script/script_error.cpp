@@ -1,6 +1,7 @@
 #include "automation/script/script_error.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "common/text_codec.h"
@@ -96,6 +97,27 @@ bool isSyntaxError(int number) { return number >= 1000 && number < 1100; }
 ScriptError::ScriptError(int n, int l) : number(n), description(errorDescription(n)), line(l) {}
 
 ScriptError::ScriptError(int n, std::string detail, int l) : number(n), description(std::move(detail)), line(l) {}
+
+int mapRaisedNumber(int number) {
+  auto u = static_cast<std::uint32_t>(number);
+  if ((u & 0xFFFF0000u) == 0x800A0000u) return static_cast<int>(u & 0xFFFFu);
+  struct Mapped {
+    std::uint32_t hresult;
+    int number;
+  };
+  static const Mapped kSystem[] = {
+      {0x8007000Eu, err::OutOfMemory},       {0x80070057u, err::InvalidCall},
+      {0x80070005u, err::PermissionDenied},  {0x80004001u, 445},
+      {0x80004002u, 430},                    {0x80020003u, err::NoSuchMember},
+      {0x80020005u, err::TypeMismatch},      {0x80020006u, err::NoSuchMember},
+      {0x8002000Au, err::Overflow},          {0x8002000Bu, err::SubscriptOutOfRange},
+      {0x8002000Eu, err::WrongArgumentCount}, {0x8002000Fu, 449},
+      {0x80020012u, err::DivisionByZero},    {0x800401F3u, err::CannotCreateObject},
+  };
+  for (const Mapped& m : kSystem)
+    if (m.hresult == u) return m.number;
+  return number;
+}
 
 void raise(int number) { throw ScriptError(number); }
 

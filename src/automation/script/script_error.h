@@ -84,6 +84,7 @@ struct ScriptError {
   int number = 0;
   std::string description;  // GBK
   int line = 0;             // 1-based script line; 0 until known
+  std::string source;       // GBK; empty: the engine's own run-time error
 
   ScriptError(int n, int l = 0);
   ScriptError(int n, std::string detail, int l);
@@ -93,6 +94,11 @@ struct ScriptError {
 // as VBScript prints it ("类型不匹配: 'foo'").
 [[noreturn]] void raise(int number);
 [[noreturn]] void raise(int number, const std::string& detail);
+
+// The error number VBScript shows for a number raised: an HRESULT of the
+// VBScript facility (&h800A00xx) and the common system ones map to their
+// short numbers (&h8007000E is 7); any other number stays as it is.
+int mapRaisedNumber(int number);
 
 enum class AbortReason { StatementLimit, TimeLimit };
 

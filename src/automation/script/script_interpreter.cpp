@@ -13,14 +13,8 @@ ScriptInterpreter::ScriptInterpreter(const Program& program, NameTable& names, B
   m_link->interpreter = this;
   for (const auto& decl : m_program.classes) m_classes[decl->nameId] = decl.get();
   int errId = m_names.intern("err");
-  m_globals.resize(m_names.size());
-  m_declared.assign(m_names.size(), 0);
-  m_info.resize(m_names.size());
-  for (std::size_t id = 0; id < m_names.size(); ++id) {
-    const std::string& name = m_names.name(static_cast<int>(id));
-    m_info[id].builtin = findBuiltin(name);
-    m_info[id].constant = findConstant(name);
-  }
+  growNameTables();
+  m_services.evaluator = this;
   for (const auto& proc : m_program.procedures) m_info[static_cast<std::size_t>(proc->nameId)].proc = proc.get();
   for (int id : m_program.globals) m_declared[static_cast<std::size_t>(id)] = 1;
   bindObject(errId, m_err);
@@ -30,12 +24,14 @@ ScriptInterpreter::ScriptInterpreter(const Program& program, NameTable& names, B
 // Class_Terminate: there is no interpreter left to run it.
 ScriptInterpreter::~ScriptInterpreter() {
   m_link->interpreter = nullptr;
+  if (m_services.evaluator == this) m_services.evaluator = nullptr;
   m_with.clear();
   m_globals.clear();
 }
 
 void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> object) {
   auto id = static_cast<std::size_t>(nameId);
+  if (id >= m_globals.size()) growNameTables();
   if (id >= m_globals.size()) {
     m_globals.resize(id + 1);
     m_declared.resize(id + 1, 0);
@@ -44,6 +40,21 @@ void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> obj
   m_globals[id].value = Variant::object(std::move(object));
   m_globals[id].isConst = true;
   m_declared[id] = 1;
+}
+
+// Names interned since the tables were sized (by Eval or Execute) get their
+// slots and their built-in or constant meaning.
+void ScriptInterpreter::growNameTables() {
+  std::size_t from = m_info.size();
+  if (m_names.size() <= from) return;
+  m_globals.resize(m_names.size());
+  m_declared.resize(m_names.size(), 0);
+  m_info.resize(m_names.size());
+  for (std::size_t id = from; id < m_names.size(); ++id) {
+    const std::string& name = m_names.name(static_cast<int>(id));
+    m_info[id].builtin = findBuiltin(name);
+    m_info[id].constant = findConstant(name);
+  }
 }
 
 void ScriptInterpreter::run() {
@@ -141,22 +152,55 @@ ScriptInterpreter::Flow ScriptInterpreter::execStatement(const Stmt& stmt) {
   return Flow::Normal;
 }
 
+// Under On Error Resume Next an error in the header of an If, a loop or a
+// Select Case goes on with the next statement, which is the first one inside
+// the block: If 1/0 Then x = True sets x.
+bool ScriptInterpreter::resumeInHeader(ScriptError& error, int line) {
+  if (error.line == 0) error.line = line;
+  if (!m_frame->resumeNext) return false;
+  m_err->record(error);
+  return true;
+}
+
+bool ScriptInterpreter::headerCondition(const Expr& condition, int line) {
+  try {
+    return isTrue(evalValue(condition));
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, line)) throw;
+    return true;
+  }
+}
+
 ScriptInterpreter::Flow ScriptInterpreter::execIf(const IfStmt& s) {
   for (const IfBranch& branch : s.branches)
-    if (isTrue(evalValue(*branch.condition))) return execBlock(branch.body);
+    if (headerCondition(*branch.condition, branch.condition->line)) return execBlock(branch.body);
   return execBlock(s.elseBody);
 }
 
+// The body of a loop whose header failed under Resume Next runs once.
+ScriptInterpreter::Flow ScriptInterpreter::bodyOnce(const Block& body) {
+  Flow flow = execBlock(body);
+  return flow == Flow::ExitFor || flow == Flow::ExitDo ? Flow::Normal : flow;
+}
+
 ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
-  Variant from = evalValue(*s.from);
-  Variant to = evalValue(*s.to);
-  Variant step = s.step ? evalValue(*s.step) : Variant::integer(1);
-  if (from.isNull() || to.isNull() || step.isNull()) raise(err::InvalidUseOfNull);
-  if (!isNumeric(from) || !isNumeric(to) || !isNumeric(step)) {
-    if (from.type() != VarType::Date && to.type() != VarType::Date) raise(err::TypeMismatch);
+  Variant from, to, step;
+  Slot* header = nullptr;
+  try {
+    from = evalValue(*s.from);
+    to = evalValue(*s.to);
+    step = s.step ? evalValue(*s.step) : Variant::integer(1);
+    if (from.isNull() || to.isNull() || step.isNull()) raise(err::InvalidUseOfNull);
+    if (!isNumeric(from) || !isNumeric(to) || !isNumeric(step)) {
+      if (from.type() != VarType::Date && to.type() != VarType::Date) raise(err::TypeMismatch);
+    }
+    header = &slotFor(*s.variable);
+    if (header->isConst) raise(err::IllegalAssignment, s.variable->text);
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, s.line)) throw;
+    return bodyOnce(s.body);
   }
-  Slot& slot = slotFor(*s.variable);
-  if (slot.isConst) raise(err::IllegalAssignment, s.variable->text);
+  Slot& slot = *header;
   slot.get() = from;
   const double limit = toDouble(to);
   const bool up = toDouble(step) >= 0;
@@ -214,10 +258,18 @@ ScriptInterpreter::Flow ScriptInterpreter::execWith(const WithStmt& s) {
 }
 
 ScriptInterpreter::Flow ScriptInterpreter::execForEach(const ForEachStmt& s) {
-  Variant collection = eval(*s.collection);
-  std::vector<Variant> items = collectionItems(collection);
-  Slot& slot = slotFor(*s.variable);
-  if (slot.isConst) raise(err::IllegalAssignment, s.variable->text);
+  std::vector<Variant> items;
+  Slot* header = nullptr;
+  try {
+    Variant collection = eval(*s.collection);
+    items = collectionItems(collection);
+    header = &slotFor(*s.variable);
+    if (header->isConst) raise(err::IllegalAssignment, s.variable->text);
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, s.line)) throw;
+    return bodyOnce(s.body);
+  }
+  Slot& slot = *header;
   for (const Variant& item : items) {
     slot.get() = item;
     Flow flow = execBlock(s.body);
@@ -229,8 +281,9 @@ ScriptInterpreter::Flow ScriptInterpreter::execForEach(const ForEachStmt& s) {
 
 ScriptInterpreter::Flow ScriptInterpreter::execDo(const DoStmt& s) {
   for (;;) {
-    if (s.test == LoopTest::PreWhile && !isTrue(evalValue(*s.condition))) break;
-    if (s.test == LoopTest::PreUntil && isTrue(evalValue(*s.condition))) break;
+    // A pre-test that fails under Resume Next enters the body, as VBScript does.
+    if (s.test == LoopTest::PreWhile && !headerCondition(*s.condition, s.line)) break;
+    if (s.test == LoopTest::PreUntil && isPreUntilDone(*s.condition, s.line)) break;
     Flow flow = execBlock(s.body);
     if (flow == Flow::ExitDo) break;
     if (flow != Flow::Normal) return flow;
@@ -242,8 +295,25 @@ ScriptInterpreter::Flow ScriptInterpreter::execDo(const DoStmt& s) {
   return Flow::Normal;
 }
 
+bool ScriptInterpreter::isPreUntilDone(const Expr& condition, int line) {
+  try {
+    return isTrue(evalValue(condition));
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, line)) throw;
+    return false;
+  }
+}
+
 ScriptInterpreter::Flow ScriptInterpreter::execSelect(const SelectStmt& s) {
-  Variant subject = evalValue(*s.subject);
+  Variant subject;
+  try {
+    subject = evalValue(*s.subject);
+  } catch (ScriptError& e) {
+    if (!resumeInHeader(e, s.line)) throw;
+    // The next statement is the first one under the first Case.
+    if (!s.cases.empty()) return execBlock(s.cases.front().body);
+    return s.hasElse ? execBlock(s.elseBody) : Flow::Normal;
+  }
   for (const CaseClause& clause : s.cases)
     if (caseMatches(subject, clause)) return execBlock(clause.body);
   return s.hasElse ? execBlock(s.elseBody) : Flow::Normal;

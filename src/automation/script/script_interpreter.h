@@ -16,6 +16,8 @@
 
 namespace velko::script {
 
+struct ScriptError;
+
 struct ScriptLimits {
   // Generous: a million-iteration loop runs a few million statements.
   std::uint64_t maxStatements = 200'000'000;
@@ -24,10 +26,10 @@ struct ScriptLimits {
   int maxCallDepth = 250;
 };
 
-class ScriptInterpreter {
+class ScriptInterpreter : public ScriptEvaluator {
  public:
   ScriptInterpreter(const Program& program, NameTable& names, BuiltinServices& services, const ScriptLimits& limits);
-  ~ScriptInterpreter();
+  ~ScriptInterpreter() override;
 
   // A read-only global (MudHost, Err).
   void bindObject(int nameId, std::shared_ptr<ScriptObject> object);
@@ -39,6 +41,13 @@ class ScriptInterpreter {
   // A member of a script-declared object called from outside the
   // interpreter's own paths (a default value, a host object's call).
   Variant invokeInstance(ClassInstance& instance, int id, InvokeKind kind, std::vector<Variant>& args);
+  // A procedure called through GetRef's object.
+  Variant callByReference(const Procedure& proc, std::vector<Variant>& args);
+
+  // Eval, Execute, ExecuteGlobal and GetRef (interpreter_dynamic.cpp).
+  Variant evaluate(const std::string& code) override;
+  void execute(const std::string& code, bool global) override;
+  Variant procedureRef(const std::string& name) override;
 
  private:
   enum class Flow { Normal, ExitFor, ExitDo, ExitSub, ExitFunction };
@@ -72,6 +81,10 @@ class ScriptInterpreter {
   Flow execWith(const WithStmt& s);
   std::vector<Variant> collectionItems(const Variant& collection);
   bool caseMatches(const Variant& subject, const CaseClause& clause);
+  bool resumeInHeader(ScriptError& error, int line);
+  bool headerCondition(const Expr& condition, int line);
+  bool isPreUntilDone(const Expr& condition, int line);
+  Flow bodyOnce(const Block& body);
   void countStatement(int line);
   void checkTime(int line);
 
@@ -103,6 +116,10 @@ class ScriptInterpreter {
   Variant callWithValues(const Procedure& proc, std::vector<Variant>& args, std::shared_ptr<ClassInstance> self);
   Variant runProcedure(Frame& frame, const Procedure& proc);
 
+  // Code given at run time: its names and procedures join the script's.
+  const Program& adoptProgram(std::unique_ptr<Program> program, bool global);
+  void growNameTables();
+
   // Classes (interpreter_classes.cpp).
   Variant evalNew(const Expr& e);
   void runTerminate(ClassInstance* instance) noexcept;
@@ -125,9 +142,11 @@ class ScriptInterpreter {
   NameTable& m_names;
   BuiltinServices& m_services;
   ScriptLimits m_limits;
-  std::vector<Slot> m_globals;
+  // Deques: Eval and Execute add names while references to slots are held.
+  std::deque<Slot> m_globals;
   std::vector<char> m_declared;
-  std::vector<NameInfo> m_info;
+  std::deque<NameInfo> m_info;
+  std::vector<std::unique_ptr<Program>> m_dynamic;  // what Eval and Execute parsed
   Frame m_top;
   Frame* m_frame = &m_top;
   int m_depth = 0;

@@ -84,6 +84,8 @@ class Lexer {
       t.line = m_line;
       m_result.tokens.push_back(std::move(t));
     } else if (what[0] == '\n' && !m_result.tokens.empty()) {
+      // Remember a colon the line break absorbed: "If c Then :" is a one-line If.
+      if (m_result.tokens.back().text == ":") m_result.tokens.back().lower = ":";
       m_result.tokens.back().text = what;
     }
   }

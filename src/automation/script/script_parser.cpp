@@ -32,6 +32,35 @@ ParseResult parseScript(std::string_view source, NameTable& names) {
   return result;
 }
 
+ParseResult parseExpressionSource(std::string_view source, NameTable& names) {
+  ParseResult result;
+  LexResult lexed = tokenize(source);
+  if (lexed.errorNumber != 0) {
+    result.errorNumber = lexed.errorNumber;
+    result.errorLine = lexed.errorLine;
+    return result;
+  }
+  try {
+    ScriptParser parser(std::move(lexed.tokens), names);
+    result.program = parser.parseExpressionProgram();
+    result.program->lines = splitSourceLines(source);
+  } catch (const ScriptError& e) {
+    result.errorNumber = e.number;
+    result.errorLine = e.line;
+  }
+  return result;
+}
+
+std::unique_ptr<Program> ScriptParser::parseExpressionProgram() {
+  auto program = std::make_unique<Program>();
+  m_program = program.get();
+  while (peek().kind == TokenKind::EndOfStatement) next();
+  program->expression = parseExpression();
+  while (peek().kind == TokenKind::EndOfStatement) next();
+  if (peek().kind != TokenKind::EndOfFile) fail(err::ExpectedEndOfStatement);
+  return program;
+}
+
 ScriptParser::Nesting::Nesting(ScriptParser& parser) : m_parser(parser) {
   if (++m_parser.m_depth > kMaxNesting) m_parser.fail(err::OutOfStackSpace);
 }
@@ -99,9 +128,6 @@ void ScriptParser::parseProcedure(Program& program, ClassDecl* owner, bool isPub
   const Token& name = expectName();
   proc->name = name.text;
   proc->nameId = m_names.intern(name.lower);
-  if (!owner)
-    for (const auto& other : program.procedures)
-      if (other->nameId == proc->nameId) fail(err::NameRedefined);
   if (acceptPunct("(")) {
     while (!isPunct(")")) {
       Param param;
@@ -130,6 +156,8 @@ void ScriptParser::parseProcedure(Program& program, ClassDecl* owner, bool isPub
   expectKeyword(closer, closeError);
   expectEndOfStatement();
   if (!owner) {
+    // A procedure defined again replaces the first, as VBScript has it.
+    std::erase_if(program.procedures, [&](const auto& other) { return other->nameId == proc->nameId; });
     program.procedures.push_back(std::move(proc));
     return;
   }
@@ -158,8 +186,24 @@ Block ScriptParser::parseBlock(bool (ScriptParser::*atEnd)() const) {
   for (;;) {
     while (peek().kind == TokenKind::EndOfStatement) next();
     if (peek().kind == TokenKind::EndOfFile || (this->*atEnd)()) return block;
+    if (startsNestedProcedure()) {
+      // A Sub or Function inside an If (or a loop) of the main script is
+      // defined with the script, as VBScript hoists it.
+      if (isKeyword(Keyword::Public) || isKeyword(Keyword::Private)) next();
+      std::vector<Scope> outer;
+      outer.swap(m_scopes);
+      parseProcedure(*m_program);
+      m_scopes.swap(outer);
+      continue;
+    }
     block.push_back(parseStatement());
   }
+}
+
+bool ScriptParser::startsNestedProcedure() const {
+  if (m_procedure || !m_program) return false;
+  std::size_t k = (isKeyword(Keyword::Public) || isKeyword(Keyword::Private)) ? 1 : 0;
+  return isKeyword(Keyword::Sub, k) || isKeyword(Keyword::Function, k);
 }
 
 bool ScriptParser::atBlockEnd() const { return isKeyword(Keyword::End); }
@@ -266,7 +310,7 @@ StmtPtr ScriptParser::parseNameStatement(bool explicitCall) {
     return assign;
   }
   auto call = std::make_unique<CallStmt>();
-  if (isEndOfStatement()) {
+  if (atStatementEnd()) {
     if (!explicitCall && target->kind == ExprKind::Call && target->args.size() > 1)
       fail(err::ParenthesesOnSubCall);
     if (!explicitCall && target->kind == ExprKind::Call && target->args.size() == 1 &&
@@ -352,8 +396,10 @@ StmtPtr ScriptParser::parseIf() {
   IfBranch first;
   first.condition = parseExpression();
   expectKeyword(Keyword::Then, err::ExpectedThen);
-  bool singleLine = !(peek().kind == TokenKind::EndOfStatement && peek().text == "\n") &&
-                    peek().kind != TokenKind::EndOfFile;
+  // "If c Then :" is a one-line If with nothing to do.
+  bool singleLine = (!(peek().kind == TokenKind::EndOfStatement && peek().text == "\n") &&
+                     peek().kind != TokenKind::EndOfFile) ||
+                    (peek().kind == TokenKind::EndOfStatement && peek().lower == ":");
   if (singleLine) {
     // If c Then a : b Else d : e  -- everything up to the line break.
     ++m_singleLineIf;
@@ -364,12 +410,15 @@ StmtPtr ScriptParser::parseIf() {
           continue;
         }
         if (isEndOfStatement() || isKeyword(Keyword::Else)) return;
+        if (isKeyword(Keyword::End) && isKeyword(Keyword::If, 1)) return;
         block.push_back(parseStatement());
       }
     };
     parseLine(first.body);
     stmt->branches.push_back(std::move(first));
     if (acceptKeyword(Keyword::Else)) parseLine(stmt->elseBody);
+    // If c Then a = 1 Else a = 2 End If: a closing End If is allowed.
+    if (isKeyword(Keyword::End) && isKeyword(Keyword::If, 1)) m_pos += 2;
     --m_singleLineIf;
     expectEndOfStatement();
     return stmt;
@@ -555,7 +604,7 @@ void ScriptParser::expectEndOfStatement() {
     if (peek().kind == TokenKind::EndOfStatement && !(m_singleLineIf > 0 && peek().text == "\n")) next();
     return;
   }
-  if (m_singleLineIf > 0 && isKeyword(Keyword::Else)) return;
+  if (atStatementEnd()) return;
   fail(err::ExpectedEndOfStatement);
 }
 

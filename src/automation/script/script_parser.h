@@ -18,12 +18,15 @@ struct ParseResult {
 };
 
 ParseResult parseScript(std::string_view source, NameTable& names);
+// One expression (for Eval): the program's expression is set, its body empty.
+ParseResult parseExpressionSource(std::string_view source, NameTable& names);
 
 class ScriptParser {
  public:
   ScriptParser(std::vector<Token> tokens, NameTable& names);
   // Throws ScriptError on a syntax error.
   std::unique_ptr<Program> parseProgram();
+  std::unique_ptr<Program> parseExpressionProgram();
 
  private:
   enum class Scope { For, Do, Sub, Function, Property };
@@ -52,6 +55,7 @@ class ScriptParser {
   void expectEndOfStatement();
   void declare(int nameId);
 
+  bool startsNestedProcedure() const;
   bool atBlockEnd() const;
   bool atIfBranchEnd() const;
   bool atLoopEnd() const;
@@ -92,6 +96,7 @@ class ScriptParser {
   bool isPunct(const char* text, std::size_t ahead = 0) const;
   bool isKeyword(Keyword k, std::size_t ahead = 0) const;
   bool isEndOfStatement() const;
+  bool atStatementEnd() const;
   bool acceptPunct(const char* text);
   bool acceptKeyword(Keyword k);
   void expectPunct(const char* text, int error);

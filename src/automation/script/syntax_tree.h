@@ -248,6 +248,7 @@ struct Program {
   std::vector<int> globals;  // names declared at script level, anywhere in it
   bool optionExplicit = false;
   std::vector<std::string> lines;  // the source lines, for error reports
+  ExprPtr expression;              // the code given to Eval
 };
 
 }  // namespace velko::script

@@ -54,6 +54,27 @@ Variant Variant::number(double value) {
   return v;
 }
 
+Variant Variant::byteValue(std::uint8_t value) {
+  Variant v;
+  v.m_type = VarType::Byte;
+  v.m_int = value;
+  return v;
+}
+
+Variant Variant::single(float value) {
+  Variant v;
+  v.m_type = VarType::Single;
+  v.m_double = value;
+  return v;
+}
+
+Variant Variant::currency(double value) {
+  Variant v;
+  v.m_type = VarType::Currency;
+  v.m_double = value;
+  return v;
+}
+
 Variant Variant::date(double serial) {
   Variant v;
   v.m_type = VarType::Date;
@@ -96,7 +117,10 @@ bool Variant::isNumberLike() const {
     case VarType::Boolean:
     case VarType::Integer:
     case VarType::Long:
+    case VarType::Byte:
+    case VarType::Single:
     case VarType::Double:
+    case VarType::Currency:
     case VarType::Date:
       return true;
     default:

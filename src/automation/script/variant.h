@@ -18,12 +18,15 @@ enum class VarType : std::uint16_t {
   Null = 1,
   Integer = 2,
   Long = 3,
+  Single = 4,
   Double = 5,
+  Currency = 6,
   Date = 7,
   String = 8,
   Object = 9,
   Error = 10,  // only as an omitted argument, as VBScript passes one
   Boolean = 11,
+  Byte = 17,
   Array = 8204,  // vbArray + vbVariant
 };
 
@@ -40,6 +43,10 @@ class Variant {
   // Integer when it fits 16 bits, Long when it fits 32, Double beyond.
   static Variant integral(std::int64_t value);
   static Variant number(double value);
+  static Variant byteValue(std::uint8_t value);
+  // A Single holds a float's precision; a Currency a value to 4 decimals.
+  static Variant single(float value);
+  static Variant currency(double value);
   static Variant date(double serial);
   static Variant string(std::string text);
   static Variant object(std::shared_ptr<ScriptObject> object);
@@ -56,10 +63,12 @@ class Variant {
   bool isArray() const { return m_type == VarType::Array; }
   bool isMissing() const { return m_type == VarType::Error; }
   bool isNothing() const { return m_type == VarType::Object && !m_object; }
-  // Empty, Boolean, Integer, Long, Double and Date take part in arithmetic as numbers.
+  // Empty, Boolean, Byte, Integer, Long, Single, Double, Currency and Date
+  // take part in arithmetic as numbers.
   bool isNumberLike() const;
 
-  // Raw payloads; valid only for the matching type.
+  // Raw payloads; valid only for the matching type (intValue: Boolean,
+  // Byte, Integer, Long; doubleValue: Single, Double, Currency, Date).
   std::int32_t intValue() const { return m_int; }
   double doubleValue() const { return m_double; }
   bool boolValue() const { return m_int != 0; }

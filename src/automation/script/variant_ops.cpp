@@ -13,15 +13,20 @@ namespace velko::script {
 
 namespace {
 
-// The rank of an operand in arithmetic: the result takes the wider type.
-enum Rank { REmpty, RBoolean, RInteger, RLong, RDouble, RDate };
+// The rank of an operand in arithmetic: the result takes the wider type, in
+// VBScript's order of precision (Byte, Integer, Long, Single, Double,
+// Currency), a Date above all.
+enum Rank { REmpty, RByte, RBoolean, RInteger, RLong, RSingle, RDouble, RCurrency, RDate };
 
 Rank rankOf(const Variant& v) {
   switch (v.type()) {
     case VarType::Empty: return REmpty;
+    case VarType::Byte: return RByte;
     case VarType::Boolean: return RBoolean;
     case VarType::Integer: return RInteger;
     case VarType::Long: return RLong;
+    case VarType::Single: return RSingle;
+    case VarType::Currency: return RCurrency;
     case VarType::Date: return RDate;
     case VarType::Double:
     case VarType::String: return RDouble;
@@ -31,15 +36,38 @@ Rank rankOf(const Variant& v) {
 
 bool isIntegral(const Variant& v) {
   VarType t = v.type();
-  return t == VarType::Empty || t == VarType::Boolean || t == VarType::Integer || t == VarType::Long;
+  return t == VarType::Empty || t == VarType::Boolean || t == VarType::Byte || t == VarType::Integer ||
+         t == VarType::Long;
 }
 
-// The narrowest integer type allowed by the operands' ranks that holds the value.
+// The narrowest integer type allowed by the operands' ranks that holds the
+// value: Byte + Byte stays a Byte until it overflows into an Integer.
 Variant integerResult(std::int64_t value, Rank rank) {
+  if (rank <= RByte && value >= 0 && value <= 255) return Variant::byteValue(static_cast<std::uint8_t>(value));
   if (rank <= RInteger && value >= INT16_MIN && value <= INT16_MAX)
     return Variant::integer(static_cast<std::int16_t>(value));
   if (value >= INT32_MIN && value <= INT32_MAX) return Variant::longValue(static_cast<std::int32_t>(value));
   return Variant::number(static_cast<double>(value));
+}
+
+constexpr double kMaxCurrency = 922337203685477.5807;
+
+// A Currency keeps four decimals, rounded half to even as VBScript rounds.
+Variant currencyResult(double value) {
+  double scaled = std::nearbyint(value * 10000.0);
+  if (!(std::fabs(scaled / 10000.0) <= kMaxCurrency)) raise(err::Overflow);
+  return Variant::currency(scaled / 10000.0);
+}
+
+// A floating result of the operands' rank: Single while it fits (a Single
+// meeting a Long gives a Double), Currency, or Double.
+Variant floatingResult(double value, Rank ra, Rank rb) {
+  if (!std::isfinite(value)) raise(err::Overflow);
+  Rank top = ra > rb ? ra : rb;
+  if (top == RCurrency) return currencyResult(value);
+  if (top == RSingle && ra != RLong && rb != RLong && std::fabs(value) <= std::numeric_limits<float>::max())
+    return Variant::single(static_cast<float>(value));
+  return Variant::number(value);
 }
 
 bool equalsWordNoCase(std::string_view text, std::string_view word) { return gbktext::equalsNoCase(text, word); }
@@ -104,6 +132,13 @@ std::optional<double> parseNumber(std::string_view text) {
   return value;
 }
 
+std::string formatSingle(double value) {
+  if (value == 0) return "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.7G", value);
+  return buf;
+}
+
 std::string formatNumber(double value) {
   if (value == 0) return "0";
   char buf[64];
@@ -115,14 +150,16 @@ double toDouble(const Variant& v) {
   switch (v.type()) {
     case VarType::Empty: return 0;
     case VarType::Boolean:
+    case VarType::Byte:
     case VarType::Integer:
     case VarType::Long: return v.intValue();
+    case VarType::Single:
     case VarType::Double:
+    case VarType::Currency:
     case VarType::Date: return v.doubleValue();
     case VarType::String: {
+      // "True" is no number: CDbl("True") is a type mismatch, as in VBScript.
       if (auto n = parseNumber(v.text())) return *n;
-      if (equalsWordNoCase(v.text(), "true")) return -1;
-      if (equalsWordNoCase(v.text(), "false")) return 0;
       raise(err::TypeMismatch);
     }
     case VarType::Null: raise(err::InvalidUseOfNull);
@@ -131,7 +168,9 @@ double toDouble(const Variant& v) {
 }
 
 std::int32_t toLong(const Variant& v) {
-  if (v.type() == VarType::Integer || v.type() == VarType::Long || v.type() == VarType::Boolean) return v.intValue();
+  if (v.type() == VarType::Integer || v.type() == VarType::Long || v.type() == VarType::Boolean ||
+      v.type() == VarType::Byte)
+    return v.intValue();
   double d = std::nearbyint(toDouble(v));
   if (!(d >= INT32_MIN && d <= INT32_MAX)) raise(err::Overflow);
   return static_cast<std::int32_t>(d);
@@ -152,9 +191,12 @@ bool toBool(const Variant& v) {
   switch (v.type()) {
     case VarType::Empty: return false;
     case VarType::Boolean:
+    case VarType::Byte:
     case VarType::Integer:
     case VarType::Long: return v.intValue() != 0;
+    case VarType::Single:
     case VarType::Double:
+    case VarType::Currency:
     case VarType::Date: return v.doubleValue() != 0;
     case VarType::String:
       if (equalsWordNoCase(v.text(), "true")) return true;
@@ -170,9 +212,12 @@ std::string toText(const Variant& v) {
   switch (v.type()) {
     case VarType::Empty: return {};
     case VarType::Boolean: return v.boolValue() ? "True" : "False";
+    case VarType::Byte:
     case VarType::Integer:
     case VarType::Long: return std::to_string(v.intValue());
-    case VarType::Double: return formatNumber(v.doubleValue());
+    case VarType::Single: return formatSingle(v.doubleValue());
+    case VarType::Double:
+    case VarType::Currency: return formatNumber(v.doubleValue());
     case VarType::Date: return formatDate(v.doubleValue());
     case VarType::String: return v.text();
     case VarType::Null: raise(err::InvalidUseOfNull);
@@ -184,9 +229,12 @@ bool isNumeric(const Variant& v) {
   switch (v.type()) {
     case VarType::Empty:
     case VarType::Boolean:
+    case VarType::Byte:
     case VarType::Integer:
     case VarType::Long:
-    case VarType::Double: return true;
+    case VarType::Single:
+    case VarType::Double:
+    case VarType::Currency: return true;
     case VarType::String: return parseNumber(v.text()).has_value();
     default: return false;
   }
@@ -208,20 +256,23 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
       if (top <= RLong && isIntegral(a) && isIntegral(b)) {
         std::int64_t x = a.intValue(), y = b.intValue();
         std::int64_t r = op == BinaryOp::Add ? x + y : op == BinaryOp::Sub ? x - y : x * y;
-        return integerResult(r, top);
+        return integerResult(r, top == REmpty ? RInteger : top);
       }
       double x = toDouble(a), y = toDouble(b);
       double r = op == BinaryOp::Add ? x + y : op == BinaryOp::Sub ? x - y : x * y;
       if (!std::isfinite(r)) raise(err::Overflow);
       if (top == RDate && op != BinaryOp::Mul && !(op == BinaryOp::Sub && ra == RDate && rb == RDate))
         return Variant::date(r);
-      return Variant::number(r);
+      if (top == RDate) return Variant::number(r);
+      return floatingResult(r, ra, rb);
     }
     case BinaryOp::Div: {
       double x = toDouble(a), y = toDouble(b);
       if (y == 0) raise(x == 0 ? err::Overflow : err::DivisionByZero);
       double r = x / y;
       if (!std::isfinite(r)) raise(err::Overflow);
+      // Dividing Currency keeps Currency; everything else divides to a Double.
+      if (top == RCurrency) return currencyResult(r);
       return Variant::number(r);
     }
     case BinaryOp::IntDiv:
@@ -229,7 +280,7 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
       std::int64_t x = toLong(a), y = toLong(b);
       if (y == 0) raise(err::DivisionByZero);
       std::int64_t r = op == BinaryOp::IntDiv ? x / y : x % y;
-      return integerResult(r, top <= RInteger ? RInteger : RLong);
+      return integerResult(r, top == RByte ? RByte : top <= RInteger ? RInteger : RLong);
     }
     case BinaryOp::Pow: {
       double r = std::pow(toDouble(a), toDouble(b));
@@ -255,8 +306,11 @@ Variant negate(const Variant& v) {
     case VarType::Null: return Variant::null();
     case VarType::Empty: return Variant::integer(0);
     case VarType::Boolean:
+    case VarType::Byte:
     case VarType::Integer: return integerResult(-static_cast<std::int64_t>(v.intValue()), RInteger);
     case VarType::Long: return integerResult(-static_cast<std::int64_t>(v.intValue()), RLong);
+    case VarType::Single: return Variant::single(static_cast<float>(-v.doubleValue()));
+    case VarType::Currency: return Variant::currency(-v.doubleValue());
     case VarType::Date: return Variant::date(-v.doubleValue());
     default: return Variant::number(-toDouble(v));
   }
@@ -266,6 +320,7 @@ Variant logicalNot(const Variant& v) {
   if (v.isNull()) return Variant::null();
   if (v.type() == VarType::Boolean) return Variant::boolean(!v.boolValue());
   std::int32_t x = toLong(v);
+  if (v.type() == VarType::Byte) return Variant::byteValue(static_cast<std::uint8_t>(~x & 0xFF));
   return integerResult(~static_cast<std::int64_t>(x), rankOf(v) <= RInteger ? RInteger : RLong);
 }
 
@@ -308,6 +363,8 @@ std::optional<int> compareValues(const Variant& a, const Variant& b, bool aHard,
   bool numHard = as ? bHard : aHard;
   int sign = as ? 1 : -1;  // result is for (str, num); flip when a is the number
   if (num.isEmpty()) return sign * compareText(str.text(), std::string(), textCompare);
+  // A Boolean meets a string as its name: "True" = True.
+  if (num.type() == VarType::Boolean) return sign * compareText(str.text(), toText(num), textCompare);
   if (numHard) {
     auto n = parseNumber(str.text());
     if (!n) raise(err::TypeMismatch);

@@ -17,6 +17,8 @@ enum class BinaryOp { Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat, Eq, Ne, Lt, 
 // exponent, &H hex and &O octal.
 std::optional<double> parseNumber(std::string_view text);
 std::string formatNumber(double value);
+// A Single shows 7 significant digits.
+std::string formatSingle(double value);
 
 double toDouble(const Variant& v);
 // Rounded half to even, as CLng does; 6 when out of range.

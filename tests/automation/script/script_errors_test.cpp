@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Syntax, ScriptErrorTest, ::testing::Values(
     ErrorCase{"x = 1 $ 2", 1032, 1},
     ErrorCase{"Dim 5", 1010, 1},
     ErrorCase{"x = 1\nOption Explicit", 1042, 2},
-    ErrorCase{"Sub A()\nEnd Sub\nSub A()\nEnd Sub", 1041, 3},
+    // A procedure defined twice is no error (the last wins); a class member is.
+    ErrorCase{"Class C\nPublic X\nPublic X\nEnd Class", 1041, 3},
     ErrorCase{"Class C\nSub S\nEnd Class", 1016, 3},
     ErrorCase{"Class C\nPublic X\nEnd Sub", 1047, 3},
     ErrorCase{"Class C\nPublic Property Get P\nEnd Function\nEnd Class", 1050, 3},

@@ -19,7 +19,7 @@ INSTANTIATE_TEST_SUITE_P(Precedence, ExpressionTest, ::testing::Values(
     Case{"Out.Print 1 + 2 * 3", "7"},
     Case{"Out.Print (1 + 2) * 3", "9"},
     Case{"Out.Print 2 ^ 3 ^ 2", "64"},
-    Case{"Out.Print -2 ^ 2", "-4"},
+    Case{"Out.Print -2 ^ 2", "4"},  // the sign binds first
     Case{"Out.Print 2 ^ -1", "0.5"},
     Case{"Out.Print 5 \\ 2 * 2", "1"},
     Case{"Out.Print 2 + 7 Mod 4", "5"},

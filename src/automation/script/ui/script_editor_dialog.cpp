@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "automation/script/script_source.h"
 #include "automation/script/ui/script_edit_ctrl.h"
 #include "common/file_replace.h"
 #include "common/text_codec.h"
@@ -75,7 +76,7 @@ void ScriptEditorDialog::loadScript() {
   std::ifstream in(*path, std::ios::binary);
   if (!in) return;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  m_editor->setPlainText(toQString(bytes));
+  m_editor->setPlainText(toQString(script::scriptSourceAsGbk(bytes)));
 }
 
 void ScriptEditorDialog::saveScript() {
