@@ -137,8 +137,16 @@ std::size_t findNoCase(std::string_view text, std::string_view needle, std::size
 std::string toLowerAscii(std::string_view text) { return foldAscii(text, lowerAscii); }
 std::string toUpperAscii(std::string_view text) { return foldAscii(text, upperAscii); }
 
+// Without a copy of either: the INI reader compares every key of a file this way.
 bool equalsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && toLowerAscii(a) == toLowerAscii(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size();) {
+    const std::size_t n = charLength(a, i);
+    if (n != charLength(b, i)) return false;
+    if (n == 1 ? lowerAscii(a[i]) != lowerAscii(b[i]) : a.substr(i, n) != b.substr(i, n)) return false;
+    i += n;
+  }
+  return true;
 }
 
 bool copyToField(char* field, std::size_t width, std::string_view text) {

@@ -107,6 +107,24 @@ TEST(Gbk, CaseFoldingLeavesSecondBytesAlone) {
   EXPECT_EQ(gbktext::toLowerAscii("AB\x81\x41Z"), "ab\x81\x41z");
   EXPECT_EQ(gbktext::findNoCase("xx\x81\x41" "A", "a"), 4u);
   EXPECT_TRUE(gbktext::equalsNoCase("Look", "LOOK"));
+  EXPECT_FALSE(gbktext::equalsNoCase("\x81\x41", "\x81\x61")) << "a second byte is compared exactly";
+}
+
+// The comparison without copies gives what comparing the folded copies gives,
+// for every pair of short texts of letters, lead bytes and never-second bytes.
+TEST(Gbk, EqualsNoCaseIsTheComparisonOfTheFoldedTexts) {
+  const std::string alphabet = "Aa\x81z\x80";
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0, length = 0; length < 3; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t k = from; k < to; ++k)
+      for (char c : alphabet) texts.push_back(texts[k] + c);
+    from = to;
+  }
+  for (const std::string& a : texts)
+    for (const std::string& b : texts)
+      ASSERT_EQ(gbktext::equalsNoCase(a, b), gbktext::toLowerAscii(a) == gbktext::toLowerAscii(b))
+          << testing::PrintToString(a) << " " << testing::PrintToString(b);
 }
 
 TEST(Gbk, CutsNeverSplitACharacter) {
