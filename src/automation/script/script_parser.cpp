@@ -13,7 +13,10 @@ constexpr int kMaxNesting = 120;
 
 }  // namespace
 
-ParseResult parseScript(std::string_view source, NameTable& names) {
+namespace {
+
+// Lexes the source and parses it with one of the parser's entry points.
+ParseResult parseWith(std::string_view source, NameTable& names, std::unique_ptr<Program> (ScriptParser::*parse)()) {
   ParseResult result;
   LexResult lexed = tokenize(source);
   if (lexed.errorNumber != 0) {
@@ -23,7 +26,7 @@ ParseResult parseScript(std::string_view source, NameTable& names) {
   }
   try {
     ScriptParser parser(std::move(lexed.tokens), names);
-    result.program = parser.parseProgram();
+    result.program = (parser.*parse)();
     result.program->lines = splitSourceLines(source);
   } catch (const ScriptError& e) {
     result.errorNumber = e.number;
@@ -32,23 +35,14 @@ ParseResult parseScript(std::string_view source, NameTable& names) {
   return result;
 }
 
+}  // namespace
+
+ParseResult parseScript(std::string_view source, NameTable& names) {
+  return parseWith(source, names, &ScriptParser::parseProgram);
+}
+
 ParseResult parseExpressionSource(std::string_view source, NameTable& names) {
-  ParseResult result;
-  LexResult lexed = tokenize(source);
-  if (lexed.errorNumber != 0) {
-    result.errorNumber = lexed.errorNumber;
-    result.errorLine = lexed.errorLine;
-    return result;
-  }
-  try {
-    ScriptParser parser(std::move(lexed.tokens), names);
-    result.program = parser.parseExpressionProgram();
-    result.program->lines = splitSourceLines(source);
-  } catch (const ScriptError& e) {
-    result.errorNumber = e.number;
-    result.errorLine = e.line;
-  }
-  return result;
+  return parseWith(source, names, &ScriptParser::parseExpressionProgram);
 }
 
 std::unique_ptr<Program> ScriptParser::parseExpressionProgram() {

@@ -8,13 +8,7 @@
 namespace velko::test {
 namespace {
 
-struct Case {
-  const char* name;
-  const char* script;
-  const char* expected;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+using Case = NamedScriptCase;
 
 class DictionaryTest : public ::testing::TestWithParam<Case> {};
 

@@ -23,6 +23,14 @@ struct ScriptCase {
 };
 inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.script; }
 
+// A row of a table named case by case, printed by its name.
+struct NamedScriptCase {
+  const char* name;
+  const char* script;
+  const char* expected;
+};
+inline void PrintTo(const NamedScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class RecordingUserInterface;
 
 // Out.Print x appends x and a line break; Out.Tick advances the clock.
