@@ -19,6 +19,7 @@
 #include "automation/trigger_table.h"
 #include "commands/function_keys.h"
 #include "common/ini_file.h"
+#include "common/ini_values.h"
 #include "fuzz_support.h"
 #include "protocol/player_list_files.h"
 #include "protocol/profile_icons.h"
@@ -83,8 +84,16 @@ void siteList(std::string_view bytes) {
 
 void profileFile(std::string_view bytes) {
   IniFile file(fuzz::WriteScratchFile("Sarvo.ini", bytes));
+  // Every key through the one-parse reader; the file's own lookups (a scan
+  // and a check of the file each) for the first keys only, as the client
+  // looks up a fixed few: every key of a 40 KB file that way is quadratic in
+  // this harness alone.
+  const IniValues values = file.values();
+  std::size_t lookups = 0;
   for (const std::string& section : file.sectionNames()) {
-    for (const std::string& key : file.keyNames(section)) {
+    for (const std::string& key : values.keyNames(section)) {
+      values.getString(section, key, "", 8);
+      if (++lookups > 64) continue;
       file.getString(section, key, "", 8);
       file.getInt(section, key, -1);
     }
