@@ -10,30 +10,6 @@ namespace {
 
 constexpr unsigned char kIac = 0xFF;
 
-// The bytes of a UTF-8 character that starts with `lead`, 0 when no
-// character starts with it.
-std::size_t sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;  // a continuation byte, an overlong lead (C0, C1) or past U+10FFFF
-}
-
-// Whether `c` may stand at position `k` (1..3) of the character led by
-// `lead`: the second byte's range also shuts out overlong forms, surrogates
-// and code points past U+10FFFF.
-bool continues(unsigned char lead, std::size_t k, unsigned char c) {
-  unsigned char low = 0x80, high = 0xBF;
-  if (k == 1) {
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  }
-  return c >= low && c <= high;
-}
-
 // The length of the telnet command at text[0] (0xFF), or 0 when the text
 // ends before it does.
 std::size_t commandLength(std::string_view text) {
@@ -81,14 +57,14 @@ void Utf8GbkStream::convert(std::string_view utf8, std::string& out) {
       i += n;
       continue;
     }
-    const std::size_t n = sequenceLength(lead);
+    const std::size_t n = Utf8SequenceLength(lead);
     if (n == 0) {
       run += '?';
       ++i;
       continue;
     }
     std::size_t k = 1;
-    while (k < n && i + k < utf8.size() && continues(lead, k, static_cast<unsigned char>(utf8[i + k]))) ++k;
+    while (k < n && i + k < utf8.size() && Utf8Continues(lead, k, static_cast<unsigned char>(utf8[i + k]))) ++k;
     if (k == n) {
       run.append(utf8.substr(i, n));
     } else if (i + k == utf8.size()) {

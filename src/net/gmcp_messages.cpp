@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "common/gbk.h"
 #include "common/text_codec.h"
 
 namespace velko {
@@ -12,13 +13,6 @@ namespace velko {
 using nlohmann::json;
 
 namespace {
-
-std::string lowerAscii(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
 
 // Parses without throwing; a discarded value when the text is not JSON.
 json parse(std::string_view utf8) {
@@ -44,7 +38,7 @@ bool GmcpMessages::received(std::string_view package, std::string_view text) {
   const std::string utf8 = IsValidUtf8(text) ? std::string(text) : gbkToUtf8(text);
   json value = parse(utf8);
   if (value.is_discarded()) return false;
-  const std::string key = lowerAscii(package);
+  const std::string key = gbktext::toLowerAscii(package);
   auto found = m_store->packages.find(key);
   if (found == m_store->packages.end()) {
     if (m_store->packages.size() >= maxPackages) return false;
@@ -62,7 +56,7 @@ GmcpMessages::Reading GmcpMessages::read(std::string_view path) const {
   const json* node = nullptr;
   std::string_view rest;
   for (std::size_t end = path.size(); end != std::string_view::npos && end > 0;) {
-    auto found = m_store->packages.find(lowerAscii(path.substr(0, end)));
+    auto found = m_store->packages.find(gbktext::toLowerAscii(path.substr(0, end)));
     if (found != m_store->packages.end()) {
       node = &found->second;
       rest = end < path.size() ? path.substr(end + 1) : std::string_view();

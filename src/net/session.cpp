@@ -61,11 +61,7 @@ Session::Session(SessionTransport& transport, TerminalOutput& terminal, Schedule
 
 bool Session::SendGmcp(const std::string& package, const std::string& json) {
   const std::string message = GmcpMessages::outgoing(package, json);
-  if (message.empty() || !m_sessionOpen) return false;
-  const std::size_t blank = message.find(' ');
-  const std::string_view text(message);
-  return m_receiver.telnetOptions().sendGmcp(text.substr(0, blank),
-                                             blank == std::string::npos ? std::string_view() : text.substr(blank + 1));
+  return m_sessionOpen && m_receiver.telnetOptions().sendGmcpMessage(message);
 }
 
 Session::~Session() {

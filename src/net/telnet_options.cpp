@@ -252,12 +252,17 @@ void TelnetOptions::gmcpVerb(Side side, bool changed) {
 }
 
 bool TelnetOptions::sendGmcp(std::string_view package, std::string_view json) {
-  if (!enabled(Side::Him, optGmcp) || package.empty()) return false;
+  if (package.empty()) return false;
   std::string message(package);
   if (!json.empty()) {
     message.push_back(' ');
     message.append(json);
   }
+  return sendGmcpMessage(message);
+}
+
+bool TelnetOptions::sendGmcpMessage(std::string_view message) {
+  if (!enabled(Side::Him, optGmcp) || message.empty()) return false;
   sendSubnegotiation(optGmcp, message);
   return true;
 }

@@ -72,6 +72,8 @@ class TelnetOptions {
   void windowResized();
   // Sends one GMCP message once the server has agreed to GMCP; false before.
   bool sendGmcp(std::string_view package, std::string_view json);
+  // The same for a whole message ("Package.Name json").
+  bool sendGmcpMessage(std::string_view message);
 
   Q state(Side side, unsigned char option) const;
   bool enabled(Side side, unsigned char option) const { return state(side, option) == Q::Yes; }
