@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -124,7 +125,9 @@ TEST(Community, TwoPlayersWriteToEachOtherAndKeepTheirListsHistoryAndProfiles) {
   ASSERT_TRUE(waitUntil([&] { return community.windows.lastOpened() != nullptr; }))
       << "no chat window opened; at " << at.x() << "," << at.y() << " viewport " << panel.list()->viewport()->width()
       << "x" << panel.list()->viewport()->height() << " items " << panel.list()->count();
-  ChatWindow* toBob = community.windows.lastOpened();
+  // A sent window closes itself 100 ms later and is deleted; a QPointer, so that the
+  // next window, which may take the same address, is not taken for this one.
+  QPointer<ChatWindow> toBob = community.windows.lastOpened();
   toBob->messageEdit()->setPlainText(toQString(gbk(u8"晚上一起钓鱼;好吗\n地点=湖边")));
   shot("1-alice-writes");
   toBob->firstButton()->click();

@@ -1,5 +1,6 @@
 #include "e2e/demo_world.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include "common/text_codec.h"
@@ -18,17 +19,18 @@ void answerEcho(QTcpSocket& socket, const QByteArray& got) {
 }  // namespace
 
 DemoWorld::DemoWorld(const std::filesystem::path& data, const QStringList& extra) {
-  m_process.setProgram(QStringLiteral(VELKO_DEMO_WORLD));
-  m_process.setArguments(QStringList{"--port", "0", "--http-port", "0", "--data", QString::fromStdString(data.string())} +
-                         extra);
-  m_process.setProcessChannelMode(QProcess::SeparateChannels);
-  m_process.start();
-  if (!m_process.waitForStarted(kWaitMs)) return;
-  // "demo-world: game 127.0.0.1:P icons 127.0.0.1:Q"
+  std::vector<std::string> argv{VELKO_DEMO_WORLD, "--port", "0", "--http-port", "0", "--data", data.string()};
+  for (const QString& option : extra) argv.push_back(option.toStdString());
+  const std::filesystem::path log = m_logDir.path() / "demo-world.log";
+  m_process = std::make_unique<test::ChildProcess>(argv, log);
+  if (!m_process->started()) return;
+  // "demo-world: game 127.0.0.1:P icons 127.0.0.1:Q" (its log lines share the file)
   QByteArray out;
   waitUntil([&] {
-    out += m_process.readAllStandardOutput();
-    return out.contains('\n');
+    QFile file(QString::fromStdString(log.string()));
+    if (file.open(QIODevice::ReadOnly)) out = file.readAll();
+    const qsizetype ports = out.indexOf("demo-world: game ");
+    return (ports >= 0 && out.indexOf('\n', ports) >= 0) || m_process->exited();
   });
   const QRegularExpression form(QStringLiteral("game 127\\.0\\.0\\.1:(\\d+)"));
   const QRegularExpressionMatch m = form.match(QString::fromLatin1(out));
@@ -37,11 +39,7 @@ DemoWorld::DemoWorld(const std::filesystem::path& data, const QStringList& extra
   if (tls.hasMatch()) m_tlsPort = tls.captured(1).toUShort();
 }
 
-DemoWorld::~DemoWorld() {
-  m_process.terminate();
-  if (!m_process.waitForFinished(kWaitMs)) m_process.kill();
-  m_process.waitForFinished(kWaitMs);
-}
+DemoWorld::~DemoWorld() = default;  // the child is stopped: SIGTERM, then SIGKILL after 3 s
 
 bool WorldPeer::logIn(quint16 port, const std::string& id, const std::string& password) {
   m_socket.connectToHost(QStringLiteral("127.0.0.1"), port);

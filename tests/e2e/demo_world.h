@@ -1,13 +1,17 @@
 #pragma once
 // The bundled demo world as a peer of end-to-end tests: its real binary on
-// free ports of its own, and characters made the way a player makes them.
+// free ports of its own (started with fork, see ChildProcess), and characters
+// made the way a player makes them.
 
 #include <QByteArray>
-#include <QProcess>
 #include <QStringList>
 #include <QTcpSocket>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace velko::e2e {
 
@@ -24,7 +28,8 @@ class DemoWorld {
   quint16 tlsPort() const { return m_tlsPort; }
 
  private:
-  QProcess m_process;
+  test::TempDir m_logDir;  // the world's output: its first line names its ports
+  std::unique_ptr<test::ChildProcess> m_process;
   quint16 m_port = 0;
   quint16 m_tlsPort = 0;
 };

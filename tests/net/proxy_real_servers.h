@@ -10,26 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace velko::test {
-
-// One child process in a process group of its own, so that the helpers it
-// forks go with it.
-class ChildProcess {
- public:
-  ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& logFile);
-  ~ChildProcess();
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  bool started() const { return m_pid > 0; }
-  bool exited();
-  void stop();
-
- private:
-  pid_t m_pid = -1;
-};
 
 class RealProxy {
  public:
