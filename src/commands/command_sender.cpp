@@ -1,6 +1,5 @@
 #include "commands/command_sender.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "commands/alias_source.h"
@@ -104,11 +103,7 @@ void CommandSender::StopCommandSender() {
       lock.unlock();
       m_stopPump();
       lock.lock();
-      // A system-clock deadline: the steady-clock wait of wait_for goes through
-      // pthread_cond_clockwait, which ThreadSanitizer does not follow, so it
-      // took the lock held across the wait for no lock at all.
-      m_finished.wait_until(lock, std::chrono::system_clock::now() + std::chrono::milliseconds(2),
-                            [this] { return m_workerDone; });
+      m_finished.wait_for(lock, std::chrono::milliseconds(2), [this] { return m_workerDone; });
     }
     m_queue.clear();
   }
@@ -134,22 +129,9 @@ void CommandSender::workerLoop() {
   m_finished.notify_all();
 }
 
-// The pause is measured on the steady clock, but each wait has a system-clock
-// deadline of at most 100 ms: a steady-clock wait goes through
-// pthread_cond_clockwait, which ThreadSanitizer does not follow (it then takes
-// the queue's lock for held through the whole pause). A change of the system
-// clock shortens or lengthens one slice at most.
 bool CommandSender::sleepOnWorker(std::int64_t ms) {
-  using namespace std::chrono;
-  const auto end = steady_clock::now() + milliseconds(ms);
   std::unique_lock<std::mutex> lock(m_mutex);
-  while (!m_stopping.load()) {
-    const auto left = duration_cast<milliseconds>(end - steady_clock::now());
-    if (left.count() <= 0) return true;
-    m_wake.wait_until(lock, system_clock::now() + std::min(left, milliseconds(100)),
-                      [this] { return m_stopping.load(); });
-  }
-  return false;
+  return !m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping.load(); });
 }
 
 int CommandSender::RunFrameCommand(FrameCommand command, const std::string& text) {
