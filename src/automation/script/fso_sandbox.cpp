@@ -59,7 +59,12 @@ bool matchFrom(const std::string& p, std::size_t i, const std::string& n, std::s
 
 }  // namespace
 
-bool wildcardMatch(const std::string& pattern, const std::string& name) { return matchFrom(pattern, 0, name, 0); }
+// A last ".*" also takes a name without an extension: "*.*" is every file.
+bool wildcardMatch(const std::string& pattern, const std::string& name) {
+  if (matchFrom(pattern, 0, name, 0)) return true;
+  return pattern.ends_with(".*") && name.find('.') == std::string::npos &&
+         matchFrom(pattern.substr(0, pattern.size() - 2), 0, name, 0);
+}
 
 FsoSandbox::FsoSandbox(const fs::path& folder) {
   std::error_code ec;

@@ -43,7 +43,8 @@ class FsoSandbox {
 };
 
 // True when a GBK name matches a pattern of "*" and "?", letters compared
-// without case as on the system scripts come from.
+// without case as on the system scripts come from; "?" is one whole
+// character, and a last ".*" also takes a name without a dot.
 bool wildcardMatch(const std::string& pattern, const std::string& name);
 
 }  // namespace velko::script

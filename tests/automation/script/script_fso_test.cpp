@@ -8,7 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "automation/script/fso_sandbox.h"
 #include "automation/script/script_test_support.h"
+#include "common/text_codec.h"
 
 namespace velko::test {
 namespace {
@@ -89,6 +91,31 @@ INSTANTIATE_TEST_SUITE_P(PathText, FsoPathTest, ::testing::Values(
     PathCase{"fso.GetParentFolderName(\"乗\")", ""},
     PathCase{"fso.BuildPath(\"乗\", \"x\")", "乗\\x"},
     PathCase{"fso.GetExtensionName(\"数据.文本\")", "文本"}));
+
+struct WildcardCase {
+  const char* pattern;
+  const char* name;
+  bool matches;
+};
+void PrintTo(const WildcardCase& c, std::ostream* os) { *os << c.pattern << " " << c.name; }
+
+class WildcardTest : public ::testing::TestWithParam<WildcardCase> {};
+
+TEST_P(WildcardTest, MatchesAsTheFileSystemScriptsComeFrom) {
+  const WildcardCase& c = GetParam();
+  EXPECT_EQ(script::wildcardMatch(utf8ToGbk(c.pattern), utf8ToGbk(c.name)), c.matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WildcardTest, ::testing::Values(
+    WildcardCase{"*.txt", "a.txt", true}, WildcardCase{"*.txt", "a.txt.bak", false},
+    WildcardCase{"*.TXT", "a.txt", true}, WildcardCase{"*.*", "noext", true}, WildcardCase{"*.*", "a.b", true},
+    WildcardCase{"a*.*", "b", false}, WildcardCase{"a?c", "abc", true}, WildcardCase{"a?c", "ac", false},
+    WildcardCase{"a*b*c", "aXbYc", true}, WildcardCase{"a*b", "ab", true}, WildcardCase{"a*", "ba", false},
+    // "?" takes a whole double-byte character, never half of one.
+    WildcardCase{"a?c", "a中c", true}, WildcardCase{"a??", "a中", false}, WildcardCase{"中*", "中文.txt", true},
+    WildcardCase{"*文", "中文", true},
+    // 丂 is 0x81 0x40: its second byte is no "@".
+    WildcardCase{"*@", "丂", false}, WildcardCase{"*@", "丂@", true}));
 
 TEST_F(FsoTest, AbsolutePathsAreThoseOfTheProgramFolder) {
   EXPECT_EQ(run("root = fso.GetFolder(\".\").Path\n"
