@@ -7,6 +7,7 @@
 
 #include "automation/script/date_serial.h"
 #include "automation/script/fso_folder.h"
+#include "automation/script/fso_operations.h"
 #include "automation/script/script_error.h"
 #include "automation/script/text_stream.h"
 #include "automation/script/variant_ops.h"
@@ -48,7 +49,7 @@ int FileObject::memberId(std::string_view lowerName) const {
   static const std::pair<const char*, int> kMembers[] = {
       {"path", kPath}, {"name", kName}, {"size", kSize}, {"datelastmodified", kDateLastModified},
       {"parentfolder", kParentFolder}, {"openastextstream", kOpenAsTextStream}, {"shortname", kShortName},
-      {"type", kType}};
+      {"type", kType}, {"delete", kDelete}, {"copy", kCopy}, {"move", kMove}};
   for (const auto& [name, id] : kMembers)
     if (lowerName == name) return id;
   return -1;
@@ -56,7 +57,9 @@ int FileObject::memberId(std::string_view lowerName) const {
 
 Variant FileObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args) {
   if (kind == InvokeKind::Put) raise(err::IllegalAssignment);
-  if (id != kOpenAsTextStream && !args.empty()) raise(err::WrongArgumentCount);
+  std::size_t most = id == kOpenAsTextStream || id == kCopy ? 2 : id == kMove || id == kDelete ? 1 : 0;
+  if (args.size() > most) raise(err::WrongArgumentCount);
+  if ((id == kCopy || id == kMove) && (args.empty() || args[0].isMissing())) raise(err::WrongArgumentCount);
   std::error_code ec;
   switch (id) {
     case kPath: return Variant::string(m_sandbox->scriptPath(m_path));
@@ -70,8 +73,12 @@ Variant FileObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args) 
     }
     case kDateLastModified: return lastModified(m_sandbox->confirm(m_path));
     case kParentFolder: return Variant::object(std::make_shared<FolderObject>(m_sandbox, m_path.parent_path()));
+    case kDelete: deletePath(*m_sandbox, m_path, false); return Variant();
+    case kCopy:
+      copyFile(*m_sandbox, m_path, toText(args[0]), args.size() < 2 || args[1].isMissing() || toBool(args[1]));
+      return Variant();
+    case kMove: m_path = moveFile(*m_sandbox, m_path, toText(args[0])); return Variant();
     case kOpenAsTextStream: {
-      if (args.size() > 2) raise(err::WrongArgumentCount);
       int mode = !args.empty() && !args[0].isMissing() ? toLong(args[0]) : kForReading;
       fs::path now = m_sandbox->confirm(m_path);
       if (!fs::is_regular_file(now, ec)) raise(err::FileNotFound);

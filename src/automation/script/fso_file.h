@@ -15,7 +15,8 @@ namespace velko::script {
 
 class FileObject : public ScriptObject {
  public:
-  enum MemberId { kPath = 0, kName, kSize, kDateLastModified, kParentFolder, kOpenAsTextStream, kShortName, kType };
+  enum MemberId { kPath = 0, kName, kSize, kDateLastModified, kParentFolder, kOpenAsTextStream, kShortName, kType,
+                  kDelete, kCopy, kMove };
 
   // path: canonical, inside the sandbox's folder.
   FileObject(std::shared_ptr<const FsoSandbox> sandbox, std::filesystem::path path);

@@ -1,6 +1,9 @@
 #include "automation/script/fso_folder.h"
 
 #include "automation/script/fso_file.h"
+#include "automation/script/fso_operations.h"
+#include "automation/script/fso_paths.h"
+#include "automation/script/text_stream.h"
 #include "automation/script/script_error.h"
 #include "automation/script/variant_ops.h"
 #include "common/gbk.h"
@@ -17,7 +20,7 @@ int FolderObject::memberId(std::string_view lowerName) const {
   static const std::pair<const char*, int> kMembers[] = {
       {"path", kPath}, {"name", kName}, {"files", kFiles}, {"subfolders", kSubFolders},
       {"parentfolder", kParentFolder}, {"isrootfolder", kIsRootFolder}, {"datelastmodified", kDateLastModified},
-      {"shortname", kShortName}};
+      {"shortname", kShortName}, {"delete", kDelete}, {"createtextfile", kCreateTextFile}};
   for (const auto& [name, id] : kMembers)
     if (lowerName == name) return id;
   return -1;
@@ -44,8 +47,24 @@ Variant FolderObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args
     Variant items = collection(id == kSubFolders);
     return items.objectRef()->invoke(0, InvokeKind::Get, args);
   }
-  if (!args.empty()) raise(err::WrongArgumentCount);
   bool root = m_path == m_sandbox->folder();
+  if (id == kCreateTextFile) {
+    // A name inside this folder, as fso.CreateTextFile takes it.
+    if (args.empty() || args.size() > 3 || args[0].isMissing()) raise(err::WrongArgumentCount);
+    fs::path file = m_sandbox->resolve(buildPath(m_sandbox->scriptPath(m_sandbox->confirm(m_path, true)), toText(args[0])));
+    std::error_code ec;
+    bool overwrite = args.size() < 2 || args[1].isMissing() || toBool(args[1]);
+    if (!overwrite && fs::exists(file, ec)) raise(err::FileAlreadyExists);
+    return Variant::object(openTextStream(file, kForWriting, true));
+  }
+  if (id == kDelete) {
+    if (args.size() > 1) raise(err::WrongArgumentCount);
+    // The program folder itself stays.
+    if (root) raise(err::PermissionDenied);
+    deletePath(*m_sandbox, m_path, true);
+    return Variant();
+  }
+  if (!args.empty()) raise(err::WrongArgumentCount);
   switch (id) {
     case kPath: return Variant::string(m_sandbox->scriptPath(m_path));
     case kName:

@@ -16,7 +16,8 @@ namespace velko::script {
 
 class FolderObject : public ScriptObject {
  public:
-  enum MemberId { kPath = 0, kName, kFiles, kSubFolders, kParentFolder, kIsRootFolder, kDateLastModified, kShortName };
+  enum MemberId { kPath = 0, kName, kFiles, kSubFolders, kParentFolder, kIsRootFolder, kDateLastModified, kShortName,
+                  kDelete, kCreateTextFile };
 
   // path: canonical, the sandbox's folder or inside it.
   FolderObject(std::shared_ptr<const FsoSandbox> sandbox, std::filesystem::path path);

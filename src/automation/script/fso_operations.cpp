@@ -22,12 +22,11 @@ struct Transfer {
 // Where each file of a copy or move goes. With wildcards in the source or a
 // separator ending the destination, the destination is a folder that must
 // exist; otherwise it names the one file to make, and may not be a folder.
-std::vector<Transfer> plan(const FsoSandbox& sandbox, const std::string& source, const std::string& destination) {
-  std::vector<fs::path> sources = sandbox.expand(source, false);
-  if (sources.empty()) raise(err::FileNotFound, source);
+std::vector<Transfer> plan(const FsoSandbox& sandbox, const std::vector<fs::path>& sources, bool many,
+                           const std::string& destination) {
   std::error_code ec;
   std::vector<Transfer> out;
-  if (hasWildcard(pathFileName(source)) || endsWithSeparator(destination)) {
+  if (many || endsWithSeparator(destination)) {
     fs::path dir = sandbox.resolve(destination, true);
     if (!fs::is_directory(dir, ec)) raise(err::PathNotFound, destination);
     for (const fs::path& s : sources) out.push_back({s, sandbox.confirm(dir / s.filename())});
@@ -47,26 +46,67 @@ void checkTarget(const fs::path& target, bool replace) {
   if (fs::exists(target, ec) && !replace) raise(err::FileAlreadyExists);
 }
 
+// The files a source names, 53 when none.
+std::vector<Transfer> planFromSource(const FsoSandbox& sandbox, const std::string& source,
+                                     const std::string& destination) {
+  std::vector<fs::path> sources = sandbox.expand(source, false);
+  if (sources.empty()) raise(err::FileNotFound, source);
+  return plan(sandbox, sources, hasWildcard(pathFileName(source)), destination);
+}
+
+void copyOne(const Transfer& t, bool overwrite) {
+  checkTarget(t.to, overwrite);
+  if (t.to == t.from) raise(err::PermissionDenied);
+  std::string bytes = readWholeFile(t.from);
+  AtomicFileWriter out(t.to);
+  if (!out.open()) raise(err::PermissionDenied);
+  if (!out.write(bytes) || !out.commit()) raise(out.errorNumber() == ENOSPC ? err::DiskFull : err::PermissionDenied);
+}
+
+void moveOne(const Transfer& t) {
+  checkTarget(t.to, false);
+  std::error_code ec;
+  fs::rename(t.from, t.to, ec);
+  if (ec) raise(err::PermissionDenied);
+}
+
+Transfer planOne(const FsoSandbox& sandbox, const fs::path& file, const std::string& destination) {
+  fs::path from = sandbox.confirm(file);
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) raise(err::FileNotFound);
+  return plan(sandbox, {from}, false, destination).front();
+}
+
 }  // namespace
 
 void copyFiles(const FsoSandbox& sandbox, const std::string& source, const std::string& destination, bool overwrite) {
-  for (const Transfer& t : plan(sandbox, source, destination)) {
-    checkTarget(t.to, overwrite);
-    if (t.to == t.from) raise(err::PermissionDenied);
-    std::string bytes = readWholeFile(t.from);
-    AtomicFileWriter out(t.to);
-    if (!out.open()) raise(err::PermissionDenied);
-    if (!out.write(bytes) || !out.commit()) raise(out.errorNumber() == ENOSPC ? err::DiskFull : err::PermissionDenied);
-  }
+  for (const Transfer& t : planFromSource(sandbox, source, destination)) copyOne(t, overwrite);
 }
 
 void moveFiles(const FsoSandbox& sandbox, const std::string& source, const std::string& destination) {
-  for (const Transfer& t : plan(sandbox, source, destination)) {
-    checkTarget(t.to, false);
-    std::error_code ec;
-    fs::rename(t.from, t.to, ec);
-    if (ec) raise(err::PermissionDenied);
-  }
+  for (const Transfer& t : planFromSource(sandbox, source, destination)) moveOne(t);
+}
+
+void copyFile(const FsoSandbox& sandbox, const fs::path& file, const std::string& destination, bool overwrite) {
+  copyOne(planOne(sandbox, file, destination), overwrite);
+}
+
+fs::path moveFile(const FsoSandbox& sandbox, const fs::path& file, const std::string& destination) {
+  Transfer t = planOne(sandbox, file, destination);
+  moveOne(t);
+  return t.to;
+}
+
+void deletePath(const FsoSandbox& sandbox, const fs::path& path, bool folder) {
+  fs::path now = sandbox.confirm(path);
+  std::error_code ec;
+  if (folder ? !fs::is_directory(now, ec) : !fs::is_regular_file(now, ec))
+    raise(folder ? err::PathNotFound : err::FileNotFound);
+  if (folder)
+    fs::remove_all(now, ec);
+  else
+    fs::remove(now, ec);
+  if (ec) raise(err::PermissionDenied);
 }
 
 void deleteFiles(const FsoSandbox& sandbox, const std::string& spec) {

@@ -17,6 +17,13 @@ void copyFiles(const FsoSandbox& sandbox, const std::string& source, const std::
 void moveFiles(const FsoSandbox& sandbox, const std::string& source, const std::string& destination);
 void deleteFiles(const FsoSandbox& sandbox, const std::string& spec);
 void deleteFolders(const FsoSandbox& sandbox, const std::string& spec);
+// The same for one file a File object holds; a move gives where it went.
+void copyFile(const FsoSandbox& sandbox, const std::filesystem::path& file, const std::string& destination,
+              bool overwrite);
+std::filesystem::path moveFile(const FsoSandbox& sandbox, const std::filesystem::path& file,
+                               const std::string& destination);
+// A File's or Folder's Delete (a folder goes with what it holds).
+void deletePath(const FsoSandbox& sandbox, const std::filesystem::path& path, bool folder);
 std::filesystem::path createFolder(const FsoSandbox& sandbox, const std::string& path);
 
 }  // namespace velko::script

@@ -194,6 +194,22 @@ TEST_F(FsoTest, CopiesAndMoves) {
     EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
+// The same done through a File or Folder object.
+TEST_F(FsoTest, FileAndFolderObjectsCopyMoveAndDelete) {
+  EXPECT_EQ(run("Set f = fso.GetFile(\"data\\in.txt\")\nf.Copy \"c.txt\"\nOut.Print fso.GetFile(\"c.txt\").Size\n"
+                "f.Move \"data\\deep\\\"\nOut.Print f.Name, f.ParentFolder.Name, fso.FileExists(\"data\\in.txt\")\n"
+                "f.Delete\nOut.Print fso.FileExists(\"data\\deep\\in.txt\")\n"
+                "Set d = fso.GetFolder(\"data\")\nSet w = d.CreateTextFile(\"made.txt\")\nw.Write \"m\"\nw.Close\n"
+                "Out.Print fso.GetFile(\"data\\made.txt\").Size\n"
+                "On Error Resume Next\nx = f.Size\nOut.Print Err.Number\nErr.Clear\n"
+                "fso.GetFile(\"c.txt\").Copy \"data\\b.log\", False\nOut.Print Err.Number\nErr.Clear\n"
+                "fso.GetFolder(\".\").Delete\nOut.Print Err.Number\nErr.Clear\n"
+                "Set w = d.CreateTextFile(\"..\\..\\outside\\x.txt\")\nOut.Print Err.Number\nErr.Clear\n"
+                "d.Delete\nOut.Print Err.Number, fso.FolderExists(\"data\")"),
+            "12\nin.txt,deep,False\nFalse\n1\n53\n58\n70\n70\n0,False\n");
+  EXPECT_FALSE(fs::exists(m_root / "outside" / "x.txt"));
+}
+
 // Every member that takes a path refuses one that leads out, through ".." or
 // a link; nothing outside is read, made, changed or removed.
 TEST_F(FsoTest, NothingOutsideTheFolderIsReached) {
