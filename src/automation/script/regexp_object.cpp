@@ -25,7 +25,9 @@ Variant plainValue(const Variant& v) {
   if (!v.objectRef()) raise(err::ObjectNotSet);
   std::vector<Variant> none;
   Variant value = v.objectRef()->invoke(0, InvokeKind::Get, none);
-  return value.isObject() ? plainValue(value) : value;
+  // One step only: a default member that gives an object again is no text.
+  if (value.isObject()) raise(err::TypeMismatch);
+  return value;
 }
 
 std::string plainText(const Variant& v) { return toText(plainValue(v)); }

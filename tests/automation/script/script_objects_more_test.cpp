@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(ReplaceWithFunction, ObjectsMoreTest, ::testing::Values
          "re.Pattern = \"\\w+\"\nre.Global = True\nSet m = re.Execute(\"hello world\")(1)\nre.Pattern = \"or\"\n"
          "Out.Print re.Test(m), re.Replace(m, \"OR\")",
          "True,wORld\n"},
+    Case{"a default member that gives an object again is 13",
+         "Class Selfish\nPublic Default Property Get Self\nSet Self = Me\nEnd Property\nEnd Class\n"
+         "re.Pattern = \"a\"\nOn Error Resume Next\nx = re.Test(New Selfish)\nOut.Print Err.Number",
+         "13\n"},
     Case{"nothing as the replacement is 91",
          "re.Pattern = \"a\"\nOn Error Resume Next\nx = re.Replace(\"a\", Nothing)\nOut.Print Err.Number",
          "91\n"}));
