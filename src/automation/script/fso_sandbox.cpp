@@ -37,24 +37,32 @@ bool isWriterTemporary(const fs::path& candidate) {
   return false;
 }
 
+// One pass with a return to the last "*" (a recursive match is exponential in
+// the number of stars); "?" takes one character, a GBK pair as well.
 bool matchFrom(const std::string& p, std::size_t i, const std::string& n, std::size_t j) {
-  while (i < p.size()) {
-    if (p[i] == '*') {
-      ++i;
-      for (std::size_t k = j;; k += gbktext::charLength(n, k)) {
-        if (matchFrom(p, i, n, k)) return true;
-        if (k >= n.size()) return false;
+  std::size_t star = std::string::npos, mark = 0;
+  while (j < n.size()) {
+    if (i < p.size() && p[i] == '*') {
+      star = ++i;
+      mark = j;
+      continue;
+    }
+    if (i < p.size()) {
+      std::size_t pl = gbktext::charLength(p, i), nl = gbktext::charLength(n, j);
+      if ((pl == 1 && p[i] == '?') ||
+          (pl == nl && gbktext::equalsNoCase(std::string_view(p).substr(i, pl), std::string_view(n).substr(j, nl)))) {
+        i += pl;
+        j += nl;
+        continue;
       }
     }
-    if (j >= n.size()) return false;
-    std::size_t pl = gbktext::charLength(p, i), nl = gbktext::charLength(n, j);
-    if (!(pl == 1 && p[i] == '?') &&
-        !(pl == nl && gbktext::equalsNoCase(std::string_view(p).substr(i, pl), std::string_view(n).substr(j, nl))))
-      return false;
-    i += pl;
-    j += nl;
+    if (star == std::string::npos) return false;
+    i = star;
+    mark += gbktext::charLength(n, mark);
+    j = mark;
   }
-  return j == n.size();
+  while (i < p.size() && p[i] == '*') ++i;
+  return i == p.size();
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(PathText, FsoPathTest, ::testing::Values(
 
 struct WildcardCase {
   const char* pattern;
-  const char* name;
+  std::string name;
   bool matches;
 };
 void PrintTo(const WildcardCase& c, std::ostream* os) { *os << c.pattern << " " << c.name; }
@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(Names, WildcardTest, ::testing::Values(
     WildcardCase{"a?c", "a中c", true}, WildcardCase{"a??", "a中", false}, WildcardCase{"中*", "中文.txt", true},
     WildcardCase{"*文", "中文", true},
     // 丂 is 0x81 0x40: its second byte is no "@".
-    WildcardCase{"*@", "丂", false}, WildcardCase{"*@", "丂@", true}));
+    WildcardCase{"*@", "丂", false}, WildcardCase{"*@", "丂@", true},
+    // Many stars: one pass, not one try per way of placing them.
+    WildcardCase{"**a*", "ba", true}, WildcardCase{"*a*b*a", "abba", true}, WildcardCase{"*a*b*a", "abab", false},
+    WildcardCase{"*a*a*a*a*a*a*a*a*a*a*a*a*b", std::string(200, 'a'), false}));
 
 TEST_F(FsoTest, AbsolutePathsAreThoseOfTheProgramFolder) {
   EXPECT_EQ(run("root = fso.GetFolder(\".\").Path\n"
