@@ -1,5 +1,6 @@
 #include "automation/script/dictionary_object.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -22,7 +23,18 @@ const MemberName kMembers[] = {
     {"items", DictionaryObject::kItems},       {"remove", DictionaryObject::kRemove},
     {"removeall", DictionaryObject::kRemoveAll}, {"count", DictionaryObject::kCount},
     {"comparemode", DictionaryObject::kCompareMode}, {"key", DictionaryObject::kKey},
+    {"hashval", DictionaryObject::kHashVal},
 };
+
+// The buckets of the original's table, which HashVal's results range over.
+constexpr std::uint32_t kHashBuckets = 1201;
+
+// FNV-1a over the lookup key, so equal keys land in the same bucket.
+std::int32_t bucketOf(const std::string& hash) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : hash) h = (h ^ c) * 16777619u;
+  return static_cast<std::int32_t>(h % kHashBuckets);
+}
 
 void expectArgs(const std::vector<Variant>& args, std::size_t n) {
   if (args.size() != n) raise(err::WrongArgumentCount);
@@ -143,6 +155,10 @@ Variant DictionaryObject::invoke(int id, InvokeKind kind, std::vector<Variant>& 
       m_index.emplace(std::move(renamed), entry);
       return Variant();
     }
+    case kHashVal:
+      if (put) raise(err::IllegalAssignment);
+      expectArgs(args, 1);
+      return Variant::longValue(bucketOf(hashKey(args[0])));
     default: raise(err::NoSuchMember);
   }
 }

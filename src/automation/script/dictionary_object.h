@@ -2,6 +2,8 @@
 // Scripting.Dictionary: keys and values in the order they were added. Item is
 // the default member; reading a key that is not there adds it (Empty), as the
 // original does. CompareMode 1 folds ASCII letter case of string keys.
+// HashVal gives the bucket a key falls in (0 to 1200), the same for every
+// two keys the dictionary takes as one.
 
 #include <list>
 #include <string>
@@ -15,7 +17,7 @@ namespace velko::script {
 
 class DictionaryObject : public ScriptObject {
  public:
-  enum MemberId { kItem = 0, kAdd, kExists, kKeys, kItems, kRemove, kRemoveAll, kCount, kCompareMode, kKey };
+  enum MemberId { kItem = 0, kAdd, kExists, kKeys, kItems, kRemove, kRemoveAll, kCount, kCompareMode, kKey, kHashVal };
 
   std::string typeName() const override { return "Dictionary"; }
   int memberId(std::string_view lowerName) const override;

@@ -19,6 +19,19 @@ constexpr std::uint32_t kMatchLimit = 5'000'000;
 // "." as one character: a GBK pair, or any single byte but a line feed.
 constexpr const char* kAnyCharacter = "(?:[\\x81-\\xFE][\\x40-\\xFE]|[^\\n])";
 
+// What an object argument stands for: its default member's value.
+Variant plainValue(const Variant& v) {
+  if (!v.isObject()) return v;
+  if (!v.objectRef()) raise(err::ObjectNotSet);
+  std::vector<Variant> none;
+  Variant value = v.objectRef()->invoke(0, InvokeKind::Get, none);
+  // One step only: a default member that gives an object again is no text.
+  if (value.isObject()) raise(err::TypeMismatch);
+  return value;
+}
+
+std::string plainText(const Variant& v) { return toText(plainValue(v)); }
+
 }  // namespace
 
 struct CompiledPattern {
@@ -188,10 +201,33 @@ std::string RegExpObject::replace(const std::string& text, const std::string& wi
   return out;
 }
 
+std::string RegExpObject::replace(const std::string& text, ScriptObject& function) {
+  std::vector<Found> found = matches(text, m_global);
+  std::string out;
+  std::size_t from = 0, counted = 0, chars = 0;
+  for (const Found& f : found) {
+    out.append(text, from, f.start - from);
+    chars += gbktext::charCount(std::string_view(text).substr(counted, f.start - counted));
+    counted = f.start;
+    std::vector<Variant> args;
+    args.reserve(f.groups.size() + 3);
+    args.push_back(Variant::string(text.substr(f.start, f.end - f.start)));
+    for (const auto& [s, e] : f.groups)
+      args.push_back(s == std::string::npos ? Variant() : Variant::string(text.substr(s, e - s)));
+    args.push_back(Variant::longValue(static_cast<std::int32_t>(chars)));
+    args.push_back(Variant::string(text));
+    out += plainText(function.invoke(0, InvokeKind::Get, args));
+    checkStringSize(out.size());
+    from = f.end;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
 Variant RegExpObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args) {
   if (kind == InvokeKind::Put) {
     if (args.size() != 1) raise(err::WrongArgumentCount);
-    const Variant& v = args[0];
+    Variant v = plainValue(args[0]);
     switch (id) {
       case kPattern: m_pattern = toText(v); break;
       case kIgnoreCase: m_ignoreCase = toBool(v); break;
@@ -209,13 +245,19 @@ Variant RegExpObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args
     case kMultiline: return Variant::boolean(m_multiline);
     case kTest:
       if (args.size() != 1) raise(err::WrongArgumentCount);
-      return Variant::boolean(!matches(toText(args[0]), false).empty());
-    case kReplace:
+      return Variant::boolean(!matches(plainText(args[0]), false).empty());
+    case kReplace: {
       if (args.size() != 2) raise(err::WrongArgumentCount);
-      return Variant::string(replace(toText(args[0]), toText(args[1])));
+      std::string text = plainText(args[0]);
+      if (!args[1].isObject()) return Variant::string(replace(text, toText(args[1])));
+      if (!args[1].objectRef()) raise(err::ObjectNotSet);
+      // The object stays alive while it runs, whatever the script does to its variable.
+      std::shared_ptr<ScriptObject> function = args[1].objectRef();
+      return Variant::string(replace(text, *function));
+    }
     case kExecute: {
       if (args.size() != 1) raise(err::WrongArgumentCount);
-      std::string text = toText(args[0]);
+      std::string text = plainText(args[0]);
       std::vector<Variant> items;
       std::size_t counted = 0, chars = 0;
       for (const Found& f : matches(text, m_global)) {

@@ -3,6 +3,9 @@
 // pattern is matched on bytes, with "." widened to one whole double-byte
 // character and a match kept only when it starts on a character boundary.
 // FirstIndex and Length count characters, as Len and Mid do.
+// Replace takes a text with $1, $& ... or an object to call for each match
+// (GetRef("F")): F(match, submatch1 ... submatchN, position, source) gives
+// what the match becomes.
 
 #include <memory>
 #include <string>
@@ -26,6 +29,9 @@ class RegExpObject : public ScriptObject {
   std::string typeName() const override { return "IRegExp2"; }
   int memberId(std::string_view lowerName) const override;
   Variant invoke(int id, InvokeKind kind, std::vector<Variant>& args) override;
+  // Replace's second argument may be a procedure reference; every other
+  // argument object stands for its default value.
+  bool takesObjectArguments() const override { return true; }
 
   struct Found {
     std::size_t start = 0, end = 0;  // bytes
@@ -37,6 +43,7 @@ class RegExpObject : public ScriptObject {
  private:
   const CompiledPattern& compiled();
   std::string replace(const std::string& text, const std::string& with);
+  std::string replace(const std::string& text, ScriptObject& function);
 
   const BuiltinServices& m_services;
   std::string m_pattern;
