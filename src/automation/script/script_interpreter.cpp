@@ -64,17 +64,6 @@ void ScriptInterpreter::run() {
   endOfRun();
 }
 
-ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
-  for (std::size_t i = 0; i < ids.size(); ++i)
-    if (ids[i] == id) return &slotStore[i];
-  return nullptr;
-}
-
-ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
-  ids.push_back(id);
-  return slotStore.emplace_back();
-}
-
 void ScriptInterpreter::countStatement(int line) {
   m_line = line;
   if (++m_statements > m_limits.maxStatements) throw ScriptAbort{AbortReason::StatementLimit, line};

@@ -64,6 +64,20 @@ class ScriptInterpreter : public ScriptEvaluator {
     Slot& add(int id);
   };
 
+  // A frame of the pool for one call, given back (emptied) when the call ends.
+  class FrameLease {
+   public:
+    explicit FrameLease(ScriptInterpreter& owner);
+    ~FrameLease();
+    FrameLease(const FrameLease&) = delete;
+    FrameLease& operator=(const FrameLease&) = delete;
+    Frame& frame() { return *m_frame; }
+
+   private:
+    ScriptInterpreter& m_owner;
+    Frame* m_frame;
+  };
+
   struct NameInfo {
     const Procedure* proc = nullptr;
     const BuiltinEntry* builtin = nullptr;
@@ -148,6 +162,8 @@ class ScriptInterpreter : public ScriptEvaluator {
   std::deque<NameInfo> m_info;
   std::vector<std::unique_ptr<Program>> m_dynamic;  // what Eval and Execute parsed
   Frame m_top;
+  std::deque<Frame> m_framePool;  // a deque: a frame in use stays where it is as the pool grows
+  std::size_t m_framesInUse = 0;
   Frame* m_frame = &m_top;
   int m_depth = 0;
   std::uint64_t m_statements = 0;
