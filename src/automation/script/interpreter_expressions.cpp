@@ -5,11 +5,6 @@
 
 namespace velko::script {
 
-namespace {
-// Past this length a string copy takes long enough to look at the clock.
-constexpr std::size_t kLongString = 1u << 20;
-}  // namespace
-
 const ScriptInterpreter::NameInfo& ScriptInterpreter::info(int nameId) {
   static const NameInfo kNone;
   auto id = static_cast<std::size_t>(nameId);
@@ -66,50 +61,6 @@ Variant ScriptInterpreter::evalName(const Expr& e) {
   if (about.builtin) return callBuiltin(*about.builtin, kNoArgs);
   if (m_program.optionExplicit) undefined(e, err::VariableUndefined);
   return Variant();
-}
-
-Variant ScriptInterpreter::evalBinary(const Expr& e) {
-  switch (e.op) {
-    case BinaryOp::Is: {
-      Variant a = eval(*e.left), b = eval(*e.right);
-      if (!a.isObject() || !b.isObject()) raise(err::ObjectRequired);
-      return Variant::boolean(a.objectRef() == b.objectRef());
-    }
-    case BinaryOp::Concat: {
-      Variant a = evalValue(*e.left);
-      Variant b = evalValue(*e.right);
-      if (a.isString() && !b.isNull()) {
-        // Reuse the left operand's buffer: chains of & stay linear.
-        std::string tail = toText(b);
-        checkStringSize(a.text().size() + tail.size());
-        a.mutableText() += tail;
-        if (a.text().size() > kLongString) checkDeadline(m_services);
-        return a;
-      }
-      return concatenate(a, b);
-    }
-    case BinaryOp::Eq:
-    case BinaryOp::Ne:
-    case BinaryOp::Lt:
-    case BinaryOp::Gt:
-    case BinaryOp::Le:
-    case BinaryOp::Ge: {
-      Variant a = evalValue(*e.left), b = evalValue(*e.right);
-      return comparison(e.op, a, b, e.left->kind == ExprKind::Literal, e.right->kind == ExprKind::Literal);
-    }
-    case BinaryOp::And:
-    case BinaryOp::Or:
-    case BinaryOp::Xor:
-    case BinaryOp::Eqv:
-    case BinaryOp::Imp: {
-      Variant a = evalValue(*e.left), b = evalValue(*e.right);
-      return logical(e.op, a, b);
-    }
-    default: {
-      Variant a = evalValue(*e.left), b = evalValue(*e.right);
-      return arithmetic(e.op, a, b);
-    }
-  }
 }
 
 std::vector<std::int32_t> ScriptInterpreter::evalIndices(const std::vector<ExprPtr>& args) {

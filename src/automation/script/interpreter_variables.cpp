@@ -52,10 +52,7 @@ bool ScriptInterpreter::tryAppendInPlace(const AssignStmt& s) {
   if (!slot || slot->isConst || !slot->get().isString() || !isPure(*value.right)) return false;
   Variant right = evalValue(*value.right);
   if (right.isNull()) return true;
-  std::string tail = toText(right);
-  std::string& text = slot->get().mutableText();
-  checkStringSize(text.size() + tail.size());
-  text += tail;
+  appendText(slot->get().mutableText(), right);
   return true;
 }
 

@@ -122,6 +122,13 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant defaultValue(const Variant& v);
   Variant evalName(const Expr& e);
   Variant evalBinary(const Expr& e);
+  struct Operands {
+    const Variant* left = nullptr;
+    const Variant* right = nullptr;
+    Variant leftValue, rightValue;
+  };
+  const Variant* peekValue(const Expr& e);
+  void evalOperands(const Expr& e, Operands& out);
   Variant evalCall(const Expr& e);
   Variant evalMember(const Expr& e, std::vector<Variant>* args);
   std::shared_ptr<ScriptObject> evalObject(const Expr& e);

@@ -13,20 +13,14 @@ namespace {
 constexpr std::size_t kMaxArrayElements = 4'000'000;
 }  // namespace
 
-Variant& Variant::operator=(const Variant& other) {
+Variant& Variant::copyAssign(const Variant& other) {
   if (this == &other) return *this;
-  if (!hasPayload() && !other.hasPayload()) {
-    m_type = other.m_type;
-    m_int = other.m_int;
-    m_double = other.m_double;
-    return *this;
-  }
   // Through a copy: the old value may own the new one (x = x(0) of an array).
   Variant copy(other);
   return *this = std::move(copy);
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept {
+Variant& Variant::moveAssign(Variant&& other) noexcept {
   if (this == &other) return *this;
   if (m_type == VarType::String && other.m_type == VarType::String) {
     m_text = std::move(other.m_text);
@@ -97,40 +91,12 @@ Variant Variant::null() {
   return v;
 }
 
-Variant Variant::boolean(bool value) {
-  Variant v;
-  v.m_type = VarType::Boolean;
-  v.m_int = value ? -1 : 0;
-  return v;
-}
-
-Variant Variant::integer(std::int16_t value) {
-  Variant v;
-  v.m_type = VarType::Integer;
-  v.m_int = value;
-  return v;
-}
-
-Variant Variant::longValue(std::int32_t value) {
-  Variant v;
-  v.m_type = VarType::Long;
-  v.m_int = value;
-  return v;
-}
-
 Variant Variant::integral(std::int64_t value) {
   if (value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max())
     return integer(static_cast<std::int16_t>(value));
   if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
     return longValue(static_cast<std::int32_t>(value));
   return number(static_cast<double>(value));
-}
-
-Variant Variant::number(double value) {
-  Variant v;
-  v.m_type = VarType::Double;
-  v.m_double = value;
-  return v;
 }
 
 Variant Variant::byteValue(std::uint8_t value) {

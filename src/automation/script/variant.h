@@ -44,8 +44,16 @@ class Variant {
   Variant(Variant&& other) noexcept : m_type(other.m_type), m_int(other.m_int), m_double(other.m_double) {
     if (hasPayload()) movePayload(std::move(other));
   }
-  Variant& operator=(const Variant& other);
-  Variant& operator=(Variant&& other) noexcept;
+  Variant& operator=(const Variant& other) {
+    if (hasPayload() || other.hasPayload()) return copyAssign(other);
+    copyScalars(other);
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (hasPayload() || other.hasPayload()) return moveAssign(std::move(other));
+    copyScalars(other);
+    return *this;
+  }
 
   static Variant null();
   static Variant boolean(bool value);
@@ -100,6 +108,13 @@ class Variant {
   bool hasPayload() const {
     return m_type == VarType::String || m_type == VarType::Array || m_type == VarType::Object;
   }
+  void copyScalars(const Variant& other) {
+    m_type = other.m_type;
+    m_int = other.m_int;
+    m_double = other.m_double;
+  }
+  Variant& copyAssign(const Variant& other);
+  Variant& moveAssign(Variant&& other) noexcept;
   void copyPayload(const Variant& other);
   void movePayload(Variant&& other) noexcept;
   void destroyPayload() noexcept;
@@ -116,6 +131,36 @@ class Variant {
     std::shared_ptr<ScriptObject> m_object;
   };
 };
+
+// The factories of the types arithmetic makes most, inline for the
+// interpreter's fast paths.
+inline Variant Variant::boolean(bool value) {
+  Variant v;
+  v.m_type = VarType::Boolean;
+  v.m_int = value ? -1 : 0;
+  return v;
+}
+
+inline Variant Variant::integer(std::int16_t value) {
+  Variant v;
+  v.m_type = VarType::Integer;
+  v.m_int = value;
+  return v;
+}
+
+inline Variant Variant::longValue(std::int32_t value) {
+  Variant v;
+  v.m_type = VarType::Long;
+  v.m_int = value;
+  return v;
+}
+
+inline Variant Variant::number(double value) {
+  Variant v;
+  v.m_type = VarType::Double;
+  v.m_double = value;
+  return v;
+}
 
 // An array of one or more dimensions, lower bounds 0. A dimension of upper
 // bound -1 is empty (Array() and Split("")).
