@@ -8,14 +8,35 @@
 namespace velko::script {
 
 ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
-  for (std::size_t i = 0; i < ids.size(); ++i)
-    if (ids[i] == id) return &slotStore[i];
+  std::size_t inlineCount = count < kInline ? count : kInline;
+  for (std::size_t i = 0; i < inlineCount; ++i)
+    if (inlineIds[i] == id) return &inlineSlots[i];
+  for (std::size_t i = 0; i < moreIds.size(); ++i)
+    if (moreIds[i] == id) return &moreSlots[i];
   return nullptr;
 }
 
 ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
-  ids.push_back(id);
-  return slotStore.emplace_back();
+  if (count < kInline) {
+    inlineIds[count] = id;
+    return inlineSlots[count++];
+  }
+  ++count;
+  moreIds.push_back(id);
+  return moreSlots.emplace_back();
+}
+
+// The values go first: a Class_Terminate they set off may call a procedure,
+// which takes the next frame, not this one.
+void ScriptInterpreter::Frame::clear() {
+  std::size_t inlineCount = count < kInline ? count : kInline;
+  for (std::size_t i = 0; i < inlineCount; ++i) inlineSlots[i] = Slot();
+  moreSlots.clear();
+  moreIds.clear();
+  count = 0;
+  self.reset();
+  proc = nullptr;
+  resumeNext = false;
 }
 
 ScriptInterpreter::FrameLease::FrameLease(ScriptInterpreter& owner) : m_owner(owner) {
@@ -23,14 +44,8 @@ ScriptInterpreter::FrameLease::FrameLease(ScriptInterpreter& owner) : m_owner(ow
   m_frame = &owner.m_framePool[owner.m_framesInUse++];
 }
 
-// The values go first: a Class_Terminate they set off may call a procedure,
-// which takes the next frame, not this one.
 ScriptInterpreter::FrameLease::~FrameLease() {
-  m_frame->slotStore.clear();
-  m_frame->ids.clear();
-  m_frame->self.reset();
-  m_frame->proc = nullptr;
-  m_frame->resumeNext = false;
+  m_frame->clear();
   --m_owner.m_framesInUse;
 }
 
@@ -81,7 +96,7 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
     Slot* target = findVariable(element.nameId);
     if (!target || !target->get().isArray()) continue;
     ScriptArray& array = target->get().writableArray();
-    array.items[array.offsetOf(element.index)] = std::move(frame.slotStore[element.param].value);
+    array.items[array.offsetOf(element.index)] = std::move(frame.at(element.param).value);
   }
   return result;
 }

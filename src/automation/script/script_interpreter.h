@@ -54,14 +54,22 @@ class ScriptInterpreter : public ScriptEvaluator {
 
   using Slot = VariableSlot;
 
+  // The variables of one call. The first few live in the frame itself, the
+  // rest in a deque: a ByRef pointer to any of them stays valid as it grows.
   struct Frame {
+    static constexpr std::size_t kInline = 8;
     const Procedure* proc = nullptr;
     std::shared_ptr<ClassInstance> self;  // Me, in a method of a class
-    std::vector<int> ids;
-    std::deque<Slot> slotStore;  // a deque, so a ByRef pointer into it stays valid as it grows
     bool resumeNext = false;
+    std::size_t count = 0;
+    int inlineIds[kInline] = {};
+    Slot inlineSlots[kInline];
+    std::vector<int> moreIds;
+    std::deque<Slot> moreSlots;
     Slot* find(int id);
     Slot& add(int id);
+    Slot& at(std::size_t index) { return index < kInline ? inlineSlots[index] : moreSlots[index - kInline]; }
+    void clear();
   };
 
   // A frame of the pool for one call, given back (emptied) when the call ends.
