@@ -97,6 +97,7 @@ class ScriptInterpreter : public ScriptEvaluator {
   Flow execStatement(const Stmt& stmt);
   Flow execIf(const IfStmt& s);
   Flow execFor(const ForStmt& s);
+  static void stepForward(Variant& counter, const Variant& step);
   Flow execForEach(const ForEachStmt& s);
   Flow execDo(const DoStmt& s);
   Flow execSelect(const SelectStmt& s);

@@ -80,8 +80,8 @@ const std::shared_ptr<ScriptArray>& Variant::noArray() {
   return kNone;
 }
 
-std::string& Variant::mutableText() {
-  if (m_type != VarType::String) *this = string(std::string());
+std::string& Variant::becomeText() {
+  *this = string(std::string());
   return m_text;
 }
 

@@ -94,7 +94,7 @@ class Variant {
   // Empty (or null) for a value of another type.
   const std::string& text() const { return m_type == VarType::String ? m_text : emptyText(); }
   // The text for appending in place; a value of another type becomes "".
-  std::string& mutableText();
+  std::string& mutableText() { return m_type == VarType::String ? m_text : becomeText(); }
   const std::shared_ptr<ScriptObject>& objectRef() const {
     return m_type == VarType::Object ? m_object : noObject();
   }
@@ -113,6 +113,7 @@ class Variant {
     m_int = other.m_int;
     m_double = other.m_double;
   }
+  std::string& becomeText();
   Variant& copyAssign(const Variant& other);
   Variant& moveAssign(Variant&& other) noexcept;
   void copyPayload(const Variant& other);
