@@ -31,10 +31,12 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
 void ScriptInterpreter::Frame::clear() {
   std::size_t inlineCount = count < kInline ? count : kInline;
   for (std::size_t i = 0; i < inlineCount; ++i) inlineSlots[i] = Slot();
-  moreSlots.clear();
-  moreIds.clear();
+  if (count > kInline) {
+    moreSlots.clear();
+    moreIds.clear();
+  }
   count = 0;
-  self.reset();
+  if (self) self.reset();
   proc = nullptr;
   resumeNext = false;
 }
