@@ -5,11 +5,6 @@
 
 namespace velko::script {
 
-namespace {
-// Past this length a string copy takes long enough to look at the clock.
-constexpr std::size_t kLongString = 1u << 20;
-}  // namespace
-
 const ScriptInterpreter::NameInfo& ScriptInterpreter::info(int nameId) {
   static const NameInfo kNone;
   auto id = static_cast<std::size_t>(nameId);
@@ -66,50 +61,6 @@ Variant ScriptInterpreter::evalName(const Expr& e) {
   if (about.builtin) return callBuiltin(*about.builtin, kNoArgs);
   if (m_program.optionExplicit) undefined(e, err::VariableUndefined);
   return Variant();
-}
-
-Variant ScriptInterpreter::evalBinary(const Expr& e) {
-  switch (e.op) {
-    case BinaryOp::Is: {
-      Variant a = eval(*e.left), b = eval(*e.right);
-      if (!a.isObject() || !b.isObject()) raise(err::ObjectRequired);
-      return Variant::boolean(a.objectRef() == b.objectRef());
-    }
-    case BinaryOp::Concat: {
-      Variant a = evalValue(*e.left);
-      Variant b = evalValue(*e.right);
-      if (a.isString() && !b.isNull()) {
-        // Reuse the left operand's buffer: chains of & stay linear.
-        std::string tail = toText(b);
-        checkStringSize(a.text().size() + tail.size());
-        a.mutableText() += tail;
-        if (a.text().size() > kLongString) checkDeadline(m_services);
-        return a;
-      }
-      return concatenate(a, b);
-    }
-    case BinaryOp::Eq:
-    case BinaryOp::Ne:
-    case BinaryOp::Lt:
-    case BinaryOp::Gt:
-    case BinaryOp::Le:
-    case BinaryOp::Ge: {
-      Variant a = evalValue(*e.left), b = evalValue(*e.right);
-      return comparison(e.op, a, b, e.left->kind == ExprKind::Literal, e.right->kind == ExprKind::Literal);
-    }
-    case BinaryOp::And:
-    case BinaryOp::Or:
-    case BinaryOp::Xor:
-    case BinaryOp::Eqv:
-    case BinaryOp::Imp: {
-      Variant a = evalValue(*e.left), b = evalValue(*e.right);
-      return logical(e.op, a, b);
-    }
-    default: {
-      Variant a = evalValue(*e.left), b = evalValue(*e.right);
-      return arithmetic(e.op, a, b);
-    }
-  }
 }
 
 std::vector<std::int32_t> ScriptInterpreter::evalIndices(const std::vector<ExprPtr>& args) {
@@ -219,100 +170,6 @@ Variant ScriptInterpreter::callBuiltin(const BuiltinEntry& entry, const std::vec
     if (values[static_cast<std::size_t>(i)].isMissing()) raise(err::WrongArgumentCount, entry.name);
   BuiltinCall call(values, m_services);
   return entry.function(call);
-}
-
-Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
-                                         std::shared_ptr<ClassInstance> self) {
-  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
-  if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
-  Frame frame;
-  frame.proc = &proc;
-  frame.self = std::move(self);
-  // An array element passed ByRef is copied in and written back after the
-  // call (a pointer into the array could dangle if the callee resized it).
-  struct ElementRef {
-    std::size_t param;
-    int nameId;
-    std::vector<std::int32_t> index;
-  };
-  std::vector<ElementRef> elements;
-  // Arguments are taken in the caller's frame, before the switch.
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const Expr& arg = *args[i];
-    if (arg.kind == ExprKind::Missing) raise(err::WrongArgumentCount, proc.name);
-    Slot& slot = frame.add(proc.params[i].nameId);
-    if (proc.params[i].byRef && arg.kind == ExprKind::Name) {
-      Slot* target = findVariable(arg.nameId);
-      if (!target && !info(arg.nameId).proc && !info(arg.nameId).constant && !info(arg.nameId).builtin)
-        target = &slotFor(arg);
-      if (target && !target->isConst) {
-        slot.ref = &target->get();
-        continue;
-      }
-    }
-    if (proc.params[i].byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
-      Slot* target = findVariable(arg.left->nameId);
-      if (target && !target->isConst && target->get().isArray()) {
-        std::vector<std::int32_t> index = evalIndices(arg.args);
-        const ScriptArray& array = *target->get().arrayRef();
-        slot.value = array.items[array.offsetOf(index)];
-        elements.push_back({i, arg.left->nameId, std::move(index)});
-        continue;
-      }
-    }
-    slot.value = eval(arg);
-  }
-  Variant result = runProcedure(frame, proc);
-  for (ElementRef& element : elements) {
-    Slot* target = findVariable(element.nameId);
-    if (!target || !target->get().isArray()) continue;
-    ScriptArray& array = target->get().writableArray();
-    array.items[array.offsetOf(element.index)] = std::move(frame.slotStore[element.param].value);
-  }
-  return result;
-}
-
-// Arguments already evaluated (a call through an object's dispatch): ByRef
-// parameters write into the argument list.
-Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Variant>& args,
-                                          std::shared_ptr<ClassInstance> self) {
-  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
-  if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
-  Frame frame;
-  frame.proc = &proc;
-  frame.self = std::move(self);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].isMissing()) raise(err::WrongArgumentCount, proc.name);
-    Slot& slot = frame.add(proc.params[i].nameId);
-    if (proc.params[i].byRef)
-      slot.ref = &args[i];
-    else
-      slot.value = args[i];
-  }
-  return runProcedure(frame, proc);
-}
-
-Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
-  if (proc.isFunction && !frame.find(proc.nameId)) frame.add(proc.nameId).isReturn = true;
-  for (int id : proc.locals)
-    if (!frame.find(id)) frame.add(id);
-
-  Frame* caller = m_frame;
-  struct Restore {
-    ScriptInterpreter& self;
-    Frame* caller;
-    ~Restore() {
-      self.m_frame = caller;
-      --self.m_depth;
-    }
-  } restore{*this, caller};
-  m_frame = &frame;
-  ++m_depth;
-
-  execBlock(proc.body);
-  if (!proc.isFunction) return Variant();
-  Slot* result = frame.find(proc.nameId);
-  return result ? std::move(result->get()) : Variant();
 }
 
 }  // namespace velko::script

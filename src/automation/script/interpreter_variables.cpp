@@ -49,13 +49,16 @@ bool ScriptInterpreter::tryAppendInPlace(const AssignStmt& s) {
   if (target.kind != ExprKind::Name || value.kind != ExprKind::Binary || value.op != BinaryOp::Concat) return false;
   if (value.left->kind != ExprKind::Name || value.left->nameId != target.nameId) return false;
   Slot* slot = findVariable(target.nameId);
-  if (!slot || slot->isConst || !slot->get().isString() || !isPure(*value.right)) return false;
+  if (!slot || slot->isConst || !slot->get().isString()) return false;
+  // A literal or a plain variable is appended from where it is.
+  if (const Variant* right = peekValue(*value.right)) {
+    if (!right->isNull()) appendText(slot->get().mutableText(), *right);
+    return true;
+  }
+  if (!isPure(*value.right)) return false;
   Variant right = evalValue(*value.right);
   if (right.isNull()) return true;
-  std::string tail = toText(right);
-  std::string& text = slot->get().mutableText();
-  checkStringSize(text.size() + tail.size());
-  text += tail;
+  appendText(slot->get().mutableText(), right);
   return true;
 }
 

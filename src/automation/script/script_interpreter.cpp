@@ -1,5 +1,7 @@
 #include "automation/script/script_interpreter.h"
 
+#include <cstdint>
+
 #include "automation/script/script_clock.h"
 #include "automation/script/script_error.h"
 #include "automation/script/variant_ops.h"
@@ -62,17 +64,6 @@ void ScriptInterpreter::run() {
   m_services.deadlineMs = (m_services.clock && m_limits.maxMilliseconds > 0) ? m_startMs + m_limits.maxMilliseconds : 0;
   execBlock(m_program.body);
   endOfRun();
-}
-
-ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
-  for (std::size_t i = 0; i < ids.size(); ++i)
-    if (ids[i] == id) return &slotStore[i];
-  return nullptr;
-}
-
-ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
-  ids.push_back(id);
-  return slotStore.emplace_back();
 }
 
 void ScriptInterpreter::countStatement(int line) {
@@ -217,9 +208,30 @@ ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
     Flow flow = execBlock(s.body);
     if (flow == Flow::ExitFor) break;
     if (flow != Flow::Normal) return flow;
-    slot.get() = arithmetic(BinaryOp::Add, slot.get(), step);
+    stepForward(slot.get(), step);
   }
   return Flow::Normal;
+}
+
+// The counter of a For loop moves by the step. Integer and Long counters, the
+// usual ones, are added here without the general rules: the result is what
+// arithmetic gives (Integer while both are and it fits, then Long, then Double).
+void ScriptInterpreter::stepForward(Variant& counter, const Variant& step) {
+  VarType c = counter.type(), s = step.type();
+  bool cInt = c == VarType::Integer || c == VarType::Long;
+  bool sInt = s == VarType::Integer || s == VarType::Long;
+  if (cInt && sInt) {
+    std::int64_t next = static_cast<std::int64_t>(counter.intValue()) + step.intValue();
+    if (c == VarType::Integer && s == VarType::Integer && next >= INT16_MIN && next <= INT16_MAX) {
+      counter = Variant::integer(static_cast<std::int16_t>(next));
+      return;
+    }
+    if (next >= INT32_MIN && next <= INT32_MAX) {
+      counter = Variant::longValue(static_cast<std::int32_t>(next));
+      return;
+    }
+  }
+  counter = arithmetic(BinaryOp::Add, counter, step);
 }
 
 // The elements For Each walks: an array's in VBScript's order (the first

@@ -54,14 +54,36 @@ class ScriptInterpreter : public ScriptEvaluator {
 
   using Slot = VariableSlot;
 
+  // The variables of one call. The first few live in the frame itself, the
+  // rest in a deque: a ByRef pointer to any of them stays valid as it grows.
   struct Frame {
+    static constexpr std::size_t kInline = 8;
     const Procedure* proc = nullptr;
     std::shared_ptr<ClassInstance> self;  // Me, in a method of a class
-    std::vector<int> ids;
-    std::deque<Slot> slotStore;  // a deque, so a ByRef pointer into it stays valid as it grows
     bool resumeNext = false;
+    std::size_t count = 0;
+    int inlineIds[kInline] = {};
+    Slot inlineSlots[kInline];
+    std::vector<int> moreIds;
+    std::deque<Slot> moreSlots;
     Slot* find(int id);
     Slot& add(int id);
+    Slot& at(std::size_t index) { return index < kInline ? inlineSlots[index] : moreSlots[index - kInline]; }
+    void clear();
+  };
+
+  // A frame of the pool for one call, given back (emptied) when the call ends.
+  class FrameLease {
+   public:
+    explicit FrameLease(ScriptInterpreter& owner);
+    ~FrameLease();
+    FrameLease(const FrameLease&) = delete;
+    FrameLease& operator=(const FrameLease&) = delete;
+    Frame& frame() { return *m_frame; }
+
+   private:
+    ScriptInterpreter& m_owner;
+    Frame* m_frame;
   };
 
   struct NameInfo {
@@ -75,6 +97,7 @@ class ScriptInterpreter : public ScriptEvaluator {
   Flow execStatement(const Stmt& stmt);
   Flow execIf(const IfStmt& s);
   Flow execFor(const ForStmt& s);
+  static void stepForward(Variant& counter, const Variant& step);
   Flow execForEach(const ForEachStmt& s);
   Flow execDo(const DoStmt& s);
   Flow execSelect(const SelectStmt& s);
@@ -108,6 +131,13 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant defaultValue(const Variant& v);
   Variant evalName(const Expr& e);
   Variant evalBinary(const Expr& e);
+  struct Operands {
+    const Variant* left = nullptr;
+    const Variant* right = nullptr;
+    Variant leftValue, rightValue;
+  };
+  const Variant* peekValue(const Expr& e);
+  void evalOperands(const Expr& e, Operands& out);
   Variant evalCall(const Expr& e);
   Variant evalMember(const Expr& e, std::vector<Variant>* args);
   std::shared_ptr<ScriptObject> evalObject(const Expr& e);
@@ -148,6 +178,8 @@ class ScriptInterpreter : public ScriptEvaluator {
   std::deque<NameInfo> m_info;
   std::vector<std::unique_ptr<Program>> m_dynamic;  // what Eval and Execute parsed
   Frame m_top;
+  std::deque<Frame> m_framePool;  // a deque: a frame in use stays where it is as the pool grows
+  std::size_t m_framesInUse = 0;
   Frame* m_frame = &m_top;
   int m_depth = 0;
   std::uint64_t m_statements = 0;

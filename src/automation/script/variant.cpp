@@ -1,6 +1,7 @@
 #include "automation/script/variant.h"
 
 #include <limits>
+#include <new>
 
 #include "automation/script/script_error.h"
 
@@ -12,30 +13,81 @@ namespace {
 constexpr std::size_t kMaxArrayElements = 4'000'000;
 }  // namespace
 
+Variant& Variant::copyAssign(const Variant& other) {
+  if (this == &other) return *this;
+  // Through a copy: the old value may own the new one (x = x(0) of an array).
+  Variant copy(other);
+  return *this = std::move(copy);
+}
+
+Variant& Variant::moveAssign(Variant&& other) noexcept {
+  if (this == &other) return *this;
+  if (m_type == VarType::String && other.m_type == VarType::String) {
+    m_text = std::move(other.m_text);
+    m_int = other.m_int;
+    m_double = other.m_double;
+    return *this;
+  }
+  // The old payload goes last: releasing an object may run code that reads
+  // this variable, which by then holds its new value.
+  Variant old(std::move(*this));
+  if (hasPayload()) destroyPayload();
+  m_type = other.m_type;
+  m_int = other.m_int;
+  m_double = other.m_double;
+  if (hasPayload()) movePayload(std::move(other));
+  return *this;
+}
+
+void Variant::copyPayload(const Variant& other) {
+  switch (m_type) {
+    case VarType::String: new (&m_text) std::string(other.m_text); break;
+    case VarType::Array: new (&m_array) std::shared_ptr<ScriptArray>(other.m_array); break;
+    default: new (&m_object) std::shared_ptr<ScriptObject>(other.m_object); break;
+  }
+}
+
+// The moved-from value keeps its type with an empty payload, as a moved
+// std::string or shared_ptr would be.
+void Variant::movePayload(Variant&& other) noexcept {
+  switch (m_type) {
+    case VarType::String: new (&m_text) std::string(std::move(other.m_text)); break;
+    case VarType::Array: new (&m_array) std::shared_ptr<ScriptArray>(std::move(other.m_array)); break;
+    default: new (&m_object) std::shared_ptr<ScriptObject>(std::move(other.m_object)); break;
+  }
+}
+
+void Variant::destroyPayload() noexcept {
+  switch (m_type) {
+    case VarType::String: m_text.~basic_string(); break;
+    case VarType::Array: m_array.~shared_ptr(); break;
+    default: m_object.~shared_ptr(); break;
+  }
+}
+
+const std::string& Variant::emptyText() {
+  static const std::string kEmpty;
+  return kEmpty;
+}
+
+const std::shared_ptr<ScriptObject>& Variant::noObject() {
+  static const std::shared_ptr<ScriptObject> kNone;
+  return kNone;
+}
+
+const std::shared_ptr<ScriptArray>& Variant::noArray() {
+  static const std::shared_ptr<ScriptArray> kNone;
+  return kNone;
+}
+
+std::string& Variant::becomeText() {
+  *this = string(std::string());
+  return m_text;
+}
+
 Variant Variant::null() {
   Variant v;
   v.m_type = VarType::Null;
-  return v;
-}
-
-Variant Variant::boolean(bool value) {
-  Variant v;
-  v.m_type = VarType::Boolean;
-  v.m_int = value ? -1 : 0;
-  return v;
-}
-
-Variant Variant::integer(std::int16_t value) {
-  Variant v;
-  v.m_type = VarType::Integer;
-  v.m_int = value;
-  return v;
-}
-
-Variant Variant::longValue(std::int32_t value) {
-  Variant v;
-  v.m_type = VarType::Long;
-  v.m_int = value;
   return v;
 }
 
@@ -45,13 +97,6 @@ Variant Variant::integral(std::int64_t value) {
   if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
     return longValue(static_cast<std::int32_t>(value));
   return number(static_cast<double>(value));
-}
-
-Variant Variant::number(double value) {
-  Variant v;
-  v.m_type = VarType::Double;
-  v.m_double = value;
-  return v;
 }
 
 Variant Variant::byteValue(std::uint8_t value) {
@@ -85,14 +130,14 @@ Variant Variant::date(double serial) {
 Variant Variant::string(std::string text) {
   Variant v;
   v.m_type = VarType::String;
-  v.m_text = std::move(text);
+  new (&v.m_text) std::string(std::move(text));
   return v;
 }
 
 Variant Variant::object(std::shared_ptr<ScriptObject> object) {
   Variant v;
   v.m_type = VarType::Object;
-  v.m_object = std::move(object);
+  new (&v.m_object) std::shared_ptr<ScriptObject>(std::move(object));
   return v;
 }
 
@@ -101,7 +146,7 @@ Variant Variant::nothing() { return object(nullptr); }
 Variant Variant::array(std::shared_ptr<ScriptArray> array) {
   Variant v;
   v.m_type = VarType::Array;
-  v.m_array = std::move(array);
+  new (&v.m_array) std::shared_ptr<ScriptArray>(std::move(array));
   return v;
 }
 
@@ -129,6 +174,7 @@ bool Variant::isNumberLike() const {
 }
 
 ScriptArray& Variant::writableArray() {
+  if (m_type != VarType::Array) raise(err::TypeMismatch);
   if (m_array.use_count() > 1) m_array = std::make_shared<ScriptArray>(*m_array);
   return *m_array;
 }

@@ -34,7 +34,26 @@ struct ScriptArray;
 
 class Variant {
  public:
-  Variant() = default;
+  Variant() {}
+  ~Variant() {
+    if (hasPayload()) destroyPayload();
+  }
+  Variant(const Variant& other) : m_type(other.m_type), m_int(other.m_int), m_double(other.m_double) {
+    if (hasPayload()) copyPayload(other);
+  }
+  Variant(Variant&& other) noexcept : m_type(other.m_type), m_int(other.m_int), m_double(other.m_double) {
+    if (hasPayload()) movePayload(std::move(other));
+  }
+  Variant& operator=(const Variant& other) {
+    if (hasPayload() || other.hasPayload()) return copyAssign(other);
+    copyScalars(other);
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept {
+    if (hasPayload() || other.hasPayload()) return moveAssign(std::move(other));
+    copyScalars(other);
+    return *this;
+  }
 
   static Variant null();
   static Variant boolean(bool value);
@@ -72,21 +91,77 @@ class Variant {
   std::int32_t intValue() const { return m_int; }
   double doubleValue() const { return m_double; }
   bool boolValue() const { return m_int != 0; }
-  const std::string& text() const { return m_text; }
-  std::string& mutableText() { return m_text; }
-  const std::shared_ptr<ScriptObject>& objectRef() const { return m_object; }
-  const std::shared_ptr<ScriptArray>& arrayRef() const { return m_array; }
+  // Empty (or null) for a value of another type.
+  const std::string& text() const { return m_type == VarType::String ? m_text : emptyText(); }
+  // The text for appending in place; a value of another type becomes "".
+  std::string& mutableText() { return m_type == VarType::String ? m_text : becomeText(); }
+  const std::shared_ptr<ScriptObject>& objectRef() const {
+    return m_type == VarType::Object ? m_object : noObject();
+  }
+  const std::shared_ptr<ScriptArray>& arrayRef() const { return m_type == VarType::Array ? m_array : noArray(); }
   // The array for writing: unshared first, so other copies keep their values.
   ScriptArray& writableArray();
 
  private:
+  // Only a String, an Array and an Object own something: the one member of
+  // the union their type names. Numbers copy as plain bytes.
+  bool hasPayload() const {
+    return m_type == VarType::String || m_type == VarType::Array || m_type == VarType::Object;
+  }
+  void copyScalars(const Variant& other) {
+    m_type = other.m_type;
+    m_int = other.m_int;
+    m_double = other.m_double;
+  }
+  std::string& becomeText();
+  Variant& copyAssign(const Variant& other);
+  Variant& moveAssign(Variant&& other) noexcept;
+  void copyPayload(const Variant& other);
+  void movePayload(Variant&& other) noexcept;
+  void destroyPayload() noexcept;
+  static const std::string& emptyText();
+  static const std::shared_ptr<ScriptObject>& noObject();
+  static const std::shared_ptr<ScriptArray>& noArray();
+
   VarType m_type = VarType::Empty;
   std::int32_t m_int = 0;
   double m_double = 0;
-  std::string m_text;
-  std::shared_ptr<ScriptArray> m_array;
-  std::shared_ptr<ScriptObject> m_object;
+  union {
+    std::string m_text;
+    std::shared_ptr<ScriptArray> m_array;
+    std::shared_ptr<ScriptObject> m_object;
+  };
 };
+
+// The factories of the types arithmetic makes most, inline for the
+// interpreter's fast paths.
+inline Variant Variant::boolean(bool value) {
+  Variant v;
+  v.m_type = VarType::Boolean;
+  v.m_int = value ? -1 : 0;
+  return v;
+}
+
+inline Variant Variant::integer(std::int16_t value) {
+  Variant v;
+  v.m_type = VarType::Integer;
+  v.m_int = value;
+  return v;
+}
+
+inline Variant Variant::longValue(std::int32_t value) {
+  Variant v;
+  v.m_type = VarType::Long;
+  v.m_int = value;
+  return v;
+}
+
+inline Variant Variant::number(double value) {
+  Variant v;
+  v.m_type = VarType::Double;
+  v.m_double = value;
+  return v;
+}
 
 // An array of one or more dimensions, lower bounds 0. A dimension of upper
 // bound -1 is empty (Array() and Split("")).

@@ -1,5 +1,7 @@
 #include "automation/script/variant_ops.h"
 
+#include <charconv>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -242,7 +244,41 @@ bool isNumeric(const Variant& v) {
 
 bool isTrue(const Variant& v) { return !v.isNull() && toBool(v); }
 
+namespace {
+
+bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
+
+// Integer and Long, the types loops count in, without the general rules'
+// rank table: the result is Integer while both are Integer and it fits,
+// Long while it fits, Double beyond. False for a case it does not cover.
+bool integerArithmetic(BinaryOp op, const Variant& a, const Variant& b, Variant& out) {
+  std::int64_t x = a.intValue(), y = b.intValue(), r = 0;
+  switch (op) {
+    case BinaryOp::Add: r = x + y; break;
+    case BinaryOp::Sub: r = x - y; break;
+    case BinaryOp::Mul: r = x * y; break;
+    case BinaryOp::Mod:
+      if (y == 0) return false;
+      r = x % y;
+      break;
+    case BinaryOp::IntDiv:
+      if (y == 0) return false;
+      r = x / y;
+      break;
+    default: return false;
+  }
+  bool bothInteger = a.type() == VarType::Integer && b.type() == VarType::Integer;
+  out = integerResult(r, bothInteger ? RInteger : RLong);
+  return true;
+}
+
+}  // namespace
+
 Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
+  if (isIntegerOrLong(a.type()) && isIntegerOrLong(b.type())) {
+    Variant out;
+    if (integerArithmetic(op, a, b, out)) return out;
+  }
   if (a.isNull() || b.isNull()) return Variant::null();
   if (op == BinaryOp::Add && (a.isString() || a.isEmpty()) && (b.isString() || b.isEmpty()) &&
       (a.isString() || b.isString()))
@@ -290,6 +326,26 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
     }
     default: raise(err::InternalError);
   }
+}
+
+// text & value, in place. Integers are written straight into the text.
+void appendText(std::string& text, const Variant& value) {
+  if (value.type() == VarType::Integer || value.type() == VarType::Long) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value.intValue()).ptr;
+    auto count = static_cast<std::size_t>(end - digits);
+    checkStringSize(text.size() + count);
+    text.append(digits, count);
+    return;
+  }
+  if (value.isString()) {
+    checkStringSize(text.size() + value.text().size());
+    text += value.text();
+    return;
+  }
+  std::string tail = toText(value);
+  checkStringSize(text.size() + tail.size());
+  text += tail;
 }
 
 Variant concatenate(const Variant& a, const Variant& b) {
@@ -375,7 +431,11 @@ std::optional<int> compareValues(const Variant& a, const Variant& b, bool aHard,
 }
 
 Variant comparison(BinaryOp op, const Variant& a, const Variant& b, bool aHard, bool bHard) {
-  std::optional<int> c = compareValues(a, b, aHard, bHard);
+  std::optional<int> c;
+  if (isIntegerOrLong(a.type()) && isIntegerOrLong(b.type()))
+    c = a.intValue() < b.intValue() ? -1 : a.intValue() > b.intValue() ? 1 : 0;
+  else
+    c = compareValues(a, b, aHard, bHard);
   if (!c) return Variant::null();
   switch (op) {
     case BinaryOp::Eq: return Variant::boolean(*c == 0);

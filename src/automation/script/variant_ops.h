@@ -34,6 +34,9 @@ bool isTrue(const Variant& v);
 
 Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b);
 Variant concatenate(const Variant& a, const Variant& b);
+// text & value for a value that is not Null, appended in place (14 past the
+// string cap).
+void appendText(std::string& text, const Variant& value);
 Variant negate(const Variant& v);
 Variant logicalNot(const Variant& v);
 Variant logical(BinaryOp op, const Variant& a, const Variant& b);

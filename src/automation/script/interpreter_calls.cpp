@@ -1,0 +1,150 @@
+// Calls of the script's own procedures: the frame of a call, its arguments
+// (ByVal, ByRef, an array element ByRef) and its result. Frames are kept and
+// reused from call to call, so a call allocates nothing once the frames of
+// its depth exist.
+#include "automation/script/script_error.h"
+#include "automation/script/script_interpreter.h"
+
+namespace velko::script {
+
+ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
+  std::size_t inlineCount = count < kInline ? count : kInline;
+  for (std::size_t i = 0; i < inlineCount; ++i)
+    if (inlineIds[i] == id) return &inlineSlots[i];
+  for (std::size_t i = 0; i < moreIds.size(); ++i)
+    if (moreIds[i] == id) return &moreSlots[i];
+  return nullptr;
+}
+
+ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
+  if (count < kInline) {
+    inlineIds[count] = id;
+    return inlineSlots[count++];
+  }
+  ++count;
+  moreIds.push_back(id);
+  return moreSlots.emplace_back();
+}
+
+// The values go first: a Class_Terminate they set off may call a procedure,
+// which takes the next frame, not this one.
+void ScriptInterpreter::Frame::clear() {
+  std::size_t inlineCount = count < kInline ? count : kInline;
+  for (std::size_t i = 0; i < inlineCount; ++i) inlineSlots[i] = Slot();
+  if (count > kInline) {
+    moreSlots.clear();
+    moreIds.clear();
+  }
+  count = 0;
+  if (self) self.reset();
+  proc = nullptr;
+  resumeNext = false;
+}
+
+ScriptInterpreter::FrameLease::FrameLease(ScriptInterpreter& owner) : m_owner(owner) {
+  if (owner.m_framesInUse == owner.m_framePool.size()) owner.m_framePool.emplace_back();
+  m_frame = &owner.m_framePool[owner.m_framesInUse++];
+}
+
+ScriptInterpreter::FrameLease::~FrameLease() {
+  m_frame->clear();
+  --m_owner.m_framesInUse;
+}
+
+Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
+                                         std::shared_ptr<ClassInstance> self) {
+  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
+  if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
+  FrameLease lease(*this);
+  Frame& frame = lease.frame();
+  frame.proc = &proc;
+  frame.self = std::move(self);
+  // An array element passed ByRef is copied in and written back after the
+  // call (a pointer into the array could dangle if the callee resized it).
+  struct ElementRef {
+    std::size_t param;
+    int nameId;
+    std::vector<std::int32_t> index;
+  };
+  std::vector<ElementRef> elements;
+  // Arguments are taken in the caller's frame, before the switch.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Expr& arg = *args[i];
+    if (arg.kind == ExprKind::Missing) raise(err::WrongArgumentCount, proc.name);
+    Slot& slot = frame.add(proc.params[i].nameId);
+    if (proc.params[i].byRef && arg.kind == ExprKind::Name) {
+      Slot* target = findVariable(arg.nameId);
+      if (!target && !info(arg.nameId).proc && !info(arg.nameId).constant && !info(arg.nameId).builtin)
+        target = &slotFor(arg);
+      if (target && !target->isConst) {
+        slot.ref = &target->get();
+        continue;
+      }
+    }
+    if (proc.params[i].byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
+      Slot* target = findVariable(arg.left->nameId);
+      if (target && !target->isConst && target->get().isArray()) {
+        std::vector<std::int32_t> index = evalIndices(arg.args);
+        const ScriptArray& array = *target->get().arrayRef();
+        slot.value = array.items[array.offsetOf(index)];
+        elements.push_back({i, arg.left->nameId, std::move(index)});
+        continue;
+      }
+    }
+    slot.value = eval(arg);
+  }
+  Variant result = runProcedure(frame, proc);
+  for (ElementRef& element : elements) {
+    Slot* target = findVariable(element.nameId);
+    if (!target || !target->get().isArray()) continue;
+    ScriptArray& array = target->get().writableArray();
+    array.items[array.offsetOf(element.index)] = std::move(frame.at(element.param).value);
+  }
+  return result;
+}
+
+// Arguments already evaluated (a call through an object's dispatch): ByRef
+// parameters write into the argument list.
+Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Variant>& args,
+                                          std::shared_ptr<ClassInstance> self) {
+  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
+  if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
+  FrameLease lease(*this);
+  Frame& frame = lease.frame();
+  frame.proc = &proc;
+  frame.self = std::move(self);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i].isMissing()) raise(err::WrongArgumentCount, proc.name);
+    Slot& slot = frame.add(proc.params[i].nameId);
+    if (proc.params[i].byRef)
+      slot.ref = &args[i];
+    else
+      slot.value = args[i];
+  }
+  return runProcedure(frame, proc);
+}
+
+Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
+  if (proc.isFunction && !frame.find(proc.nameId)) frame.add(proc.nameId).isReturn = true;
+  for (int id : proc.locals)
+    if (!frame.find(id)) frame.add(id);
+
+  Frame* caller = m_frame;
+  struct Restore {
+    ScriptInterpreter& self;
+    Frame* caller;
+    ~Restore() {
+      self.m_frame = caller;
+      --self.m_depth;
+    }
+  } restore{*this, caller};
+  m_frame = &frame;
+  ++m_depth;
+
+  execBlock(proc.body);
+  if (!proc.isFunction) return Variant();
+  Slot* result = frame.find(proc.nameId);
+  return result ? std::move(result->get()) : Variant();
+}
+
+}  // namespace velko::script

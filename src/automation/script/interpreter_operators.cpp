@@ -1,0 +1,99 @@
+// Binary operators. The operands of the common case, a literal or a plain
+// variable, are read where they are instead of being copied first.
+#include "automation/script/script_error.h"
+#include "automation/script/script_interpreter.h"
+#include "automation/script/variant_ops.h"
+
+namespace velko::script {
+
+namespace {
+
+// Past this length a string copy takes long enough to look at the clock.
+constexpr std::size_t kLongString = 1u << 20;
+
+}  // namespace
+
+// The value of a literal or of a variable that holds no object, in place;
+// null for anything that needs evaluating (a call, an object's default
+// value, a member of the class running).
+const Variant* ScriptInterpreter::peekValue(const Expr& e) {
+  if (e.kind == ExprKind::Literal) return &e.value;
+  if (e.kind != ExprKind::Name) return nullptr;
+  Slot* slot = m_frame->self ? m_frame->find(e.nameId) : findVariable(e.nameId);
+  if (!slot) return nullptr;
+  const Variant& v = slot->get();
+  return v.isObject() ? nullptr : &v;
+}
+
+// Both operands, left first. The left one is copied before the right one is
+// evaluated when the right one could change it (f(x) may assign x).
+void ScriptInterpreter::evalOperands(const Expr& e, Operands& out) {
+  out.left = peekValue(*e.left);
+  if (!out.left) {
+    out.leftValue = evalValue(*e.left);
+    out.left = &out.leftValue;
+  }
+  out.right = peekValue(*e.right);
+  if (!out.right) {
+    if (out.left != &out.leftValue) {
+      out.leftValue = *out.left;
+      out.left = &out.leftValue;
+    }
+    out.rightValue = evalValue(*e.right);
+    out.right = &out.rightValue;
+  }
+}
+
+Variant ScriptInterpreter::evalBinary(const Expr& e) {
+  switch (e.op) {
+    case BinaryOp::Is: {
+      Variant a = eval(*e.left), b = eval(*e.right);
+      if (!a.isObject() || !b.isObject()) raise(err::ObjectRequired);
+      return Variant::boolean(a.objectRef() == b.objectRef());
+    }
+    case BinaryOp::Concat: {
+      // The left operand is a copy: its buffer becomes the result, so
+      // chains of & stay linear.
+      Variant a = evalValue(*e.left);
+      Variant rightValue;
+      const Variant* b = peekValue(*e.right);
+      if (!b) {
+        rightValue = evalValue(*e.right);
+        b = &rightValue;
+      }
+      if (a.isString() && !b->isNull()) {
+        appendText(a.mutableText(), *b);
+        if (a.text().size() > kLongString) checkDeadline(m_services);
+        return a;
+      }
+      return concatenate(a, *b);
+    }
+    case BinaryOp::Eq:
+    case BinaryOp::Ne:
+    case BinaryOp::Lt:
+    case BinaryOp::Gt:
+    case BinaryOp::Le:
+    case BinaryOp::Ge: {
+      Operands v;
+      evalOperands(e, v);
+      return comparison(e.op, *v.left, *v.right, e.left->kind == ExprKind::Literal,
+                        e.right->kind == ExprKind::Literal);
+    }
+    case BinaryOp::And:
+    case BinaryOp::Or:
+    case BinaryOp::Xor:
+    case BinaryOp::Eqv:
+    case BinaryOp::Imp: {
+      Operands v;
+      evalOperands(e, v);
+      return logical(e.op, *v.left, *v.right);
+    }
+    default: {
+      Operands v;
+      evalOperands(e, v);
+      return arithmetic(e.op, *v.left, *v.right);
+    }
+  }
+}
+
+}  // namespace velko::script

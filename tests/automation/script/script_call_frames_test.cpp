@@ -1,0 +1,77 @@
+// Calls reuse their frames, operators read variables in place and integers
+// take a short path: what a script sees must be what it saw before.
+#include <gtest/gtest.h>
+
+#include "automation/script/script_test_support.h"
+
+namespace velko::test {
+namespace {
+
+using Case = NamedScriptCase;
+
+class CallFrameTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CallFrameTest, PrintsExpectedOutput) {
+  const Case& c = GetParam();
+  EXPECT_EQ(outputOf(c.script), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, CallFrameTest, ::testing::Values(
+  // The tenth local lives past the frame's own slots; a name first met in
+  // the same argument list adds a slot while the reference is held.
+  Case{"ByRefBeyondInlineSlots",
+       "Sub Bump(x, y)\n  x = x + 1\n  y = 7\nEnd Sub\n"
+       "Sub Main\n  Dim a1, a2, a3, a4, a5, a6, a7, a8, a9, a10\n  a10 = 1\n"
+       "  Bump a10, fresh\n  Out.Print a10 & \" \" & fresh\nEnd Sub\nMain\n",
+       "2 7\n"},
+  // A reused frame starts empty: nothing of the previous call is left.
+  Case{"NoLeftoverFromLastCall",
+       "Sub P(first)\n  Dim b1, b2, b3, b4, b5, b6, b7, b8, b9\n"
+       "  If first Then leftover = 5 : b9 = 9 : shortLived = 1\n"
+       "  Out.Print \"[\" & leftover & b9 & shortLived & \"]\"\nEnd Sub\nP True\nP False\n",
+       "[591]\n[]\n"},
+  Case{"RecursionDepths",
+       "Function Fib(n)\n  If n < 2 Then Fib = n Else Fib = Fib(n - 1) + Fib(n - 2)\nEnd Function\n"
+       "Out.Print Fib(15)\n",
+       "610\n"},
+  // The frame that held the last reference is being emptied when
+  // Class_Terminate calls a function: that call gets a frame of its own.
+  Case{"TerminateCallsWhileFrameEmpties",
+       "Class T\n  Private Sub Class_Terminate\n    Out.Print \"bye \" & Twice(21)\n  End Sub\nEnd Class\n"
+       "Function Twice(v)\n  Twice = v * 2\nEnd Function\n"
+       "Sub Make\n  Dim t\n  Set t = New T\n  Out.Print \"made\"\nEnd Sub\nMake\nOut.Print \"after\"\n",
+       "made\nbye 42\nafter\n"}),
+  [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Operands, CallFrameTest, ::testing::Values(
+  // The left operand is read before the right one changes it.
+  Case{"LeftReadBeforeRightChangesIt",
+       "Function Inc(v)\n  v = v + 10\n  Inc = 1\nEnd Function\nx = 5\nx = x + Inc(x)\nOut.Print x\n",
+       "6\n"},
+  Case{"ConcatOfItself", "s = \"ab\"\ns = s & s & s\nOut.Print s\n", "ababab\n"},
+  // The array being replaced holds the value that replaces it.
+  Case{"ValueOwnedByOldValue", "a = Array(Array(1, 2), 3)\na = a(0)\nOut.Print a(1)\n", "2\n"},
+  Case{"AppendNumbers",
+       "s = \"n\"\ns = s & -5 & CLng(-2147483647 - 1) & 2.5 & True\nOut.Print s\n",
+       "n-5-21474836482.5True\n"}),
+  [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Integer stays Integer while it fits, then Long, then Double; Mod and \ of
+// Integers give Integer, of a Long give Long.
+INSTANTIATE_TEST_SUITE_P(IntegerTypes, CallFrameTest, ::testing::Values(
+  Case{"IntegerResults",
+       "Out.Print TypeName(1 + 1) & \" \" & TypeName(32767 + 1) & \" \" & TypeName(2147483647 + 1)\n"
+       "Out.Print TypeName(CLng(5) + 1) & \" \" & TypeName(CLng(5) - 4) & \" \" & TypeName(-32767 - 1)\n"
+       "Out.Print TypeName(CInt(7) Mod CInt(3)) & \" \" & TypeName(7 Mod CLng(3)) & \" \" & (7 Mod CLng(3))\n"
+       "Out.Print TypeName(181 * 181) & \" \" & TypeName(182 * 182) & \" \" & (-7 Mod 3) & \" \" & (7 \\ -2)\n",
+       "Integer Long Double\nLong Long Integer\nInteger Long 1\nInteger Long -1 -3\n"},
+  Case{"IntegerComparisons",
+       "Out.Print (CLng(3) < 5) & \" \" & (32767 = CLng(32767)) & \" \" & (-1 > 0) & \" \" & (2 >= 2)\n",
+       "True True False True\n"},
+  Case{"DivisionByZeroStillRaises",
+       "On Error Resume Next\nx = 5 Mod 0\nOut.Print Err.Number\nErr.Clear\nx = 5 \\ 0\nOut.Print Err.Number\n",
+       "11\n11\n"}),
+  [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velko::test
