@@ -18,6 +18,7 @@ enum Flag : std::uint8_t {
   kLocation = 8,
   kColour = 16,
   kWildcard = 32,
+  kExact = 64,  // its key being found is its full test passing (but for the source)
 };
 
 // A plain text found at byte offset 0 to 4 still counts as found at the line
@@ -43,6 +44,33 @@ std::string_view keyLiteral(std::string_view piece, bool colour) {
     from = end + 1;
   }
   return colour && !fromEscape.empty() ? fromEscape : longest;
+}
+
+// A key whose finding by the automaton (on a character start, as whole
+// characters, ASCII letters folded) is exactly what the full test asks of
+// it: no ASCII letter, so folding changes nothing, and no lone lead byte at
+// its end, so it ends where a character of the line ends.
+bool findingIsExact(std::string_view key) {
+  if (key.empty()) return false;
+  bool pairedLast = false;  // whether the byte before is the second of a pair
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
+    const bool lead = !pairedLast && gbktext::isLeadByte(c);
+    pairedLast = lead && i + 1 < key.size() && gbktext::isTrailByte(static_cast<unsigned char>(key[i + 1]));
+    if (lead && !pairedLast && i + 1 == key.size()) return false;  // in the line it may pair
+  }
+  return true;
+}
+
+// A wildcard piece that is one literal run between stars ("*L*", "**L*"):
+// it matches wherever the run does, on a character start.
+bool isStarredRun(std::string_view piece, std::string_view literal) {
+  if (piece.size() < literal.size() + 2 || piece.front() != '*' || piece.back() != '*') return false;
+  const std::size_t first = piece.find_first_not_of('*');
+  const std::size_t last = piece.find_last_not_of('*');
+  return first != std::string_view::npos && last - first + 1 == literal.size() &&
+         piece.data() + first == literal.data();
 }
 
 // StripAnsi's rule, run by runs: ESC is never a second byte, so the text
@@ -86,15 +114,17 @@ bool admits(std::uint8_t flags, int source) {
 TriggerMatcher::TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, CommandQueue& queue)
     : m_table(table), m_aliases(aliases), m_queue(queue) {}
 
-void TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
+bool TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
   TriggerAutomaton& keys = (c.flags & kColour) ? m_colourKeys : m_plainKeys;
   const std::string_view text(c.text, c.length);
   if (!(c.flags & kWildcard)) {
-    keys.AddKey(keyLiteral(text, (c.flags & kColour) != 0), row);
-    return;
+    const std::string_view literal = keyLiteral(text, (c.flags & kColour) != 0);
+    keys.AddKey(literal, row);
+    return !(c.flags & kLineStart) && literal.size() == text.size() && findingIsExact(literal);
   }
   // A list fires when one of its pieces matches: every piece needs a literal.
   std::vector<std::string_view> literals;
+  bool exact = true;
   for (std::size_t from = 0; from <= text.size();) {
     std::size_t comma = text.find(',', from);
     if (comma == std::string_view::npos) comma = text.size();
@@ -104,11 +134,13 @@ void TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
     const std::string_view literal = keyLiteral(piece, (c.flags & kColour) != 0);
     if (literal.empty()) {
       m_always.push_back(row);
-      return;
+      return false;
     }
+    exact = exact && isStarredRun(piece, literal) && findingIsExact(literal);
     literals.push_back(literal);
   }
   for (std::string_view literal : literals) keys.AddKey(literal, row);
+  return exact && !literals.empty();
 }
 
 void TriggerMatcher::rebuild() {
@@ -130,7 +162,7 @@ void TriggerMatcher::rebuild() {
       c.flags |= kWildcard;
       c.wildcards = m_wildcards.add(text);
     }
-    if (c.flags & kLive) addKeys(static_cast<std::uint32_t>(m_compiled.size()), c);
+    if ((c.flags & kLive) && addKeys(static_cast<std::uint32_t>(m_compiled.size()), c)) c.flags |= kExact;
     m_compiled.push_back(c);
   }
   m_plainKeys.Build();
@@ -178,6 +210,8 @@ void TriggerMatcher::collect(std::string_view raw) {
 bool TriggerMatcher::fires(std::uint32_t row, std::string_view raw, int source) {
   const Compiled& c = m_compiled[row];
   if (!(c.flags & kLive) || !admits(c.flags, source)) return false;
+  if (c.flags & kExact) return true;
+  ++m_tested;
   const GbkSubject subject = ((c.flags & kColour) ? rawSubject(raw) : m_plain).subject();
   const std::string_view text(c.text, c.length);
   bool atStart = true;
@@ -216,7 +250,6 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::strin
   }
   if (!preparePlain(line)) return;
   collect(line);
-  m_tested += m_candidates.size();
   const std::uint64_t generation = m_table.generation();
   std::size_t before = 0;  // into m_firedBefore, which is in table order too
   for (std::uint32_t row : m_candidates) {

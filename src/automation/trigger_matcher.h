@@ -53,7 +53,7 @@ class TriggerMatcher {
   // The bytes of the compact view (both automata and the row flags), built
   // for the table as it stands; for the benchmark.
   std::size_t memoryBytes();
-  // How many rows MatchTriggers has given a full test, over its life; for the benchmark.
+  // How many full tests of a row's text have run, over the matcher's life; for the benchmark.
   std::uint64_t testedCount() const { return m_tested; }
 
  private:
@@ -65,7 +65,8 @@ class TriggerMatcher {
   };
 
   void rebuild();
-  void addKeys(std::uint32_t row, const Compiled& c);
+  // Adds the row's keys; true when finding one of them is its full test.
+  bool addKeys(std::uint32_t row, const Compiled& c);
   // Readies the plain subject for `raw`; false when it is empty.
   bool preparePlain(std::string_view raw);
   MarkedText& rawSubject(std::string_view raw);
