@@ -84,11 +84,16 @@ std::uint16_t TriggerAutomaton::symbolOf(unsigned char first, int second) {
   return symbol;
 }
 
-void TriggerAutomaton::addSymbols(std::u16string symbols, std::int32_t needs, std::uint32_t row) {
-  m_keys.push_back(Key{std::move(symbols), needs, row});
+void TriggerAutomaton::addSymbols(std::u16string symbols, std::int32_t needs, std::uint32_t check, std::uint32_t row,
+                                  std::int32_t shift) {
+  m_keys.push_back(Key{std::move(symbols), needs, check, row, shift});
 }
 
-void TriggerAutomaton::AddKey(std::string_view literal, std::uint32_t row) {
+void TriggerAutomaton::AddKey(std::string_view literal, std::uint32_t row) { addKey(literal, kNone, row); }
+
+void TriggerAutomaton::AddCheckedKey(std::string_view literal, std::uint32_t check) { addKey(literal, check, 0); }
+
+void TriggerAutomaton::addKey(std::string_view literal, std::uint32_t check, std::uint32_t row) {
   if (literal.empty()) return;
   std::string folded(literal);
   for (char& c : folded) c = static_cast<char>(foldAscii(static_cast<unsigned char>(c)));
@@ -109,16 +114,16 @@ void TriggerAutomaton::AddKey(std::string_view literal, std::uint32_t row) {
     }
   }
   if (!symbols.empty()) {
-    addSymbols(std::move(symbols), needs, row);
+    addSymbols(std::move(symbols), needs, check, row, needs < 0 ? 0 : 1);
     return;
   }
   // Only a lone lead byte: that byte alone, or paired with any second byte
   // (second bytes as the walk folds them).
   const auto lead = static_cast<unsigned char>(needs);
-  addSymbols(std::u16string(1, static_cast<char16_t>(symbolOf(lead, -1))), -1, row);
+  addSymbols(std::u16string(1, static_cast<char16_t>(symbolOf(lead, -1))), -1, check, row, 0);
   for (int t = 0x40; t <= 0xFE; ++t) {
     if (gbktext::isTrailByte(static_cast<unsigned char>(t)) && !(t >= 'A' && t <= 'Z')) {
-      addSymbols(std::u16string(1, static_cast<char16_t>(symbolOf(lead, t))), -1, row);
+      addSymbols(std::u16string(1, static_cast<char16_t>(symbolOf(lead, t))), -1, check, row, -1);
     }
   }
 }
@@ -195,7 +200,9 @@ void TriggerAutomaton::Build() {
   // before it, so nodes come in depth-first order and children in symbol order.
   std::sort(m_keys.begin(), m_keys.end(), [](const Key& a, const Key& b) {
     if (a.symbols != b.symbols) return a.symbols < b.symbols;
-    return a.needs != b.needs ? a.needs < b.needs : a.row < b.row;
+    if (a.needs != b.needs) return a.needs < b.needs;
+    if (a.check != b.check) return a.check < b.check;
+    return a.shift != b.shift ? a.shift < b.shift : a.row < b.row;
   });
   std::vector<std::uint32_t> parent{0}, nodeTerminal{kNone}, nodeTerminals{0};
   std::vector<std::uint16_t> nodeClass{0};
@@ -222,12 +229,14 @@ void TriggerAutomaton::Build() {
       path.push_back(id);
     }
     const std::uint32_t node = path.back();
-    const bool sameTerminal = previous != nullptr && text == previous->symbols && k.needs == previous->needs;
+    const bool sameTerminal =
+        previous != nullptr && text == previous->symbols && k.needs == previous->needs && k.check == previous->check &&
+        k.shift == previous->shift;
     if (!sameTerminal) {
       // The terminals of one node are consecutive.
       if (nodeTerminal[node] == kNone) nodeTerminal[node] = static_cast<std::uint32_t>(m_terminals.size());
       ++nodeTerminals[node];
-      m_terminals.push_back({kNone, static_cast<std::uint32_t>(m_rows.size()), 0, k.needs});
+      m_terminals.push_back({kNone, static_cast<std::uint32_t>(m_rows.size()), 0, k.needs, k.check, k.shift});
     }
     // A row with two pieces of one literal is named once.
     Terminal& term = m_terminals.back();
@@ -365,13 +374,17 @@ void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
   std::uint32_t code = 0;
   std::size_t i = 0;
   // One character from i: a lead byte and a second byte are a pair.
-  auto walk = [&] {
+  auto walk = [&](std::uint8_t* starts) {
     const unsigned char b = text[i];
     std::size_t index = b;
     std::size_t length = 1;
     if (i + 1 < n && (m_kind[b] & (m_kind[text[i + 1]] >> 1) & 1)) {
       index = std::size_t{m_block[b]} << 8 | text[i + 1];
       length = 2;
+    }
+    if (starts != nullptr) {
+      starts[i] = 1;
+      starts[i + 1] = static_cast<std::uint8_t>(2 - length);  // the next step rewrites a start
     }
     i += length;
     const std::uint32_t t = next(code, symbols[index]);
@@ -387,17 +400,28 @@ void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
         if (at == nullptr) break;
         i = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text);
       }
-      walk();
+      walk(nullptr);
     }
     return;
   }
-  while (i < n) walk();
+  std::uint8_t* starts = subject.startsToMark();
+  if (starts == nullptr) {
+    while (i < n) walk(nullptr);
+    return;
+  }
+  while (i < n) walk(starts);
+  starts[n] = 1;
 }
 
 void TriggerAutomaton::report(std::uint32_t state, std::size_t end, std::string_view text, TriggerCandidates& out) {
   for (std::uint32_t r = m_report[state]; r != kNone;) {
     const Terminal& t = m_terminals[r];
-    if (m_seen[r] != m_pass &&
+    if (t.check != kNone) {
+      // Every occurrence, its end counted with the byte it asks for.
+      if (t.needs < 0 || (end < text.size() && static_cast<unsigned char>(text[end]) == t.needs)) {
+        out.addOccurrence(t.check, static_cast<std::size_t>(static_cast<std::int64_t>(end) + t.shift));
+      }
+    } else if (m_seen[r] != m_pass &&
         (t.needs < 0 || (end < text.size() && static_cast<unsigned char>(text[end]) == t.needs))) {
       m_seen[r] = m_pass;
       for (std::uint32_t k = 0; k < t.rowCount; ++k) out.add(m_rows[t.firstRow + k]);

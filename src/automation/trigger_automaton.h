@@ -30,18 +30,33 @@
 
 namespace velko {
 
+// Where a key that asks to be checked in place was found: its check's id
+// and the byte offset just past the key.
+struct KeyOccurrence {
+  std::uint32_t check;
+  std::uint32_t end;
+};
+
 // The triggers a pass named, as a bitset over table rows that remembers which
-// words it touched, so clearing costs what was set.
+// words it touched, so clearing costs what was set; and the occurrences of
+// the keys that are checked in place, for the caller to check.
 class TriggerCandidates {
  public:
   void resize(std::size_t rows);
   void add(std::uint32_t row);
+  bool has(std::uint32_t row) const { return (m_words[row >> 6] >> (row & 63)) & 1; }
   // The rows named, in table order, into `out`; the set is empty afterwards.
   void takeSorted(std::vector<std::uint32_t>& out);
+
+  void addOccurrence(std::uint32_t check, std::size_t end) {
+    m_occurrences.push_back({check, static_cast<std::uint32_t>(end)});
+  }
+  std::vector<KeyOccurrence>& occurrences() { return m_occurrences; }
 
  private:
   std::vector<std::uint64_t> m_words;
   std::vector<std::uint32_t> m_touched;
+  std::vector<KeyOccurrence> m_occurrences;
 };
 
 class TriggerAutomaton {
@@ -50,11 +65,16 @@ class TriggerAutomaton {
   void Clear();
   // `literal` must occur, character-aligned, in a text that `row` fires on.
   void AddKey(std::string_view literal, std::uint32_t row);
+  // A key whose every occurrence is handed back (as `check` and where it
+  // ends) instead of naming a row.
+  void AddCheckedKey(std::string_view literal, std::uint32_t check);
   void Build();
 
   bool empty() const { return m_terminals.empty(); }
   // Adds to `out` every row one of whose keys occurs in the subject starting
-  // on a character start.
+  // on a character start, and every occurrence of a checked key. Marks the
+  // subject's character starts on the way, unless every key begins with
+  // one byte (then the walk leaps between those bytes).
   void Scan(MarkedText& subject, TriggerCandidates& out);
 
   // The bytes the built automaton holds (tables, edges, key lists).
@@ -67,13 +87,17 @@ class TriggerAutomaton {
   struct Key {
     std::u16string symbols;
     std::int32_t needs;  // the byte that must follow, or -1
+    std::uint32_t check;  // kNone for a key that names its row
     std::uint32_t row;
+    std::int32_t shift;  // from where its symbols end to where the literal ends
   };
   struct Terminal {
     std::uint32_t next;  // the next terminal of this state or of its longest proper suffix, or kNone
     std::uint32_t firstRow;
     std::uint32_t rowCount;
     std::int32_t needs;
+    std::uint32_t check;
+    std::int32_t shift;
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   // In a stored transition: the state reached reports a terminal.
@@ -81,7 +105,9 @@ class TriggerAutomaton {
 
   // The symbol of a character while building (adds it when new).
   std::uint16_t symbolOf(unsigned char first, int second);
-  void addSymbols(std::u16string symbols, std::int32_t needs, std::uint32_t row);
+  void addKey(std::string_view literal, std::uint32_t check, std::uint32_t row);
+  void addSymbols(std::u16string symbols, std::int32_t needs, std::uint32_t check, std::uint32_t row,
+                  std::int32_t shift);
   void buildSymbolTable();
   // The transition while building (unmarked state ids).
   std::uint32_t step(std::uint32_t state, std::uint16_t cls) const;

@@ -63,16 +63,6 @@ bool findingIsExact(std::string_view key) {
   return true;
 }
 
-// A wildcard piece that is one literal run between stars ("*L*", "**L*"):
-// it matches wherever the run does, on a character start.
-bool isStarredRun(std::string_view piece, std::string_view literal) {
-  if (piece.size() < literal.size() + 2 || piece.front() != '*' || piece.back() != '*') return false;
-  const std::size_t first = piece.find_first_not_of('*');
-  const std::size_t last = piece.find_last_not_of('*');
-  return first != std::string_view::npos && last - first + 1 == literal.size() &&
-         piece.data() + first == literal.data();
-}
-
 // StripAnsi's rule, run by runs: ESC is never a second byte, so the text
 // between escapes is copied whole, and only the inside of a sequence is walked
 // character by character (its closing "m" may not be a second byte). False
@@ -123,29 +113,127 @@ bool TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
     return !(c.flags & kLineStart) && literal.size() == text.size() && findingIsExact(literal);
   }
   // A list fires when one of its pieces matches: every piece needs a literal.
-  std::vector<std::string_view> literals;
-  bool exact = true;
-  for (std::size_t from = 0; from <= text.size();) {
-    std::size_t comma = text.find(',', from);
-    if (comma == std::string_view::npos) comma = text.size();
-    const std::string_view piece = text.substr(from, comma - from);
-    from = comma + 1;
-    if (piece.empty()) continue;
-    const std::string_view literal = keyLiteral(piece, (c.flags & kColour) != 0);
-    if (literal.empty()) {
-      m_always.push_back(row);
-      return false;
+  const bool colour = (c.flags & kColour) != 0;
+  bool exact = !colour;
+  bool any = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t from = 0; from <= text.size();) {
+      std::size_t comma = text.find(',', from);
+      if (comma == std::string_view::npos) comma = text.size();
+      const std::string_view piece = text.substr(from, comma - from);
+      from = comma + 1;
+      if (piece.empty()) continue;
+      if (pass == 0) {
+        if (keyLiteral(piece, colour).empty()) {
+          m_always.push_back(row);
+          return false;
+        }
+        continue;
+      }
+      any = true;
+      if (colour) {
+        keys.AddKey(keyLiteral(piece, true), row);
+        continue;
+      }
+      bool decides = false;
+      addPieceKey(row, piece, decides);
+      exact = exact && decides;
     }
-    exact = exact && isStarredRun(piece, literal) && findingIsExact(literal);
-    literals.push_back(literal);
   }
-  for (std::string_view literal : literals) keys.AddKey(literal, row);
-  return exact && !literals.empty();
+  return exact && any;
+}
+
+namespace {
+enum Place : std::uint8_t { kAnywhere, kAtStart, kAtEnd, kWhole };
+
+// The longest run of literal bytes in a star-free segment.
+std::string_view longestRun(std::string_view segment) {
+  std::string_view longest;
+  for (std::size_t from = 0; from < segment.size();) {
+    std::size_t end = segment.find('?', from);
+    if (end == std::string_view::npos) end = segment.size();
+    if (end - from > longest.size()) longest = segment.substr(from, end - from);
+    from = end + 1;
+  }
+  return longest;
+}
+}  // namespace
+
+bool TriggerMatcher::addPieceKey(std::uint32_t row, std::string_view piece, bool& decides) {
+  // The segment to find the piece by: the head (it can only match at the
+  // line's start), else the tail (only at the end), else the middle segment
+  // with the longest literal.
+  std::string_view segment, key;
+  std::uint8_t place = kWhole;
+  const std::size_t firstStar = piece.find('*');
+  if (firstStar == std::string_view::npos) {
+    segment = piece;
+    key = longestRun(piece);
+    decides = true;
+  } else {
+    const std::size_t lastStar = piece.rfind('*');
+    const std::string_view head = piece.substr(0, firstStar);
+    const std::string_view tail = piece.substr(lastStar + 1);
+    int segments = (head.empty() ? 0 : 1) + (tail.empty() ? 0 : 1);
+    if (!(key = longestRun(head)).empty()) {
+      segment = head;
+      place = kAtStart;
+    } else if (!(key = longestRun(tail)).empty()) {
+      segment = tail;
+      place = kAtEnd;
+    }
+    for (std::size_t k = firstStar; k < lastStar;) {
+      while (k < lastStar && piece[k] == '*') ++k;
+      if (k >= lastStar) break;
+      const std::size_t end = piece.find('*', k);
+      const std::string_view middle = piece.substr(k, end - k);
+      ++segments;
+      const std::string_view run = longestRun(middle);
+      if ((place == kWhole || place == kAnywhere) && run.size() > key.size()) {
+        segment = middle;
+        key = run;
+        place = kAnywhere;
+      }
+      k = end;
+    }
+    decides = segments == 1;
+  }
+  if (key.empty()) return false;
+  if (place == kAnywhere && key.size() == segment.size() && findingIsExact(key)) {
+    m_plainKeys.AddKey(key, row);  // found is matched
+    return true;
+  }
+  const auto keyEnd = static_cast<std::uint32_t>(key.data() - segment.data() + key.size());
+  m_plainKeys.AddCheckedKey(key, static_cast<std::uint32_t>(m_checks.size()));
+  m_checks.push_back({segment.data(), static_cast<std::uint32_t>(segment.size()), keyEnd, row, place});
+  return true;
+}
+
+void TriggerMatcher::checkOccurrences() {
+  std::vector<KeyOccurrence>& found = m_found.occurrences();
+  if (found.empty()) return;
+  const GbkSubject subject = m_plain.subject();
+  const std::size_t n = subject.text.size();
+  for (const KeyOccurrence& o : found) {
+    const SegmentCheck& check = m_checks[o.check];
+    if (o.end < check.keyEnd || m_found.has(check.row)) continue;
+    const std::size_t at = o.end - check.keyEnd;
+    if (at + check.length > n) continue;
+    switch (check.place) {
+      case kAtStart: if (at != 0) continue; break;
+      case kAtEnd: if (at + check.length != n) continue; break;
+      case kWhole: if (at != 0 || check.length != n) continue; break;
+      default: break;
+    }
+    if (SegmentMatchesAt(subject, at, std::string_view(check.text, check.length))) m_found.add(check.row);
+  }
+  found.clear();
 }
 
 void TriggerMatcher::rebuild() {
   m_compiled.clear();
   m_always.clear();
+  m_checks.clear();
   m_wildcards.clear();
   m_plainKeys.Clear();
   m_colourKeys.Clear();
@@ -174,7 +262,8 @@ void TriggerMatcher::rebuild() {
 std::size_t TriggerMatcher::memoryBytes() {
   if (m_generation != m_table.generation()) rebuild();
   return m_plainKeys.memoryBytes() + m_colourKeys.memoryBytes() + m_compiled.capacity() * sizeof(Compiled) +
-         m_always.capacity() * sizeof(std::uint32_t) + m_wildcards.memoryBytes();
+         m_always.capacity() * sizeof(std::uint32_t) + m_checks.capacity() * sizeof(SegmentCheck) +
+         m_wildcards.memoryBytes();
 }
 
 bool TriggerMatcher::preparePlain(std::string_view raw) {
@@ -202,6 +291,7 @@ MarkedText& TriggerMatcher::rawSubject(std::string_view raw) {
 
 void TriggerMatcher::collect(std::string_view raw) {
   m_plainKeys.Scan(m_plain, m_found);
+  checkOccurrences();
   if (!m_colourKeys.empty()) m_colourKeys.Scan(rawSubject(raw), m_found);
   for (std::uint32_t row : m_always) m_found.add(row);
   m_found.takeSorted(m_candidates);

@@ -64,9 +64,25 @@ class TriggerMatcher {
     std::uint32_t wildcards;  // the id of its compiled list, for a wildcard text
   };
 
+  // A segment of a wildcard piece whose key's occurrences are checked in
+  // place: the segment must match where the key puts it (anywhere, at the
+  // line's start, at its end, or as the whole line).
+  struct SegmentCheck {
+    const char* text;
+    std::uint32_t length;
+    std::uint32_t keyEnd;  // where its key ends, from the segment's start
+    std::uint32_t row;
+    std::uint8_t place;
+  };
+
   void rebuild();
   // Adds the row's keys; true when finding one of them is its full test.
   bool addKeys(std::uint32_t row, const Compiled& c);
+  // The key of one piece of a plain wildcard list; `decides` tells whether
+  // finding it decides the piece. False when the piece has no literal.
+  bool addPieceKey(std::uint32_t row, std::string_view piece, bool& decides);
+  // Names the rows whose checked keys' segments match where they were found.
+  void checkOccurrences();
   // Readies the plain subject for `raw`; false when it is empty.
   bool preparePlain(std::string_view raw);
   MarkedText& rawSubject(std::string_view raw);
@@ -81,6 +97,7 @@ class TriggerMatcher {
   CommandQueue& m_queue;
   std::vector<Compiled> m_compiled;
   std::vector<std::uint32_t> m_always;  // live rows without a literal
+  std::vector<SegmentCheck> m_checks;
   TriggerWildcards m_wildcards;
   TriggerAutomaton m_plainKeys;
   TriggerAutomaton m_colourKeys;
