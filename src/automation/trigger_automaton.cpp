@@ -9,9 +9,15 @@ namespace velko {
 
 namespace {
 // Full rows for the states of the first levels while they fit this budget;
-// below it the edges are sparse. A full row costs classes * 4 bytes.
-constexpr std::size_t kDenseBudget = std::size_t{3} << 19;  // 1.5 MB
+// below it the edges are sparse. A full row costs 2 bytes a symbol (rounded
+// up to a power of two), so 1,000 triggers' automaton is all full rows and
+// stays in a core's cache.
+constexpr std::size_t kDenseBudget = std::size_t{1} << 20;
 constexpr std::uint32_t kMaxDenseDepth = 8;
+// A full row's entry: the state reached (below kDenseIds), and whether it
+// reports.
+constexpr std::uint32_t kDenseIds = 0x8000;
+constexpr std::uint16_t kDenseReports = 0x8000;
 // The character codes while building: a single byte is itself, a pair is
 // its first byte times 256 plus its second (at least 0x8140).
 constexpr std::size_t kCodeSpace = 65536;
@@ -57,7 +63,7 @@ void TriggerAutomaton::Clear() {
   std::fill(std::begin(m_block), std::end(m_block), std::uint16_t{0});
   m_classCount = 1;
   m_denseCount = 0;
-  m_denseLimit = 0;
+  m_shift = 0;
   m_anchor = -1;
   m_dense.clear();
   m_fail.clear();
@@ -166,7 +172,7 @@ void TriggerAutomaton::buildSymbolTable() {
 
 std::uint32_t TriggerAutomaton::step(std::uint32_t state, std::uint16_t cls) const {
   for (;;) {
-    if (state < m_denseCount) return m_dense[state * m_classCount + cls] & ~kReports;
+    if (state < m_denseCount) return m_dense[(std::size_t{state} << m_shift) + cls] & (kDenseIds - 1);
     const std::uint32_t end = m_edgeBegin[state + 1];
     for (std::uint32_t e = m_edgeBegin[state]; e < end; ++e) {
       const std::uint16_t ec = m_edgeClass[e];
@@ -282,19 +288,28 @@ void TriggerAutomaton::Build() {
   }
   m_edgeBegin[nodes] = static_cast<std::uint32_t>(m_edgeClass.size());
 
-  // As many whole levels of full rows as the budget holds (the root always).
-  m_denseCount = 1;
-  for (std::uint32_t k = 1; k < nodes && depth[k] <= kMaxDenseDepth; ++k) {
-    if (k + 1 < nodes && depth[k + 1] == depth[k]) continue;
-    if (std::size_t{k + 1} * m_classCount * sizeof(std::uint32_t) > kDenseBudget) break;
-    m_denseCount = k + 1;
+  // As many whole levels of full rows as the budget holds (the root always),
+  // while every state they lead to (one level deeper) has a 15-bit id.
+  m_shift = 0;
+  while ((std::uint32_t{1} << m_shift) < m_classCount) ++m_shift;
+  const std::size_t rowBytes = (std::size_t{1} << m_shift) * sizeof(std::uint16_t);
+  std::vector<std::uint32_t> levelEnd;  // levelEnd[d]: one past the last state of depth d
+  for (std::uint32_t k = 0; k < nodes; ++k) {
+    if (k + 1 == nodes || depth[k + 1] != depth[k]) levelEnd.push_back(k + 1);
   }
+  m_denseCount = 1;
+  for (std::size_t d = 1; d < levelEnd.size() && d <= kMaxDenseDepth; ++d) {
+    const std::uint32_t reached = d + 1 < levelEnd.size() ? levelEnd[d + 1] : levelEnd[d];
+    if (levelEnd[d] * rowBytes > kDenseBudget || reached > kDenseIds) break;
+    m_denseCount = levelEnd[d];
+  }
+  // (The root's row always fits: there are fewer symbols than 15-bit ids.)
 
   // Failure links, reports and full rows, level by level: a state's failure
   // is shallower, so its row and its report are already known.
   m_fail.assign(nodes, 0);
   m_report.assign(nodes, kNone);
-  m_dense.assign(std::size_t{m_denseCount} * m_classCount, 0);
+  m_dense.assign(std::size_t{m_denseCount} << m_shift, 0);
   for (std::uint32_t k = 0; k < nodes; ++k) {
     const std::uint32_t old = order[k];
     if (k > 0) {
@@ -311,55 +326,47 @@ void TriggerAutomaton::Build() {
       m_report[k] = suffix;
     }
     if (k < m_denseCount) {
-      std::uint32_t* row = &m_dense[std::size_t{k} * m_classCount];
-      if (k > 0) std::copy_n(&m_dense[std::size_t{m_fail[k]} * m_classCount], m_classCount, row);
-      for (std::uint32_t e = m_edgeBegin[k]; e < m_edgeBegin[k + 1]; ++e) row[m_edgeClass[e]] = m_edgeTarget[e];
+      std::uint16_t* row = &m_dense[std::size_t{k} << m_shift];
+      if (k > 0) std::copy_n(&m_dense[std::size_t{m_fail[k]} << m_shift], m_classCount, row);
+      for (std::uint32_t e = m_edgeBegin[k]; e < m_edgeBegin[k + 1]; ++e) {
+        row[m_edgeClass[e]] = static_cast<std::uint16_t>(m_edgeTarget[e]);
+      }
     }
   }
-  // The walk keeps a state as its code: a full-row state as the offset of its
-  // row (one add, no multiply, per character), a sparse one as m_denseLimit
-  // plus its rank among them. A transition into a state that reports
-  // anything carries kReports, so the walk reads m_report only where there
-  // is something to report.
-  m_denseLimit = m_denseCount * m_classCount;
-  auto encode = [this](std::uint32_t state) {
-    const std::uint32_t code =
-        state < m_denseCount ? state * m_classCount : m_denseLimit + (state - m_denseCount);
-    return m_report[state] != kNone ? code | kReports : code;
-  };
-  for (std::uint32_t& target : m_edgeTarget) target = encode(target);
-  for (std::uint32_t& target : m_dense) target = encode(target);
-  for (std::uint32_t& target : m_fail) target = encode(target) & ~kReports;
+  // A transition into a state that reports anything carries a mark, so the
+  // walk reads m_report only where there is something to report.
+  for (std::uint32_t& target : m_edgeTarget) {
+    if (m_report[target] != kNone) target |= kReports;
+  }
+  for (std::uint16_t& target : m_dense) {
+    if (m_report[target] != kNone) target |= kDenseReports;
+  }
   m_seen.assign(m_terminals.size(), 0);
   m_pass = 0;
   m_keys.clear();
   m_keys.shrink_to_fit();
 }
 
-std::uint32_t TriggerAutomaton::sparseNext(std::uint32_t code, std::uint16_t cls) const {
+std::uint32_t TriggerAutomaton::sparseNext(std::uint32_t state, std::uint16_t cls) const {
   if (cls == 0) return 0;
-  const std::uint32_t sparseBase = m_denseLimit - m_denseCount;
-  for (std::uint32_t s = code;;) {
-    if (s < m_denseLimit) return m_dense[s + cls];
-    const std::uint32_t state = s - sparseBase;
+  for (;;) {
+    if (state < m_denseCount) return denseNext(state, cls);
     const std::uint16_t* begin = m_edgeClass.data() + m_edgeBegin[state];
     const std::uint16_t* end = m_edgeClass.data() + m_edgeBegin[state + 1];
     const std::uint16_t* e = end - begin > 8 ? std::lower_bound(begin, end, cls) : begin;
     while (e < end && *e < cls) ++e;
     if (e < end && *e == cls) return m_edgeTarget[static_cast<std::size_t>(e - m_edgeClass.data())];
-    s = m_fail[state];
+    state = m_fail[state];
   }
 }
 
-// One character: a full row answers every symbol (symbol 0, a character no
-// key holds, with the root), so the common step is one load.
-inline std::uint32_t TriggerAutomaton::next(std::uint32_t code, std::uint16_t cls) const {
-  return code < m_denseLimit ? m_dense[code + cls] : sparseNext(code, cls);
+// One character in a full row: it answers every symbol (symbol 0, a
+// character no key holds, with the root), so the common step is one load.
+inline std::uint32_t TriggerAutomaton::denseNext(std::uint32_t state, std::uint16_t cls) const {
+  const std::uint32_t t = m_dense[(std::size_t{state} << m_shift) + cls];
+  return (t & (kDenseIds - 1)) | ((t & kDenseReports) << 16);
 }
 
-inline std::uint32_t TriggerAutomaton::stateOf(std::uint32_t code) const {
-  return code < m_denseLimit ? code / m_classCount : code - (m_denseLimit - m_denseCount);
-}
 
 void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
   if (m_terminals.empty()) return;
@@ -370,27 +377,39 @@ void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
   const std::string_view line = subject.text();
   const auto* text = reinterpret_cast<const unsigned char*>(line.data());
   const std::size_t n = line.size();
+  // In locals: the walk's stores of the starts could otherwise alias the members.
   const std::uint16_t* symbols = m_symbols.data();
-  std::uint32_t code = 0;
-  std::size_t i = 0;
-  // One character from i: a lead byte and a second byte are a pair.
-  auto walk = [&](std::uint8_t* starts) {
-    const unsigned char b = text[i];
+  const std::uint16_t* dense = m_dense.data();
+  const std::uint16_t* block = m_block;
+  const std::uint8_t* kind = m_kind;
+  const std::uint32_t denseCount = m_denseCount;
+  const std::uint32_t shift = m_shift;
+  // One character from `at`: a lead byte and a second byte are a pair.
+  auto walk = [&](std::size_t& at, std::uint32_t& state, std::uint8_t* starts) {
+    const unsigned char b = text[at];
     std::size_t index = b;
     std::size_t length = 1;
-    if (i + 1 < n && (m_kind[b] & (m_kind[text[i + 1]] >> 1) & 1)) {
-      index = std::size_t{m_block[b]} << 8 | text[i + 1];
+    if (at + 1 < n && (kind[b] & (kind[text[at + 1]] >> 1) & 1)) {
+      index = std::size_t{block[b]} << 8 | text[at + 1];
       length = 2;
     }
     if (starts != nullptr) {
-      starts[i] = 1;
-      starts[i + 1] = static_cast<std::uint8_t>(2 - length);  // the next step rewrites a start
+      starts[at] = 1;
+      starts[at + 1] = static_cast<std::uint8_t>(2 - length);  // the next step rewrites a start
     }
-    i += length;
-    const std::uint32_t t = next(code, symbols[index]);
-    code = t & ~kReports;
-    if (t & kReports) report(stateOf(code), i, line, out);
+    at += length;
+    std::uint32_t t;
+    if (state < denseCount) {
+      const std::uint32_t entry = dense[(std::size_t{state} << shift) + symbols[index]];
+      t = (entry & (kDenseIds - 1)) | ((entry & kDenseReports) << 16);
+    } else {
+      t = sparseNext(state, symbols[index]);
+    }
+    state = t & ~kReports;
+    if (t & kReports) report(state, at, line, out);
   };
+  std::uint32_t code = 0;
+  std::size_t i = 0;
   if (m_anchor >= 0) {
     // From the root, leap to the next byte every key begins with (it is
     // never a second byte, so it begins a character).
@@ -400,17 +419,13 @@ void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
         if (at == nullptr) break;
         i = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - text);
       }
-      walk(nullptr);
+      walk(i, code, nullptr);
     }
     return;
   }
   std::uint8_t* starts = subject.startsToMark();
-  if (starts == nullptr) {
-    while (i < n) walk(nullptr);
-    return;
-  }
-  while (i < n) walk(starts);
-  starts[n] = 1;
+  while (i < n) walk(i, code, starts);
+  if (starts != nullptr) starts[n] = 1;
 }
 
 void TriggerAutomaton::report(std::uint32_t state, std::size_t end, std::string_view text, TriggerCandidates& out) {

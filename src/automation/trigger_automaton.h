@@ -71,6 +71,8 @@ class TriggerAutomaton {
   void Build();
 
   bool empty() const { return m_terminals.empty(); }
+  // The byte every key begins with, or -1 when they begin differently.
+  int sharedFirstByte() const { return m_anchor; }
   // Adds to `out` every row one of whose keys occurs in the subject starting
   // on a character start, and every occurrence of a checked key. Marks the
   // subject's character starts on the way, unless every key begins with
@@ -112,10 +114,9 @@ class TriggerAutomaton {
   // The transition while building (unmarked state ids).
   std::uint32_t step(std::uint32_t state, std::uint16_t cls) const;
   void report(std::uint32_t state, std::size_t end, std::string_view text, TriggerCandidates& out);
-  // The walk: codes in, codes (with kReports) out.
-  std::uint32_t next(std::uint32_t code, std::uint16_t cls) const;
-  std::uint32_t sparseNext(std::uint32_t code, std::uint16_t cls) const;
-  std::uint32_t stateOf(std::uint32_t code) const;
+  // The walk: states in, states (with kReports) out.
+  std::uint32_t denseNext(std::uint32_t state, std::uint16_t cls) const;
+  std::uint32_t sparseNext(std::uint32_t state, std::uint16_t cls) const;
 
   std::vector<Key> m_keys;
   std::vector<std::uint32_t> m_codes;  // while building: character code (first << 8 | second, or the byte) per symbol
@@ -126,10 +127,10 @@ class TriggerAutomaton {
   std::uint8_t m_kind[256] = {};  // 1: a lead byte, 2: a second byte
   std::uint32_t m_classCount = 1;
   std::uint32_t m_denseCount = 0;
-  std::uint32_t m_denseLimit = 0;  // codes below it are row offsets
+  std::uint32_t m_shift = 0;  // a full row holds 1 << m_shift entries
   int m_anchor = -1;               // the first byte of every key, if they share one
-  std::vector<std::uint32_t> m_dense;  // m_denseCount rows of m_classCount
-  std::vector<std::uint32_t> m_fail;  // built as states, kept as codes
+  std::vector<std::uint16_t> m_dense;  // m_denseCount rows
+  std::vector<std::uint32_t> m_fail;
   std::vector<std::uint32_t> m_report;  // per state: its terminal or its suffix's, or kNone
   std::vector<std::uint32_t> m_edgeBegin;  // per state, plus one past the last
   std::vector<std::uint16_t> m_edgeClass;

@@ -269,6 +269,7 @@ std::size_t TriggerMatcher::memoryBytes() {
 bool TriggerMatcher::preparePlain(std::string_view raw) {
   // A line without an escape is its own plain text: no copy.
   m_rawIsPlain = std::memchr(raw.data(), '\x1b', raw.size()) == nullptr;
+  m_rawHasEscape = !m_rawIsPlain;
   m_rawReady = false;
   if (m_rawIsPlain) {
     m_plain.reset(raw);
@@ -292,7 +293,10 @@ MarkedText& TriggerMatcher::rawSubject(std::string_view raw) {
 void TriggerMatcher::collect(std::string_view raw) {
   m_plainKeys.Scan(m_plain, m_found);
   checkOccurrences();
-  if (!m_colourKeys.empty()) m_colourKeys.Scan(rawSubject(raw), m_found);
+  // Colour keys mostly begin with ESC: a line without one holds none of them.
+  if (!m_colourKeys.empty() && (m_rawHasEscape || m_colourKeys.sharedFirstByte() != '\x1b')) {
+    m_colourKeys.Scan(rawSubject(raw), m_found);
+  }
   for (std::uint32_t row : m_always) m_found.add(row);
   m_found.takeSorted(m_candidates);
 }

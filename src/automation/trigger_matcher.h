@@ -110,6 +110,7 @@ class TriggerMatcher {
   MarkedText m_plain;
   MarkedText m_raw;
   bool m_rawIsPlain = false;
+  bool m_rawHasEscape = false;
   bool m_rawReady = false;
   std::uint64_t m_tested = 0;
 };
