@@ -6,9 +6,13 @@
 // row and two automata over a literal of every live trigger (one for the
 // stripped text, one for the colour triggers' raw text). One pass of each
 // names the rows worth a full test; a trigger with no literal (a wildcard
-// piece of only '*' and '?') is tested on every line. The full tests then run
-// in table order, so the cost of a line follows its length and what it
-// fires, not the size of the table.
+// piece of only '*' and '?') is tested on every line. A wildcard piece is
+// found by a literal of its head, its tail or a middle segment, and each
+// place that literal occurs is checked against the whole segment there; a
+// row whose finding decides it (a plain text without ASCII letters, a piece
+// of one segment) skips the full test. The full tests then run in table
+// order, so the cost of a line follows its length and what it fires, not the
+// size of the table.
 
 #include <cstdint>
 #include <string>
