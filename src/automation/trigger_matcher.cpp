@@ -65,13 +65,17 @@ bool findingIsExact(std::string_view key) {
 
 // StripAnsi's rule, run by runs: ESC is never a second byte, so the text
 // between escapes is copied whole, and only the inside of a sequence is walked
-// character by character (its closing "m" may not be a second byte). False
-// when a sequence is never closed: the text then stands as it is.
-bool stripEscapes(std::string_view line, std::string& out) {
+// character by character (its closing "m" may not be a second byte). `first`
+// is where the first ESC is. False when a sequence is never closed: the text
+// then stands as it is.
+bool stripEscapes(std::string_view line, std::size_t first, std::string& out) {
   const std::size_t n = line.size();
   for (std::size_t i = 0; i < n;) {
-    const void* esc = std::memchr(line.data() + i, '\x1b', n - i);
-    const std::size_t at = esc ? static_cast<std::size_t>(static_cast<const char*>(esc) - line.data()) : n;
+    std::size_t at = first;
+    if (i > 0) {
+      const void* esc = std::memchr(line.data() + i, '\x1b', n - i);
+      at = esc ? static_cast<std::size_t>(static_cast<const char*>(esc) - line.data()) : n;
+    }
     out.append(line.data() + i, at - i);
     if (at == n) break;
     if (at + 1 < n && line[at + 1] == '[') {
@@ -268,14 +272,16 @@ std::size_t TriggerMatcher::memoryBytes() {
 
 bool TriggerMatcher::preparePlain(std::string_view raw) {
   // A line without an escape is its own plain text: no copy.
-  m_rawIsPlain = std::memchr(raw.data(), '\x1b', raw.size()) == nullptr;
+  const void* esc = std::memchr(raw.data(), '\x1b', raw.size());
+  m_rawIsPlain = esc == nullptr;
   m_rawHasEscape = !m_rawIsPlain;
   m_rawReady = false;
   if (m_rawIsPlain) {
     m_plain.reset(raw);
   } else {
     m_plainText.clear();
-    m_rawIsPlain = !stripEscapes(raw, m_plainText);
+    const auto first = static_cast<std::size_t>(static_cast<const char*>(esc) - raw.data());
+    m_rawIsPlain = !stripEscapes(raw, first, m_plainText);
     m_plain.reset(m_rawIsPlain ? raw : std::string_view(m_plainText));
   }
   return !m_plain.text().empty();
