@@ -89,6 +89,13 @@ const std::uint8_t* MarkedText::starts() {
   return m_starts.data();
 }
 
+std::uint8_t* MarkedText::startsToMark() {
+  if (m_marked) return nullptr;
+  m_starts.resize(m_text.size() + 1);
+  m_marked = true;
+  return m_starts.data();
+}
+
 std::size_t FindAligned(const GbkSubject& s, std::string_view needle) {
   if (needle.empty()) return 0;
   for (std::size_t at = s.text.find(needle); at != std::string_view::npos; at = s.text.find(needle, at + 1)) {

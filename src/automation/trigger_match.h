@@ -36,6 +36,9 @@ class MarkedText {
   std::string_view text() const { return m_text; }
   const std::uint8_t* starts();
   GbkSubject subject() { return {m_text, starts()}; }
+  // Room for the marks (text().size() + 1 of them) for a caller that walks
+  // the characters anyway and writes them all; null when they are marked.
+  std::uint8_t* startsToMark();
 
  private:
   std::string_view m_text;

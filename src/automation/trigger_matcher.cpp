@@ -18,6 +18,7 @@ enum Flag : std::uint8_t {
   kLocation = 8,
   kColour = 16,
   kWildcard = 32,
+  kExact = 64,  // its key being found is its full test passing (but for the source)
 };
 
 // A plain text found at byte offset 0 to 4 still counts as found at the line
@@ -45,15 +46,36 @@ std::string_view keyLiteral(std::string_view piece, bool colour) {
   return colour && !fromEscape.empty() ? fromEscape : longest;
 }
 
+// A key whose finding by the automaton (on a character start, as whole
+// characters, ASCII letters folded) is exactly what the full test asks of
+// it: no ASCII letter, so folding changes nothing, and no lone lead byte at
+// its end, so it ends where a character of the line ends.
+bool findingIsExact(std::string_view key) {
+  if (key.empty()) return false;
+  bool pairedLast = false;  // whether the byte before is the second of a pair
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
+    const bool lead = !pairedLast && gbktext::isLeadByte(c);
+    pairedLast = lead && i + 1 < key.size() && gbktext::isTrailByte(static_cast<unsigned char>(key[i + 1]));
+    if (lead && !pairedLast && i + 1 == key.size()) return false;  // in the line it may pair
+  }
+  return true;
+}
+
 // StripAnsi's rule, run by runs: ESC is never a second byte, so the text
 // between escapes is copied whole, and only the inside of a sequence is walked
-// character by character (its closing "m" may not be a second byte). False
-// when a sequence is never closed: the text then stands as it is.
-bool stripEscapes(std::string_view line, std::string& out) {
+// character by character (its closing "m" may not be a second byte). `first`
+// is where the first ESC is. False when a sequence is never closed: the text
+// then stands as it is.
+bool stripEscapes(std::string_view line, std::size_t first, std::string& out) {
   const std::size_t n = line.size();
   for (std::size_t i = 0; i < n;) {
-    const void* esc = std::memchr(line.data() + i, '\x1b', n - i);
-    const std::size_t at = esc ? static_cast<std::size_t>(static_cast<const char*>(esc) - line.data()) : n;
+    std::size_t at = first;
+    if (i > 0) {
+      const void* esc = std::memchr(line.data() + i, '\x1b', n - i);
+      at = esc ? static_cast<std::size_t>(static_cast<const char*>(esc) - line.data()) : n;
+    }
     out.append(line.data() + i, at - i);
     if (at == n) break;
     if (at + 1 < n && line[at + 1] == '[') {
@@ -86,34 +108,136 @@ bool admits(std::uint8_t flags, int source) {
 TriggerMatcher::TriggerMatcher(const TriggerTable& table, const AliasSource& aliases, CommandQueue& queue)
     : m_table(table), m_aliases(aliases), m_queue(queue) {}
 
-void TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
+bool TriggerMatcher::addKeys(std::uint32_t row, const Compiled& c) {
   TriggerAutomaton& keys = (c.flags & kColour) ? m_colourKeys : m_plainKeys;
   const std::string_view text(c.text, c.length);
   if (!(c.flags & kWildcard)) {
-    keys.AddKey(keyLiteral(text, (c.flags & kColour) != 0), row);
-    return;
+    const std::string_view literal = keyLiteral(text, (c.flags & kColour) != 0);
+    keys.AddKey(literal, row);
+    return !(c.flags & kLineStart) && literal.size() == text.size() && findingIsExact(literal);
   }
   // A list fires when one of its pieces matches: every piece needs a literal.
-  std::vector<std::string_view> literals;
-  for (std::size_t from = 0; from <= text.size();) {
-    std::size_t comma = text.find(',', from);
-    if (comma == std::string_view::npos) comma = text.size();
-    const std::string_view piece = text.substr(from, comma - from);
-    from = comma + 1;
-    if (piece.empty()) continue;
-    const std::string_view literal = keyLiteral(piece, (c.flags & kColour) != 0);
-    if (literal.empty()) {
-      m_always.push_back(row);
-      return;
+  const bool colour = (c.flags & kColour) != 0;
+  bool exact = !colour;
+  bool any = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t from = 0; from <= text.size();) {
+      std::size_t comma = text.find(',', from);
+      if (comma == std::string_view::npos) comma = text.size();
+      const std::string_view piece = text.substr(from, comma - from);
+      from = comma + 1;
+      if (piece.empty()) continue;
+      if (pass == 0) {
+        if (keyLiteral(piece, colour).empty()) {
+          m_always.push_back(row);
+          return false;
+        }
+        continue;
+      }
+      any = true;
+      if (colour) {
+        keys.AddKey(keyLiteral(piece, true), row);
+        continue;
+      }
+      bool decides = false;
+      addPieceKey(row, piece, decides);
+      exact = exact && decides;
     }
-    literals.push_back(literal);
   }
-  for (std::string_view literal : literals) keys.AddKey(literal, row);
+  return exact && any;
+}
+
+namespace {
+enum Place : std::uint8_t { kAnywhere, kAtStart, kAtEnd, kWhole };
+
+// The longest run of literal bytes in a star-free segment.
+std::string_view longestRun(std::string_view segment) {
+  std::string_view longest;
+  for (std::size_t from = 0; from < segment.size();) {
+    std::size_t end = segment.find('?', from);
+    if (end == std::string_view::npos) end = segment.size();
+    if (end - from > longest.size()) longest = segment.substr(from, end - from);
+    from = end + 1;
+  }
+  return longest;
+}
+}  // namespace
+
+bool TriggerMatcher::addPieceKey(std::uint32_t row, std::string_view piece, bool& decides) {
+  // The segment to find the piece by: the head (it can only match at the
+  // line's start), else the tail (only at the end), else the middle segment
+  // with the longest literal.
+  std::string_view segment, key;
+  std::uint8_t place = kWhole;
+  const std::size_t firstStar = piece.find('*');
+  if (firstStar == std::string_view::npos) {
+    segment = piece;
+    key = longestRun(piece);
+    decides = true;
+  } else {
+    const std::size_t lastStar = piece.rfind('*');
+    const std::string_view head = piece.substr(0, firstStar);
+    const std::string_view tail = piece.substr(lastStar + 1);
+    int segments = (head.empty() ? 0 : 1) + (tail.empty() ? 0 : 1);
+    if (!(key = longestRun(head)).empty()) {
+      segment = head;
+      place = kAtStart;
+    } else if (!(key = longestRun(tail)).empty()) {
+      segment = tail;
+      place = kAtEnd;
+    }
+    for (std::size_t k = firstStar; k < lastStar;) {
+      while (k < lastStar && piece[k] == '*') ++k;
+      if (k >= lastStar) break;
+      const std::size_t end = piece.find('*', k);
+      const std::string_view middle = piece.substr(k, end - k);
+      ++segments;
+      const std::string_view run = longestRun(middle);
+      if ((place == kWhole || place == kAnywhere) && run.size() > key.size()) {
+        segment = middle;
+        key = run;
+        place = kAnywhere;
+      }
+      k = end;
+    }
+    decides = segments == 1;
+  }
+  if (key.empty()) return false;
+  if (place == kAnywhere && key.size() == segment.size() && findingIsExact(key)) {
+    m_plainKeys.AddKey(key, row);  // found is matched
+    return true;
+  }
+  const auto keyEnd = static_cast<std::uint32_t>(key.data() - segment.data() + key.size());
+  m_plainKeys.AddCheckedKey(key, static_cast<std::uint32_t>(m_checks.size()));
+  m_checks.push_back({segment.data(), static_cast<std::uint32_t>(segment.size()), keyEnd, row, place});
+  return true;
+}
+
+void TriggerMatcher::checkOccurrences() {
+  std::vector<KeyOccurrence>& found = m_found.occurrences();
+  if (found.empty()) return;
+  const GbkSubject subject = m_plain.subject();
+  const std::size_t n = subject.text.size();
+  for (const KeyOccurrence& o : found) {
+    const SegmentCheck& check = m_checks[o.check];
+    if (o.end < check.keyEnd || m_found.has(check.row)) continue;
+    const std::size_t at = o.end - check.keyEnd;
+    if (at + check.length > n) continue;
+    switch (check.place) {
+      case kAtStart: if (at != 0) continue; break;
+      case kAtEnd: if (at + check.length != n) continue; break;
+      case kWhole: if (at != 0 || check.length != n) continue; break;
+      default: break;
+    }
+    if (SegmentMatchesAt(subject, at, std::string_view(check.text, check.length))) m_found.add(check.row);
+  }
+  found.clear();
 }
 
 void TriggerMatcher::rebuild() {
   m_compiled.clear();
   m_always.clear();
+  m_checks.clear();
   m_wildcards.clear();
   m_plainKeys.Clear();
   m_colourKeys.Clear();
@@ -130,7 +254,7 @@ void TriggerMatcher::rebuild() {
       c.flags |= kWildcard;
       c.wildcards = m_wildcards.add(text);
     }
-    if (c.flags & kLive) addKeys(static_cast<std::uint32_t>(m_compiled.size()), c);
+    if ((c.flags & kLive) && addKeys(static_cast<std::uint32_t>(m_compiled.size()), c)) c.flags |= kExact;
     m_compiled.push_back(c);
   }
   m_plainKeys.Build();
@@ -142,18 +266,22 @@ void TriggerMatcher::rebuild() {
 std::size_t TriggerMatcher::memoryBytes() {
   if (m_generation != m_table.generation()) rebuild();
   return m_plainKeys.memoryBytes() + m_colourKeys.memoryBytes() + m_compiled.capacity() * sizeof(Compiled) +
-         m_always.capacity() * sizeof(std::uint32_t) + m_wildcards.memoryBytes();
+         m_always.capacity() * sizeof(std::uint32_t) + m_checks.capacity() * sizeof(SegmentCheck) +
+         m_wildcards.memoryBytes();
 }
 
 bool TriggerMatcher::preparePlain(std::string_view raw) {
   // A line without an escape is its own plain text: no copy.
-  m_rawIsPlain = std::memchr(raw.data(), '\x1b', raw.size()) == nullptr;
+  const void* esc = std::memchr(raw.data(), '\x1b', raw.size());
+  m_rawIsPlain = esc == nullptr;
+  m_rawHasEscape = !m_rawIsPlain;
   m_rawReady = false;
   if (m_rawIsPlain) {
     m_plain.reset(raw);
   } else {
     m_plainText.clear();
-    m_rawIsPlain = !stripEscapes(raw, m_plainText);
+    const auto first = static_cast<std::size_t>(static_cast<const char*>(esc) - raw.data());
+    m_rawIsPlain = !stripEscapes(raw, first, m_plainText);
     m_plain.reset(m_rawIsPlain ? raw : std::string_view(m_plainText));
   }
   return !m_plain.text().empty();
@@ -170,7 +298,11 @@ MarkedText& TriggerMatcher::rawSubject(std::string_view raw) {
 
 void TriggerMatcher::collect(std::string_view raw) {
   m_plainKeys.Scan(m_plain, m_found);
-  if (!m_colourKeys.empty()) m_colourKeys.Scan(rawSubject(raw), m_found);
+  checkOccurrences();
+  // Colour keys mostly begin with ESC: a line without one holds none of them.
+  if (!m_colourKeys.empty() && (m_rawHasEscape || m_colourKeys.sharedFirstByte() != '\x1b')) {
+    m_colourKeys.Scan(rawSubject(raw), m_found);
+  }
   for (std::uint32_t row : m_always) m_found.add(row);
   m_found.takeSorted(m_candidates);
 }
@@ -178,6 +310,8 @@ void TriggerMatcher::collect(std::string_view raw) {
 bool TriggerMatcher::fires(std::uint32_t row, std::string_view raw, int source) {
   const Compiled& c = m_compiled[row];
   if (!(c.flags & kLive) || !admits(c.flags, source)) return false;
+  if (c.flags & kExact) return true;
+  ++m_tested;
   const GbkSubject subject = ((c.flags & kColour) ? rawSubject(raw) : m_plain).subject();
   const std::string_view text(c.text, c.length);
   bool atStart = true;
@@ -216,7 +350,6 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::strin
   }
   if (!preparePlain(line)) return;
   collect(line);
-  m_tested += m_candidates.size();
   const std::uint64_t generation = m_table.generation();
   std::size_t before = 0;  // into m_firedBefore, which is in table order too
   for (std::uint32_t row : m_candidates) {

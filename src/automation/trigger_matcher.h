@@ -6,9 +6,13 @@
 // row and two automata over a literal of every live trigger (one for the
 // stripped text, one for the colour triggers' raw text). One pass of each
 // names the rows worth a full test; a trigger with no literal (a wildcard
-// piece of only '*' and '?') is tested on every line. The full tests then run
-// in table order, so the cost of a line follows its length and what it
-// fires, not the size of the table.
+// piece of only '*' and '?') is tested on every line. A wildcard piece is
+// found by a literal of its head, its tail or a middle segment, and each
+// place that literal occurs is checked against the whole segment there; a
+// row whose finding decides it (a plain text without ASCII letters, a piece
+// of one segment) skips the full test. The full tests then run in table
+// order, so the cost of a line follows its length and what it fires, not the
+// size of the table.
 
 #include <cstdint>
 #include <string>
@@ -53,7 +57,7 @@ class TriggerMatcher {
   // The bytes of the compact view (both automata and the row flags), built
   // for the table as it stands; for the benchmark.
   std::size_t memoryBytes();
-  // How many rows MatchTriggers has given a full test, over its life; for the benchmark.
+  // How many full tests of a row's text have run, over the matcher's life; for the benchmark.
   std::uint64_t testedCount() const { return m_tested; }
 
  private:
@@ -64,8 +68,25 @@ class TriggerMatcher {
     std::uint32_t wildcards;  // the id of its compiled list, for a wildcard text
   };
 
+  // A segment of a wildcard piece whose key's occurrences are checked in
+  // place: the segment must match where the key puts it (anywhere, at the
+  // line's start, at its end, or as the whole line).
+  struct SegmentCheck {
+    const char* text;
+    std::uint32_t length;
+    std::uint32_t keyEnd;  // where its key ends, from the segment's start
+    std::uint32_t row;
+    std::uint8_t place;
+  };
+
   void rebuild();
-  void addKeys(std::uint32_t row, const Compiled& c);
+  // Adds the row's keys; true when finding one of them is its full test.
+  bool addKeys(std::uint32_t row, const Compiled& c);
+  // The key of one piece of a plain wildcard list; `decides` tells whether
+  // finding it decides the piece. False when the piece has no literal.
+  bool addPieceKey(std::uint32_t row, std::string_view piece, bool& decides);
+  // Names the rows whose checked keys' segments match where they were found.
+  void checkOccurrences();
   // Readies the plain subject for `raw`; false when it is empty.
   bool preparePlain(std::string_view raw);
   MarkedText& rawSubject(std::string_view raw);
@@ -80,6 +101,7 @@ class TriggerMatcher {
   CommandQueue& m_queue;
   std::vector<Compiled> m_compiled;
   std::vector<std::uint32_t> m_always;  // live rows without a literal
+  std::vector<SegmentCheck> m_checks;
   TriggerWildcards m_wildcards;
   TriggerAutomaton m_plainKeys;
   TriggerAutomaton m_colourKeys;
@@ -92,6 +114,7 @@ class TriggerMatcher {
   MarkedText m_plain;
   MarkedText m_raw;
   bool m_rawIsPlain = false;
+  bool m_rawHasEscape = false;
   bool m_rawReady = false;
   std::uint64_t m_tested = 0;
 };

@@ -1,7 +1,7 @@
-// The automaton that names the triggers worth a full test: keys found across
-// the middle of a long line (where the line is walked as two halves), never
-// from a second byte, ASCII case folded, keys inside other keys, keys that
-// all begin with ESC, and every row named once, in table order.
+// The automaton that names the triggers worth a full test: keys found
+// anywhere in a long line, never from a second byte, ASCII case folded, keys
+// inside other keys, keys that all begin with ESC, and every row named once,
+// in table order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ struct ScanCase {
   std::vector<std::uint32_t> rows;
 };
 
-const std::string kPad(30, '.');  // makes a line long enough to be walked in halves
+const std::string kPad(30, '.');  // makes a line long
 
 std::vector<ScanCase> scanCases() {
   // 0x81 0x41 is one character whose second byte is 'A'.
@@ -139,6 +139,72 @@ TEST(TriggerAutomatonTest, AgreesWithASearchOfEveryKeyOverALargeRandomSet) {
     automaton.Scan(text, found);
     found.takeSorted(named);
     ASSERT_EQ(named, expected) << "line " << line;
+  }
+}
+
+}  // namespace
+}  // namespace velko
+
+namespace velko {
+namespace {
+
+// A checked key hands back every occurrence on a character start, as where
+// its literal ends: a key cut after a lone lead byte counts that byte (which
+// in the line may be the first of a pair), and a key of a lone lead byte
+// alone is found as that byte or as the first byte of any pair.
+TEST(TriggerAutomatonTest, ACheckedKeyReportsEveryOccurrenceWhereItsLiteralEnds) {
+  struct Case {
+    const char* label;
+    std::string key;
+    std::string text;
+    std::vector<std::uint32_t> ends;
+  };
+  const std::vector<Case> cases = {
+      {"every occurrence", "ab", "ab ab xab", {2, 5, 9}},
+      {"ASCII case folds", "ab", "AB", {2}},
+      {"never from a second byte", "Ab", "\x81" "Ab Ab", {6}},
+      {"lone lead byte at the end, paired in the line", "a\xB0", "a\xB0\xA1 a\xB0", {2, 6}},
+      {"lone lead byte at the end, another byte there", "a\xB0", "a\xB1\xA1", {}},
+      {"a lone lead byte alone", "\xB0", "x\xB0\xA1 \xB0", {2, 5}},
+      {"a lone lead byte alone is no second byte", "\xB0", "\xB0\xB0", {1}},
+  };
+  for (const Case& c : cases) {
+    TriggerAutomaton automaton;
+    automaton.AddCheckedKey(c.key, 7);
+    automaton.AddKey("zz", 0);  // a named row beside it
+    automaton.Build();
+    TriggerCandidates found;
+    found.resize(1);
+    MarkedText text;
+    text.reset(c.text);
+    automaton.Scan(text, found);
+    std::vector<std::uint32_t> ends;
+    for (const KeyOccurrence& o : found.occurrences()) {
+      EXPECT_EQ(o.check, 7u) << c.label;
+      ends.push_back(o.end);
+    }
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, c.ends) << c.label;
+    std::vector<std::uint32_t> named;
+    found.takeSorted(named);
+    EXPECT_TRUE(named.empty()) << c.label;
+  }
+}
+
+// The walk marks where the characters begin, as MarkCharStarts does.
+TEST(TriggerAutomatonTest, TheWalkMarksTheCharacterStarts) {
+  TriggerAutomaton automaton;
+  automaton.AddKey("ab", 0);
+  automaton.Build();
+  TriggerCandidates found;
+  found.resize(1);
+  for (const std::string& line : {std::string("a\x81\x41\xB0\xA1 \xB0"), std::string("\xB0\xB0\xB0"), std::string("\x81")}) {
+    MarkedText text;
+    text.reset(line);
+    automaton.Scan(text, found);
+    std::vector<std::uint8_t> expected;
+    MarkCharStarts(line, expected);
+    EXPECT_EQ(std::vector<std::uint8_t>(text.starts(), text.starts() + line.size() + 1), expected) << line;
   }
 }
 
