@@ -103,19 +103,12 @@ void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed
   m_lineEmpty = true;
 }
 
-int LineBuffer::AddText(int startColumn, std::string_view received) {
-  const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
-  const bool atBottom = m_viewAtBottom;
+template <class LineEnd>
+std::size_t LineBuffer::walk(std::string_view text, EscapeState& escape, bool& midChar, int& col,
+                             std::uint64_t& bells, LineEnd&& lineEnd) const {
   const int tab = m_interpret.tabSize;
   const int wrap = m_wrapWidth;
-  // The walk's state in locals: the text's bytes could alias the members,
-  // which would make every byte reload them.
-  EscapeState escape = m_escape;
-  bool midChar = m_midChar;
-  std::uint64_t bells = 0;
-  int col = startColumn;
   std::size_t segmentStart = 0;
-  int completed = 0;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char b = text[i];
@@ -177,7 +170,7 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
     // on it: cutting before it again would never end.
     if (endBefore && colBefore == 0 && i == segmentStart) endBefore = false;
     if (endBefore) {
-      endLine(text.substr(segmentStart, i - segmentStart), atBottom, completed);
+      lineEnd(segmentStart, i);
       segmentStart = i;
       col = 0;
       midChar = false;
@@ -185,19 +178,72 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
       continue;
     }
     if (b == '\n' || col > wrap) {
-      endLine(text.substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
+      lineEnd(segmentStart, i + 1);
       segmentStart = i + 1;
       col = 0;
       midChar = false;
     }
   }
+  return segmentStart;
+}
+
+int LineBuffer::AddText(int startColumn, std::string_view received) {
+  const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
+  const bool atBottom = m_viewAtBottom;
+  // The walk's state in locals: the text's bytes could alias the members,
+  // which would make every byte reload them.
+  EscapeState escape = m_escape;
+  bool midChar = m_midChar;
+  std::uint64_t bells = 0;
+  int col = startColumn;
+  int completed = 0;
+  const std::size_t rest = walk(text, escape, midChar, col, bells, [&](std::size_t from, std::size_t to) {
+    endLine(text.substr(from, to - from), atBottom, completed);
+  });
   m_escape = escape;
   m_midChar = midChar;
   m_bells += bells;
   if (atBottom) m_anchor = m_head;
   if (completed > 0) m_completedAtBottom += static_cast<std::uint64_t>(completed);
-  if (segmentStart < n) storeBytes(text.substr(segmentStart));
+  if (rest < text.size()) storeBytes(text.substr(rest));
   return col;
+}
+
+LineBuffer::WrapCursor LineBuffer::cursor() const {
+  return WrapCursor{m_column, m_midChar, static_cast<int>(m_escape), !m_lineEmpty};
+}
+
+int LineBuffer::CountLineEnds(WrapCursor& at, std::string_view received) {
+  const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
+  auto escape = static_cast<EscapeState>(at.escape);
+  std::uint64_t bells = 0;
+  int ends = 0;
+  const std::size_t rest = walk(text, escape, at.midChar, at.column, bells, [&](std::size_t, std::size_t) { ++ends; });
+  at.escape = static_cast<int>(escape);
+  if (ends > 0) at.rowOpen = false;
+  if (rest < text.size()) at.rowOpen = true;
+  return ends;
+}
+
+void LineBuffer::SkipLines(int n) {
+  if (n <= 0) return;
+  const int size = lineCount();
+  // Past a whole turn of the ring every row has been emptied once.
+  for (int i = 0; i < std::min(n, size); ++i) {
+    m_head = (m_head + 1) % size;
+    m_rows.clear(m_head);
+  }
+  if (n > size) m_head = (m_head + (n - size) % size) % size;
+  m_ended = std::min(m_ended + n, size - 1);
+  m_lineEmpty = true;
+  m_column = 0;
+  m_midChar = false;
+  m_escape = EscapeState::None;
+  if (m_viewAtBottom) {
+    m_completedAtBottom += static_cast<std::uint64_t>(n);
+    m_anchor = m_head;
+  }
+  ++m_changes;
 }
 
 bool LineBuffer::InterpretLine(int startColumn, int row, std::string_view text, int mode, RunPainter* painter) {

@@ -42,6 +42,25 @@ class LineBuffer : public TerminalOutput {
   // line end).
   int AddText(int startColumn, std::string_view text);
 
+  // Where the walk over the text stands between two texts: the cell column,
+  // an unfinished double-byte character or escape sequence, and whether the
+  // line being received holds bytes.
+  struct WrapCursor {
+    int column = 0;
+    bool midChar = false;
+    int escape = 0;
+    bool rowOpen = false;
+  };
+  WrapCursor cursor() const;
+  // The lines AddText would end for `text` from `at`, nothing stored; `at`
+  // moves on to where AddText would leave the walk.
+  int CountLineEnds(WrapCursor& at, std::string_view text);
+  // Moves on as if n lines were received and ended without storing them: the
+  // head advances over emptied rows, the ended count and the frame counters
+  // rise as they would. For a caller that knows those lines are dropped
+  // before anyone reads them; the walk is left at the start of a line.
+  void SkipLines(int n);
+
   // Mode 0: into the stream's slot, no painting; 1: into the painting slot
   // and paint; 2: into the stream's slot and paint. True when the text ended
   // inside an unfinished ESC "[" sequence.
@@ -105,6 +124,12 @@ class LineBuffer : public TerminalOutput {
   // A sequence cut by the end of one text goes on in the next, so its
   // remaining bytes count no cell there either.
   enum class EscapeState { None, Esc, Sequence };
+
+  // The walk both AddText and CountLineEnds make: `lineEnd(segmentStart,
+  // end)` for every line it ends; the start of the unended rest.
+  template <class LineEnd>
+  std::size_t walk(std::string_view text, EscapeState& escape, bool& midChar, int& col, std::uint64_t& bells,
+                   LineEnd&& lineEnd) const;
 
   LineInterpreter m_interpreter;
   RowStore m_rows;
