@@ -1,6 +1,11 @@
 #include "terminal/line_buffer.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "common/gbk.h"
 
@@ -11,6 +16,35 @@ namespace {
 constexpr char kEsc = 0x1B;
 
 int evenWidth(int cells) { return std::max(2, cells - cells % 2); }
+
+// The bytes from p on that take a cell each (0x20 and above), at most limit.
+std::size_t cellRun(const char* p, std::size_t limit) {
+  std::size_t n = 0;
+#if defined(__SSE2__)
+  const __m128i control = _mm_set1_epi8(0x1F);
+  while (n + 16 <= limit) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    // A byte is at most 0x1F where the smaller of it and 0x1F is itself.
+    const int below = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, control), x));
+    if (below != 0) return n + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(below)));
+    n += 16;
+  }
+#endif
+  while (n < limit && static_cast<unsigned char>(p[n]) >= 0x20) ++n;
+  return n;
+}
+
+// Whether a character is open after `run` bytes that take a cell, open
+// before them or not. Byte by byte a lead byte opens one unless it closes
+// one, any other byte leaves none open; every lead byte can also close one,
+// so the state flips along the lead bytes that end the run and is shut
+// before them.
+bool openAfter(const char* p, std::size_t run, bool open) {
+  std::size_t leads = 0;
+  while (leads < run && gbktext::isLeadByte(static_cast<unsigned char>(p[run - 1 - leads]))) ++leads;
+  const bool before = leads == run ? open : false;
+  return before != ((leads & 1) != 0);
+}
 
 // `text` without the CR of every CR LF, in `out` when it has one.
 std::string_view withoutCrBeforeLf(std::string_view text, std::string& out) {
@@ -80,13 +114,22 @@ const std::string& LineBuffer::linePrefix() {
   if (!(m_slots[0] == m_prefixSlot)) {
     m_prefixSlot = m_slots[0];
     m_prefix = BuildAttributePrefix(m_prefixSlot);
+    m_prefixChecked = false;
+  }
+  if (!m_prefixChecked) {
+    AttributeSlot again = m_prefixSlot;
+    m_interpreter(0, 0, m_prefix, again, m_interpret, nullptr);
+    m_prefixKeeps = again == m_prefixSlot;
+    m_prefixChecked = true;
   }
   return m_prefix;
 }
 
 void LineBuffer::storeBytes(std::string_view bytes) {
   if (m_lineEmpty) {
-    m_rows.assign(m_head, linePrefix());
+    const std::string& prefix = linePrefix();
+    m_rows.assign(m_head, prefix);
+    m_rowSkip = m_prefixKeeps ? prefix.size() : 0;
     m_lineEmpty = false;
   }
   m_rows.append(m_head, bytes);
@@ -95,7 +138,9 @@ void LineBuffer::storeBytes(std::string_view bytes) {
 
 void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed) {
   storeBytes(segment);
-  InterpretLine(0, 0, m_rows.row(m_head), 0, nullptr);
+  // The attributes go on to the next line as this one leaves them.
+  const std::string_view rest = m_rows.row(m_head).substr(m_rowSkip);
+  if (m_rowSkip == 0 || std::memchr(rest.data(), kEsc, rest.size()) != nullptr) InterpretLine(0, 0, rest, 0, nullptr);
   if (atBottom) ++completed;
   if (m_ended < lineCount() - 1) ++m_ended;
   m_head = (m_head + 1) % lineCount();
@@ -115,9 +160,13 @@ std::size_t LineBuffer::walk(std::string_view text, EscapeState& escape, bool& m
     const auto u = static_cast<unsigned char>(b);
     // Most bytes: one that takes a cell outside a sequence, well before the
     // wrap width. What the full steps below would do with it, in short.
+    // Such bytes go by in runs, as far as the byte before the wrap width.
     if (u >= 0x20 && escape == EscapeState::None && col + 1 < wrap) {
-      midChar = !(midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
-      ++col;
+      const std::size_t room = std::min(static_cast<std::size_t>(wrap - 1 - col), n - i);
+      const std::size_t run = cellRun(text.data() + i, room);
+      midChar = openAfter(text.data() + i, run, midChar);
+      col += static_cast<int>(run);
+      i += run - 1;
       continue;
     }
     if (escape == EscapeState::Sequence) {

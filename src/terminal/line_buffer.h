@@ -81,7 +81,10 @@ class LineBuffer : public TerminalOutput {
   // rounded down to even, at least 2.
   void setColumns(int columns);
   void setTabSize(int tabSize) { m_interpret.tabSize = tabSize > 0 ? tabSize : 2; }
-  void setBoldAsHigh(bool on) { m_interpret.boldAsHigh = on; }
+  void setBoldAsHigh(bool on) {
+    m_interpret.boldAsHigh = on;
+    m_prefixChecked = false;
+  }
   // The scroll position shows the newest line on the bottom row.
   void setViewAtBottom(bool atBottom) { m_viewAtBottom = atBottom; }
   void setAnchor(int anchor) { m_anchor = anchor; }
@@ -152,6 +155,13 @@ class LineBuffer : public TerminalOutput {
   // The prefix last built and the attributes it was built for.
   AttributeSlot m_prefixSlot;
   std::string m_prefix;
+  // Whether the prefix, read from its own attributes, leaves them as they
+  // are (bright backgrounds do not): a line's end then reads only what
+  // follows it, and nothing when no sequence does.
+  bool m_prefixKeeps = false;
+  bool m_prefixChecked = false;
+  // The bytes of the line being received that a line's end need not read.
+  std::size_t m_rowSkip = 0;
   // A text with CR LF in it, the CR taken out.
   std::string m_withoutCr;
   std::uint64_t m_completedAtBottom = 0;
