@@ -138,9 +138,7 @@ void LineBuffer::storeBytes(std::string_view bytes) {
 
 void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed) {
   storeBytes(segment);
-  // The attributes go on to the next line as this one leaves them.
-  const std::string_view rest = m_rows.row(m_head).substr(m_rowSkip);
-  if (m_rowSkip == 0 || std::memchr(rest.data(), kEsc, rest.size()) != nullptr) InterpretLine(0, 0, rest, 0, nullptr);
+  carryAttributes(m_rows.row(m_head).substr(m_rowSkip));
   if (atBottom) ++completed;
   if (m_ended < lineCount() - 1) ++m_ended;
   m_head = (m_head + 1) % lineCount();
@@ -234,6 +232,26 @@ std::size_t LineBuffer::walk(std::string_view text, EscapeState& escape, bool& m
     }
   }
   return segmentStart;
+}
+
+void LineBuffer::carryAttributes(std::string_view rest) {
+  // The attributes go on to the next line as this one leaves them.
+  const void* found = memrchr(rest.data(), kEsc, rest.size());
+  if (found == nullptr) return;  // only sequences change them
+  if (m_interpreter == &InterpretAnsi) {
+    // Most coloured lines end in a reset, and the reset is all that counts
+    // then: ESC "[0m" or ESC "[m", the last sequence of the line, unless it
+    // is the final byte of a sequence before it (ESC "[31" ESC "[0m").
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
+    const std::string_view last = rest.substr(at);
+    const char before = at > 0 ? rest[at - 1] : 'm';
+    const bool open = (before >= '0' && before <= '9') || before == ';' || before == '[';
+    if (!open && (last.starts_with("\x1b[0m") || last.starts_with("\x1b[m"))) {
+      m_slots[0].reset();
+      return;
+    }
+  }
+  InterpretLine(0, 0, rest, 0, nullptr);
 }
 
 int LineBuffer::AddText(int startColumn, std::string_view received) {

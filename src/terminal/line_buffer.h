@@ -120,6 +120,8 @@ class LineBuffer : public TerminalOutput {
 
  private:
   void endLine(std::string_view segment, bool atBottom, int& completed);
+  // Moves the stream's attributes on over an ended line (past its prefix).
+  void carryAttributes(std::string_view rest);
   void storeBytes(std::string_view bytes);
   // The attribute prefix of a line that starts now.
   const std::string& linePrefix();

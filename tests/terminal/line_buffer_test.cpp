@@ -325,6 +325,9 @@ TEST_F(LineBufferTest, EachLinesPrefixIsWhatTheLinesBeforeItLeft) {
       "plain\n", "\033[41;1mbright back\n", "no sequence\n", "\033[1;33mbold yellow\nafter\n",
       "\033[44;1;32mmixed and long enough to wrap over the width\n", "\033[1mbold\n\n", "cut \033[3",
       "5m magenta\n", "\033[0mreset\n", "\033[47;1m\033[1mboth\nrows\nmore\n",
+      // A reset last on the line, and look-alikes that are no reset.
+      "\033[1;36mcyan\033[0m(12)\n", "\033[33mx\033[m\n", "\033[1;31mred\033[31\033[0mtrap\n", "next\n",
+      "\033[32m\033[\033[m trap\n", "next\n", "\033[35m\033[0;1m\n", "next\n",
   };
   // The third pass turns bold as bright on after a bold line: the prefix of
   // bold then no longer restores it.
