@@ -183,8 +183,12 @@ std::size_t LineBuffer::walk(std::string_view text, EscapeState& escape, bool& m
     }
     if (b == kEsc) {
       if (i + 1 < n && text[i + 1] == '[') {
+        // The parameters go by in one step; the byte after them is taken as
+        // any byte inside a sequence is.
+        std::size_t end = i + 2;
+        while (end < n && ((text[end] >= '0' && text[end] <= '9') || text[end] == ';')) ++end;
         escape = EscapeState::Sequence;
-        ++i;
+        i = end - 1;
         continue;
       }
       if (i + 1 == n) {
