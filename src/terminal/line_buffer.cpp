@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "common/gbk.h"
+#include "terminal/byte_runs.h"
 
 namespace velko {
 
@@ -17,31 +14,13 @@ constexpr char kEsc = 0x1B;
 
 int evenWidth(int cells) { return std::max(2, cells - cells % 2); }
 
-// The bytes from p on that take a cell each (0x20 and above), at most limit.
-std::size_t cellRun(const char* p, std::size_t limit) {
-  std::size_t n = 0;
-#if defined(__SSE2__)
-  const __m128i control = _mm_set1_epi8(0x1F);
-  while (n + 16 <= limit) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
-    // A byte is at most 0x1F where the smaller of it and 0x1F is itself.
-    const int below = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, control), x));
-    if (below != 0) return n + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(below)));
-    n += 16;
-  }
-#endif
-  while (n < limit && static_cast<unsigned char>(p[n]) >= 0x20) ++n;
-  return n;
-}
-
 // Whether a character is open after `run` bytes that take a cell, open
 // before them or not. Byte by byte a lead byte opens one unless it closes
 // one, any other byte leaves none open; every lead byte can also close one,
 // so the state flips along the lead bytes that end the run and is shut
 // before them.
 bool openAfter(const char* p, std::size_t run, bool open) {
-  std::size_t leads = 0;
-  while (leads < run && gbktext::isLeadByte(static_cast<unsigned char>(p[run - 1 - leads]))) ++leads;
+  const std::size_t leads = LeadByteRunBefore(p + run, run);
   const bool before = leads == run ? open : false;
   return before != ((leads & 1) != 0);
 }
@@ -161,7 +140,7 @@ std::size_t LineBuffer::walk(std::string_view text, EscapeState& escape, bool& m
     // Such bytes go by in runs, as far as the byte before the wrap width.
     if (u >= 0x20 && escape == EscapeState::None && col + 1 < wrap) {
       const std::size_t room = std::min(static_cast<std::size_t>(wrap - 1 - col), n - i);
-      const std::size_t run = cellRun(text.data() + i, room);
+      const std::size_t run = CellByteRun(text.data() + i, room);
       midChar = openAfter(text.data() + i, run, midChar);
       col += static_cast<int>(run);
       i += run - 1;
