@@ -20,7 +20,14 @@ int evenWidth(int cells) { return std::max(2, cells - cells % 2); }
 // so the state flips along the lead bytes that end the run and is shut
 // before them.
 bool openAfter(const char* p, std::size_t run, bool open) {
-  const std::size_t leads = LeadByteRunBefore(p + run, run);
+  if (!gbktext::isLeadByte(static_cast<unsigned char>(p[run - 1]))) return false;
+  // Short runs are counted here, long ones a block at a time.
+  std::size_t leads = 1;
+  if (run >= 16) {
+    leads = LeadByteRunBefore(p + run, run);
+  } else {
+    while (leads < run && gbktext::isLeadByte(static_cast<unsigned char>(p[run - 1 - leads]))) ++leads;
+  }
   const bool before = leads == run ? open : false;
   return before != ((leads & 1) != 0);
 }
@@ -140,7 +147,12 @@ std::size_t LineBuffer::walk(std::string_view text, EscapeState& escape, bool& m
     // Such bytes go by in runs, as far as the byte before the wrap width.
     if (u >= 0x20 && escape == EscapeState::None && col + 1 < wrap) {
       const std::size_t room = std::min(static_cast<std::size_t>(wrap - 1 - col), n - i);
-      const std::size_t run = CellByteRun(text.data() + i, room);
+      std::size_t run = 1;
+      if (room >= 16) {
+        run = CellByteRun(text.data() + i, room);
+      } else {
+        while (run < room && static_cast<unsigned char>(text[i + run]) >= 0x20) ++run;
+      }
       midChar = openAfter(text.data() + i, run, midChar);
       col += static_cast<int>(run);
       i += run - 1;
