@@ -22,18 +22,23 @@ std::vector<std::string> relatedLines() {
   };
 }
 
+// The window read once per `range(0)` lines (a frame during a flood of
+// 60 frames a second), at `range(1)` cells across; read after every line,
+// each line goes into the ring as it comes.
 void BM_SideWindowAddText(benchmark::State& state) {
   velko::SideTextTranslator translator;
   velko::SideWindow window(1000);
-  window.model().layout(60, 20, 8, 16);
+  window.model().layout(static_cast<int>(state.range(1)), 20, 8, 16);
   const std::vector<std::string> lines = relatedLines();
+  const auto readEvery = static_cast<std::size_t>(state.range(0));
   std::size_t i = 0;
   for (auto _ : state) {
     window.addText(lines[i++ % lines.size()], translator);
+    if (i % readEvery == 0) benchmark::DoNotOptimize(window.model().buffer().head());
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SideWindowAddText);
+BENCHMARK(BM_SideWindowAddText)->Args({1, 60})->Args({8000, 60})->Args({1, 24})->Args({8000, 24});
 
 void BM_TerminalAppendOutput(benchmark::State& state) {
   velko::TerminalOptions options;

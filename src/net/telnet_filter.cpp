@@ -2,6 +2,10 @@
 
 #include "net/telnet_codes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velko {
 
 namespace {
@@ -11,6 +15,23 @@ using namespace telnet;
 // EOF, SUSP, ABORT, EOR, SE, NOP, DM, BRK, IP, AO, AYT, EC, EL, GA.
 constexpr unsigned char FIRST_TWO_BYTE_COMMAND = 0xEC;
 constexpr unsigned char LAST_TWO_BYTE_COMMAND = 0xF9;
+
+// The bytes from p on before the first IAC or NUL, sixteen at a time where it can.
+std::size_t dataRun(const unsigned char* p, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i iac = _mm_set1_epi8(static_cast<char>(IAC));
+  const __m128i nul = _mm_setzero_si128();
+  while (i + 16 <= n) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const int stop = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, iac), _mm_cmpeq_epi8(x, nul)));
+    if (stop != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stop)));
+    i += 16;
+  }
+#endif
+  while (i < n && p[i] != IAC && p[i] != 0) ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -39,9 +60,10 @@ std::size_t TelnetFilter::filter(std::string_view block, std::string& out) {
   while (i < n) {
     switch (m_state) {
       case State::Data: {
-        std::size_t run = i;
+        const std::size_t run = i + dataRun(p + i, n - i);
+        // Text is any byte but CR; the first one nearly always tells.
         bool text = false;
-        while (run < n && p[run] != IAC && p[run] != 0) text |= p[run++] != '\r';
+        for (std::size_t j = i; j < run && !text; ++j) text = p[j] != '\r';
         out.append(block.data() + i, run - i);
         if (text) m_promptAtEnd = false;
         i = run;

@@ -30,6 +30,16 @@ constexpr std::array<Slot, 6> kSlots{{
     {u8"【 饮 水 】", u8"饮水"},
 }};
 
+// The labels in GBK, converted once.
+const std::array<std::string, kSlots.size()>& gbkLabels() {
+  static const std::array<std::string, kSlots.size()> labels = [] {
+    std::array<std::string, kSlots.size()> out;
+    for (std::size_t i = 0; i < kSlots.size(); ++i) out[i] = gbk(kSlots[i].label);
+    return out;
+  }();
+  return labels;
+}
+
 }  // namespace
 
 HpLineParser::HpLineParser(StatusPane& pane) : m_pane(pane) {
@@ -39,9 +49,13 @@ HpLineParser::HpLineParser(StatusPane& pane) : m_pane(pane) {
 void HpLineParser::ParseHpLine(std::string_view line) {
   if (line.size() < kMinLineLength) return;
   StripAnsi(line, m_plain);
+  const auto& labels = gbkLabels();
+  // Every label opens with the same bracket: a line without it has none.
+  static const std::string bracket = gbk(u8"【");
+  if (gbktext::find(m_plain, bracket) == std::string::npos) return;
   bool found = false;
   for (std::size_t i = 0; i < kSlots.size(); ++i) {
-    const std::size_t at = gbktext::find(m_plain, gbk(kSlots[i].label));
+    const std::size_t at = gbktext::find(m_plain, labels[i]);
     if (at == std::string::npos) continue;
     found = true;
     // A line that ends early leaves the rest of the value blank rather than

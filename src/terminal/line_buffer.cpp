@@ -1,8 +1,10 @@
 #include "terminal/line_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/gbk.h"
+#include "terminal/byte_runs.h"
 
 namespace velko {
 
@@ -11,6 +13,24 @@ namespace {
 constexpr char kEsc = 0x1B;
 
 int evenWidth(int cells) { return std::max(2, cells - cells % 2); }
+
+// Whether a character is open after `run` bytes that take a cell, open
+// before them or not. Byte by byte a lead byte opens one unless it closes
+// one, any other byte leaves none open; every lead byte can also close one,
+// so the state flips along the lead bytes that end the run and is shut
+// before them.
+bool openAfter(const char* p, std::size_t run, bool open) {
+  if (!gbktext::isLeadByte(static_cast<unsigned char>(p[run - 1]))) return false;
+  // Short runs are counted here, long ones a block at a time.
+  std::size_t leads = 1;
+  if (run >= 16) {
+    leads = LeadByteRunBefore(p + run, run);
+  } else {
+    while (leads < run && gbktext::isLeadByte(static_cast<unsigned char>(p[run - 1 - leads]))) ++leads;
+  }
+  const bool before = leads == run ? open : false;
+  return before != ((leads & 1) != 0);
+}
 
 // `text` without the CR of every CR LF, in `out` when it has one.
 std::string_view withoutCrBeforeLf(std::string_view text, std::string& out) {
@@ -80,13 +100,22 @@ const std::string& LineBuffer::linePrefix() {
   if (!(m_slots[0] == m_prefixSlot)) {
     m_prefixSlot = m_slots[0];
     m_prefix = BuildAttributePrefix(m_prefixSlot);
+    m_prefixChecked = false;
+  }
+  if (!m_prefixChecked) {
+    AttributeSlot again = m_prefixSlot;
+    m_interpreter(0, 0, m_prefix, again, m_interpret, nullptr);
+    m_prefixKeeps = again == m_prefixSlot;
+    m_prefixChecked = true;
   }
   return m_prefix;
 }
 
 void LineBuffer::storeBytes(std::string_view bytes) {
   if (m_lineEmpty) {
-    m_rows.assign(m_head, linePrefix());
+    const std::string& prefix = linePrefix();
+    m_rows.assign(m_head, prefix);
+    m_rowSkip = m_prefixKeeps ? prefix.size() : 0;
     m_lineEmpty = false;
   }
   m_rows.append(m_head, bytes);
@@ -95,7 +124,7 @@ void LineBuffer::storeBytes(std::string_view bytes) {
 
 void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed) {
   storeBytes(segment);
-  InterpretLine(0, 0, m_rows.row(m_head), 0, nullptr);
+  carryAttributes(m_rows.row(m_head).substr(m_rowSkip));
   if (atBottom) ++completed;
   if (m_ended < lineCount() - 1) ++m_ended;
   m_head = (m_head + 1) % lineCount();
@@ -103,28 +132,30 @@ void LineBuffer::endLine(std::string_view segment, bool atBottom, int& completed
   m_lineEmpty = true;
 }
 
-int LineBuffer::AddText(int startColumn, std::string_view received) {
-  const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
-  const bool atBottom = m_viewAtBottom;
+template <class LineEnd>
+std::size_t LineBuffer::walk(std::string_view text, EscapeState& escape, bool& midChar, int& col,
+                             std::uint64_t& bells, LineEnd&& lineEnd) const {
   const int tab = m_interpret.tabSize;
   const int wrap = m_wrapWidth;
-  // The walk's state in locals: the text's bytes could alias the members,
-  // which would make every byte reload them.
-  EscapeState escape = m_escape;
-  bool midChar = m_midChar;
-  std::uint64_t bells = 0;
-  int col = startColumn;
   std::size_t segmentStart = 0;
-  int completed = 0;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char b = text[i];
     const auto u = static_cast<unsigned char>(b);
     // Most bytes: one that takes a cell outside a sequence, well before the
     // wrap width. What the full steps below would do with it, in short.
+    // Such bytes go by in runs, as far as the byte before the wrap width.
     if (u >= 0x20 && escape == EscapeState::None && col + 1 < wrap) {
-      midChar = !(midChar && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
-      ++col;
+      const std::size_t room = std::min(static_cast<std::size_t>(wrap - 1 - col), n - i);
+      std::size_t run = 1;
+      if (room >= 16) {
+        run = CellByteRun(text.data() + i, room);
+      } else {
+        while (run < room && static_cast<unsigned char>(text[i + run]) >= 0x20) ++run;
+      }
+      midChar = openAfter(text.data() + i, run, midChar);
+      col += static_cast<int>(run);
+      i += run - 1;
       continue;
     }
     if (escape == EscapeState::Sequence) {
@@ -143,8 +174,12 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
     }
     if (b == kEsc) {
       if (i + 1 < n && text[i + 1] == '[') {
+        // The parameters go by in one step; the byte after them is taken as
+        // any byte inside a sequence is.
+        std::size_t end = i + 2;
+        while (end < n && ((text[end] >= '0' && text[end] <= '9') || text[end] == ';')) ++end;
         escape = EscapeState::Sequence;
-        ++i;
+        i = end - 1;
         continue;
       }
       if (i + 1 == n) {
@@ -177,7 +212,7 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
     // on it: cutting before it again would never end.
     if (endBefore && colBefore == 0 && i == segmentStart) endBefore = false;
     if (endBefore) {
-      endLine(text.substr(segmentStart, i - segmentStart), atBottom, completed);
+      lineEnd(segmentStart, i);
       segmentStart = i;
       col = 0;
       midChar = false;
@@ -185,19 +220,92 @@ int LineBuffer::AddText(int startColumn, std::string_view received) {
       continue;
     }
     if (b == '\n' || col > wrap) {
-      endLine(text.substr(segmentStart, i + 1 - segmentStart), atBottom, completed);
+      lineEnd(segmentStart, i + 1);
       segmentStart = i + 1;
       col = 0;
       midChar = false;
     }
   }
+  return segmentStart;
+}
+
+void LineBuffer::carryAttributes(std::string_view rest) {
+  // The attributes go on to the next line as this one leaves them.
+  const void* found = memrchr(rest.data(), kEsc, rest.size());
+  if (found == nullptr) return;  // only sequences change them
+  if (m_interpreter == &InterpretAnsi) {
+    // Most coloured lines end in a reset, and the reset is all that counts
+    // then: ESC "[0m" or ESC "[m", the last sequence of the line, unless it
+    // is the final byte of a sequence before it (ESC "[31" ESC "[0m").
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - rest.data());
+    const std::string_view last = rest.substr(at);
+    const char before = at > 0 ? rest[at - 1] : 'm';
+    const bool open = (before >= '0' && before <= '9') || before == ';' || before == '[';
+    if (!open && (last.starts_with("\x1b[0m") || last.starts_with("\x1b[m"))) {
+      m_slots[0].reset();
+      return;
+    }
+  }
+  InterpretLine(0, 0, rest, 0, nullptr);
+}
+
+int LineBuffer::AddText(int startColumn, std::string_view received) {
+  const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
+  const bool atBottom = m_viewAtBottom;
+  // The walk's state in locals: the text's bytes could alias the members,
+  // which would make every byte reload them.
+  EscapeState escape = m_escape;
+  bool midChar = m_midChar;
+  std::uint64_t bells = 0;
+  int col = startColumn;
+  int completed = 0;
+  const std::size_t rest = walk(text, escape, midChar, col, bells, [&](std::size_t from, std::size_t to) {
+    endLine(text.substr(from, to - from), atBottom, completed);
+  });
   m_escape = escape;
   m_midChar = midChar;
   m_bells += bells;
   if (atBottom) m_anchor = m_head;
   if (completed > 0) m_completedAtBottom += static_cast<std::uint64_t>(completed);
-  if (segmentStart < n) storeBytes(text.substr(segmentStart));
+  if (rest < text.size()) storeBytes(text.substr(rest));
   return col;
+}
+
+LineBuffer::WrapCursor LineBuffer::cursor() const {
+  return WrapCursor{m_column, m_midChar, static_cast<int>(m_escape), !m_lineEmpty};
+}
+
+int LineBuffer::CountLineEnds(WrapCursor& at, std::string_view received) {
+  const std::string_view text = withoutCrBeforeLf(received, m_withoutCr);
+  auto escape = static_cast<EscapeState>(at.escape);
+  std::uint64_t bells = 0;
+  int ends = 0;
+  const std::size_t rest = walk(text, escape, at.midChar, at.column, bells, [&](std::size_t, std::size_t) { ++ends; });
+  at.escape = static_cast<int>(escape);
+  if (ends > 0) at.rowOpen = false;
+  if (rest < text.size()) at.rowOpen = true;
+  return ends;
+}
+
+void LineBuffer::SkipLines(int n) {
+  if (n <= 0) return;
+  const int size = lineCount();
+  // Past a whole turn of the ring every row has been emptied once.
+  for (int i = 0; i < std::min(n, size); ++i) {
+    m_head = (m_head + 1) % size;
+    m_rows.clear(m_head);
+  }
+  if (n > size) m_head = (m_head + (n - size) % size) % size;
+  m_ended = std::min(m_ended + n, size - 1);
+  m_lineEmpty = true;
+  m_column = 0;
+  m_midChar = false;
+  m_escape = EscapeState::None;
+  if (m_viewAtBottom) {
+    m_completedAtBottom += static_cast<std::uint64_t>(n);
+    m_anchor = m_head;
+  }
+  ++m_changes;
 }
 
 bool LineBuffer::InterpretLine(int startColumn, int row, std::string_view text, int mode, RunPainter* painter) {

@@ -42,6 +42,25 @@ class LineBuffer : public TerminalOutput {
   // line end).
   int AddText(int startColumn, std::string_view text);
 
+  // Where the walk over the text stands between two texts: the cell column,
+  // an unfinished double-byte character or escape sequence, and whether the
+  // line being received holds bytes.
+  struct WrapCursor {
+    int column = 0;
+    bool midChar = false;
+    int escape = 0;
+    bool rowOpen = false;
+  };
+  WrapCursor cursor() const;
+  // The lines AddText would end for `text` from `at`, nothing stored; `at`
+  // moves on to where AddText would leave the walk.
+  int CountLineEnds(WrapCursor& at, std::string_view text);
+  // Moves on as if n lines were received and ended without storing them: the
+  // head advances over emptied rows, the ended count and the frame counters
+  // rise as they would. For a caller that knows those lines are dropped
+  // before anyone reads them; the walk is left at the start of a line.
+  void SkipLines(int n);
+
   // Mode 0: into the stream's slot, no painting; 1: into the painting slot
   // and paint; 2: into the stream's slot and paint. True when the text ended
   // inside an unfinished ESC "[" sequence.
@@ -62,7 +81,10 @@ class LineBuffer : public TerminalOutput {
   // rounded down to even, at least 2.
   void setColumns(int columns);
   void setTabSize(int tabSize) { m_interpret.tabSize = tabSize > 0 ? tabSize : 2; }
-  void setBoldAsHigh(bool on) { m_interpret.boldAsHigh = on; }
+  void setBoldAsHigh(bool on) {
+    m_interpret.boldAsHigh = on;
+    m_prefixChecked = false;
+  }
   // The scroll position shows the newest line on the bottom row.
   void setViewAtBottom(bool atBottom) { m_viewAtBottom = atBottom; }
   void setAnchor(int anchor) { m_anchor = anchor; }
@@ -98,6 +120,8 @@ class LineBuffer : public TerminalOutput {
 
  private:
   void endLine(std::string_view segment, bool atBottom, int& completed);
+  // Moves the stream's attributes on over an ended line (past its prefix).
+  void carryAttributes(std::string_view rest);
   void storeBytes(std::string_view bytes);
   // The attribute prefix of a line that starts now.
   const std::string& linePrefix();
@@ -105,6 +129,12 @@ class LineBuffer : public TerminalOutput {
   // A sequence cut by the end of one text goes on in the next, so its
   // remaining bytes count no cell there either.
   enum class EscapeState { None, Esc, Sequence };
+
+  // The walk both AddText and CountLineEnds make: `lineEnd(segmentStart,
+  // end)` for every line it ends; the start of the unended rest.
+  template <class LineEnd>
+  std::size_t walk(std::string_view text, EscapeState& escape, bool& midChar, int& col, std::uint64_t& bells,
+                   LineEnd&& lineEnd) const;
 
   LineInterpreter m_interpreter;
   RowStore m_rows;
@@ -127,6 +157,13 @@ class LineBuffer : public TerminalOutput {
   // The prefix last built and the attributes it was built for.
   AttributeSlot m_prefixSlot;
   std::string m_prefix;
+  // Whether the prefix, read from its own attributes, leaves them as they
+  // are (bright backgrounds do not): a line's end then reads only what
+  // follows it, and nothing when no sequence does.
+  bool m_prefixKeeps = false;
+  bool m_prefixChecked = false;
+  // The bytes of the line being received that a line's end need not read.
+  std::size_t m_rowSkip = 0;
   // A text with CR LF in it, the CR taken out.
   std::string m_withoutCr;
   std::uint64_t m_completedAtBottom = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "terminal/attribute_slot.h"
+#include "terminal/byte_runs.h"
 
 namespace velko {
 
@@ -148,7 +149,11 @@ void SideTextTranslator::translate(std::string_view text, std::string& out) {
     // a BEL or step back on a BS. The shown stretches go in whole.
     for (std::size_t i = pos; i < end;) {
       std::size_t stop = i;
-      while (stop < end && shown(text[stop])) ++stop;
+      while (stop < end) {
+        stop += CellByteRun(text.data() + stop, end - stop);
+        if (stop == end || !shown(text[stop])) break;
+        ++stop;  // a line feed or a tab
+      }
       out.append(text, i, stop - i);
       i = stop + 1;
     }

@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NulBytesDroppedOnly", {"ab\0cd\0\0e\r\n"s}, "abcde\r\n"},
         Case{"NulInsideSubnegotiationIsNotText", {"\xFF\xFA\x1F\x00\x50\x00\x18\xFF\xF0ok"s}, "ok"},
         Case{"StrayIacBeforeText", {"a\xFF" "bc"s}, "abc"},
-        Case{"SecondBytesOfGbkUntouched", {"\xB5\x5B\xB0\x5C\xC4\xE3"s}, "\xB5\x5B\xB0\x5C\xC4\xE3"s}),
+        Case{"SecondBytesOfGbkUntouched", {"\xB5\x5B\xB0\x5C\xC4\xE3"s}, "\xB5\x5B\xB0\x5C\xC4\xE3"s},
+        // Long runs of text are searched in blocks: a NUL and a command deep in one.
+        Case{"LongTextWithNulAndCommand", {"0123456789abcdefghijklmnopqrstu\0vwxyz0123456789ABCDEFGHIJ\xFF\xF1KLMNOPQRSTUVWXYZ"s},
+             "0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(TelnetFilter, EverySplitOfTheOpeningGivesTheSameText) {

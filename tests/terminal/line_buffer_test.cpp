@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+
+#include <string>
+#include <vector>
+
+#include "common/gbk.h"
 #include "common/text_codec.h"
 #include "terminal/recording_painter.h"
 
@@ -121,6 +128,54 @@ INSTANTIATE_TEST_SUITE_P(
                          4,
                          "ab中"}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// The wrap over long runs of text: Chinese characters, ASCII and lone lead
+// bytes in every mix, against the rule byte by byte (a line ends before the
+// byte that would pass the width or open a character on the last cell).
+TEST_F(LineBufferTest, LongRunsWrapAsTheRuleSaysByteByByte) {
+  const std::string pieces[] = {gbk(u8"你好"), "ab", "c", "\xB0", gbk(u8"一二三四五六七八九十"), "\n", "0123456789abcdefghij"};
+  std::uint32_t x = 7;
+  for (int round = 0; round < 300; ++round) {
+    const int width = 2 + 2 * (round % 11);
+    std::string text;
+    for (int k = 0; k < 12; ++k) {
+      x = x * 1664525u + 1013904223u;
+      text += pieces[(x >> 8) % std::size(pieces)];
+    }
+    std::vector<std::string> expected(1);
+    int col = 0;
+    bool open = false;
+    for (char b : text) {
+      const auto u = static_cast<unsigned char>(b);
+      if (b == '\n') {
+        expected.back() += b;
+        expected.emplace_back();
+        col = 0;
+        open = false;
+        continue;
+      }
+      const bool opens = !(open && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
+      if (col + 1 > width || (col + 1 == width && opens)) {
+        // The byte starts the next line, where nothing is open.
+        expected.emplace_back();
+        col = 0;
+        open = false;
+      }
+      open = !(open && gbktext::isTrailByte(u)) && gbktext::isLeadByte(u);
+      ++col;
+      expected.back() += b;
+    }
+    LineBuffer b = make(width);
+    b.AddText(0, text);
+    const int rows = static_cast<int>(expected.size());
+    ASSERT_LE(rows, b.lineCount());
+    for (int r = 0; r < rows; ++r) {
+      std::string_view row = stored(b, rows - 1 - r);
+      if (!row.empty()) row.remove_prefix(std::string_view("\033[0m").size());
+      ASSERT_EQ(std::string(row), expected[static_cast<std::size_t>(r)]) << "width " << width << " row " << r;
+    }
+  }
+}
 
 TEST_F(LineBufferTest, ClearForgetsAnOpenCharacter) {
   LineBuffer b = make(10);
@@ -259,6 +314,50 @@ TEST_F(LineBufferTest, PrefixCarriesAttributesToTheNextLine) {
   EXPECT_EQ(stored(b, 1), "\033[44m\033[1;31mnext\n");
   b.AddText(0, "\033[0mplain\nagain\n");
   EXPECT_EQ(stored(b, 1), "\033[0magain\n");
+}
+
+// Every line is stored behind the prefix of the attributes the lines before
+// it left, read line by line from the plain state: lines without sequences,
+// bright backgrounds (whose prefix does not restore itself), bold as bright
+// or not, lines cut by the wrap and sequences cut by the end of a call.
+TEST_F(LineBufferTest, EachLinesPrefixIsWhatTheLinesBeforeItLeft) {
+  const std::vector<std::string> texts = {
+      "plain\n", "\033[41;1mbright back\n", "no sequence\n", "\033[1;33mbold yellow\nafter\n",
+      "\033[44;1;32mmixed and long enough to wrap over the width\n", "\033[1mbold\n\n", "cut \033[3",
+      "5m magenta\n", "\033[0mreset\n", "\033[47;1m\033[1mboth\nrows\nmore\n",
+      // A reset last on the line, and look-alikes that are no reset.
+      "\033[1;36mcyan\033[0m(12)\n", "\033[33mx\033[m\n", "\033[1;31mred\033[31\033[0mtrap\n", "next\n",
+      "\033[32m\033[\033[m trap\n", "next\n", "\033[35m\033[0;1m\n", "next\n",
+  };
+  // The third pass turns bold as bright on after a bold line: the prefix of
+  // bold then no longer restores it.
+  for (int pass = 0; pass < 3; ++pass) {
+    LineBuffer b = make(20);
+    b.setBoldAsHigh(pass == 1);
+    int column = 0;
+    AttributeSlot slot;
+    InterpretOptions read = b.interpretOptions();
+    int readUpTo = 0;
+    const auto check = [&] {
+      for (int back = b.endedLineCount() - readUpTo; back >= 1; --back) {
+        const std::string_view row = stored(b, back);
+        ASSERT_EQ(std::string(row.substr(0, BuildAttributePrefix(slot).size())), BuildAttributePrefix(slot))
+            << "line " << back << " back, pass " << pass;
+        InterpretAnsi(0, 0, row, slot, read, nullptr);
+      }
+      readUpTo = b.endedLineCount();
+    };
+    for (const std::string& t : texts) column = b.AddText(column, t);
+    if (pass == 2) {
+      column = b.AddText(column, "\033[0m\033[31m\033[1mbold\n");
+      check();
+      b.setBoldAsHigh(true);
+      read = b.interpretOptions();
+      for (const char* t : {"plain\n", "again\n", "\033[1mbright\n", "more\n"}) column = b.AddText(column, t);
+    }
+    check();
+    EXPECT_TRUE(b.streamSlot() == slot) << "pass " << pass;
+  }
 }
 
 TEST_F(LineBufferTest, PaintingDoesNotDependOnTheRowBefore) {

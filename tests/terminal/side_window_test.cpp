@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "common/text_codec.h"
+#include "terminal/contents_file.h"
 #include "terminal/recording_painter.h"
 #include "terminal/side_text_translator.h"
 
@@ -118,6 +122,127 @@ INSTANTIATE_TEST_SUITE_P(Limits, SideWindowLimit,
                                            LimitCase{1000, 999, 1000, 0},
                                            LimitCase{1000, 1000, 900, 101}  // 1001 -> 900
                                            ));
+
+// The window as it was when every text went into the ring as it arrived:
+// the reference the held texts must end up equal to.
+class EagerSideWindow {
+ public:
+  explicit EagerSideWindow(int maxLines) : m_maxLines(maxLines), m_model(SideWindowOptions(maxLines)) {}
+  void addText(std::string_view text, SideTextTranslator& translator) {
+    const std::size_t start = std::min(text.find_first_not_of(" \t\n\r\v\f"), text.size());
+    const std::string_view work = text.substr(start);
+    std::string out = translator.translate(work);
+    if (work.find('\n') == std::string_view::npos) out += '\n';
+    m_model.AppendOutput(out, false, true);
+    const int count = m_model.buffer().endedLineCount() + 1;
+    if (count <= m_maxLines) return;
+    const int keep = m_maxLines - std::min(m_maxLines, 100);
+    m_model.buffer().DropOldestLines(count - std::max(keep, 1));
+  }
+  TerminalModel& model() { return m_model; }
+
+ private:
+  int m_maxLines;
+  TerminalModel m_model;
+};
+
+// Texts of every shape the windows take: coloured Chinese lines long enough
+// to wrap, several lines in one text, a text that leaves its last line open,
+// tabs, control bytes, unknown and cut sequences, white space only.
+std::vector<std::string> floodTexts(int count, std::uint32_t seed) {
+  const std::vector<std::string> shapes = {
+      "\033[1;31m" + gbk(u8"你一招「横扫千军」，对着土匪(bandit)的左腿狠狠砍去！") + "\033[2;37;0m",
+      gbk(u8"土匪(bandit)对你大喝一声：纳命来！"),
+      "\033[32m" + gbk(u8"张三告诉你：") + "\033[1m" + gbk(u8"今天去哪里练功？") + "\033[37m",
+      gbk(u8"    你深深吸了口气。"),
+      "a\n\033[36mb",  // its last line stays open for the next text
+      gbk(u8"你") + "\tx\ty\t" + gbk(u8"好"),
+      "\033[5m" + gbk(u8"你") + "\007\010z\033",
+      "  \r\n",
+      gbk(u8"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"),
+      "\033[44;1m" + gbk(u8"你") + "\n\n\033[1;33m" + gbk(u8"好") + "\n",
+  };
+  std::vector<std::string> out;
+  std::uint32_t x = seed;
+  for (int i = 0; i < count; ++i) {
+    x = x * 1664525u + 1013904223u;
+    out.push_back(shapes[(x >> 8) % shapes.size()] + std::to_string(i % 97));
+  }
+  return out;
+}
+
+struct FloodCase {
+  int limit;
+  int texts;
+  int columns;
+  bool atBottom;  // the view shows the newest line, or the player scrolled back
+  int readEvery;  // a frame reads the window after this many texts (0: only at the end)
+  bool blank = false;  // after a first text read with its line open, only white space
+};
+
+class SideWindowFlood : public ::testing::TestWithParam<FloodCase> {};
+
+// Whatever the window let go of unread, the ring ends up as it would with
+// every text put in as it came: the same rows in the same slots, byte for
+// byte (their colours included), the same counts, anchor and colour state.
+TEST_P(SideWindowFlood, HoldingTextsChangesNothingTheWindowShows) {
+  const FloodCase c = GetParam();
+  SideTextTranslator heldColours;
+  SideTextTranslator eagerColours;
+  SideWindow held(c.limit);
+  EagerSideWindow eager(c.limit);
+  for (TerminalModel* m : {&held.model(), &eager.model()}) {
+    m->layout(c.columns, 9, 8, 16);
+    if (!c.atBottom) {
+      for (int i = 0; i < 30; ++i) m->AppendOutput("filler\n", false, true);
+      m->setPosition(0);
+    }
+  }
+  std::vector<std::string> texts = floodTexts(c.texts, static_cast<std::uint32_t>(c.limit * 31 + c.texts));
+  if (c.blank) {
+    texts.assign(static_cast<std::size_t>(c.texts), " \r\n");
+    texts[0] = "\033[1;32mopen\n\033[1;35m" + gbk(u8"你");
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    held.addText(texts[i], heldColours);
+    eager.addText(texts[i], eagerColours);
+    const bool read = c.blank ? i == 0 : c.readEvery > 0 && (i + 1) % static_cast<std::size_t>(c.readEvery) == 0;
+    if (read) {
+      ASSERT_EQ(held.lineCount(), eager.model().buffer().endedLineCount() + 1) << "after text " << i;
+    }
+  }
+  const LineBuffer& a = held.model().buffer();
+  const LineBuffer& b = eager.model().buffer();
+  ASSERT_EQ(a.head(), b.head());
+  EXPECT_EQ(a.endedLineCount(), b.endedLineCount());
+  EXPECT_EQ(a.anchor(), b.anchor());
+  EXPECT_EQ(a.completedAtBottom(), b.completedAtBottom());
+  EXPECT_EQ(a.column(), b.column());
+  EXPECT_TRUE(a.streamSlot() == b.streamSlot());
+  EXPECT_EQ(heldColours.colour(), eagerColours.colour());
+  for (int i = 0; i < a.lineCount(); ++i) ASSERT_EQ(a.line(i), b.line(i)) << "row " << i;
+  EXPECT_EQ(BuildContentsText(a, ContentsFormat::Ansi), BuildContentsText(b, ContentsFormat::Ansi));
+  // And the next text lands on the same line in both.
+  held.addText("next", heldColours);
+  eager.addText("next", eagerColours);
+  EXPECT_EQ(held.plainText(), BuildContentsText(eager.model().buffer(), ContentsFormat::PlainText));
+}
+
+INSTANTIATE_TEST_SUITE_P(LimitsAndFloods, SideWindowFlood,
+                         ::testing::Values(FloodCase{1000, 999, 1024, true, 0},   // no trim at all
+                                           FloodCase{1000, 1001, 1024, true, 0},  // 1001 -> 900
+                                           FloodCase{1000, 5000, 30, true, 0},    // wrapped lines, many trims
+                                           FloodCase{1000, 5000, 30, true, 700},  // read between the trims
+                                           FloodCase{1000, 3000, 30, false, 0},   // scrolled back
+                                           FloodCase{500, 4000, 16, true, 0},
+                                           FloodCase{500, 4000, 1024, true, 333},
+                                           FloodCase{101, 2000, 20, true, 0},     // keeps a single line
+                                           FloodCase{100, 2000, 20, true, 0},
+                                           FloodCase{3, 500, 8, true, 0},
+                                           FloodCase{1, 300, 10, true, 7},
+                                           FloodCase{1, 300, 2, false, 0},
+                                           FloodCase{500, 1000, 30, true, 0, true},  // lines that hold no colour
+                                           FloodCase{1, 50, 30, true, 0, true}));
 
 TEST(SideWindow, ClearEmptiesTheWindowButNotTheColour) {
   SideTextTranslator translator;

@@ -39,8 +39,8 @@ SidePanel::SidePanel(SettingsStore& settings, UserInterface& ui, QWidget* parent
     : QWidget(parent), m_settings(settings), m_ui(ui), m_model(settings) {
   m_splitter = new QSplitter(Qt::Horizontal, this);
   m_splitter->setChildrenCollapsible(false);
-  m_public = new SideWindowView(m_model.window(SideWindowId::Public).model(), m_splitter);
-  m_related = new SideWindowView(m_model.window(SideWindowId::Related).model(), m_splitter);
+  m_public = new SideWindowView(m_model.window(SideWindowId::Public), m_splitter);
+  m_related = new SideWindowView(m_model.window(SideWindowId::Related), m_splitter);
   m_public->setObjectName(QStringLiteral("publicWindow"));
   m_related->setObjectName(QStringLiteral("relatedWindow"));
   for (SideWindowView* v : {m_public, m_related}) {
@@ -135,8 +135,7 @@ void SidePanel::showWindow(SideWindowId id) {
 }
 
 void SidePanel::save(SideWindowId id) {
-  const SideWindow& window = m_model.window(id);
-  const std::string text = window.plainText();
+  const std::string text = m_model.window(id).plainText();
   if (text.empty()) return;
   const std::string name = id == SideWindowId::Public ? gbk(u8"系统信息") : gbk(u8"与我有关的文件");
   const std::optional<std::string> path =

@@ -24,9 +24,9 @@ QColor toQColor(const Rgb& c) { return QColor(c.r, c.g, c.b); }
 
 }  // namespace
 
-SideWindowView::SideWindowView(TerminalModel& model, QWidget* parent)
+SideWindowView::SideWindowView(SideWindow& window, QWidget* parent)
     : QAbstractScrollArea(parent),
-      m_model(model),
+      m_window(window),
       m_colours(SideColourSettings(Rgb{0, 0, 0})),
       m_renderer(m_atlas, m_colours) {
   FontSettings font;
@@ -62,17 +62,18 @@ void SideWindowView::setTextFont(const QFont& font) {
 // --- frames ---
 
 void SideWindowView::textArrived() {
-  if (m_model.frameDue()) m_pacer.request();
+  // Held texts stay held until the frame: reading the model now would put them in.
+  if (m_window.holdsPending() || model().frameDue()) m_pacer.request();
 }
 
 void SideWindowView::flushFrame() { m_pacer.flush(); }
 
 void SideWindowView::runFrame() {
-  const std::optional<std::uint64_t> moved = m_model.takeFrame();
+  const std::optional<std::uint64_t> moved = model().takeFrame();
   if (!moved) return;
   m_pacer.ran();
   ++m_framesPainted;
-  const ScrollState& scroll = m_model.scroll();
+  const ScrollState& scroll = model().scroll();
   const int rows = scroll.lastRow + 1;
   // A trimmed block or a scrolled-back view: the whole window. Otherwise the
   // pixels move up by the new lines and only the rows below are painted.
@@ -87,7 +88,7 @@ void SideWindowView::runFrame() {
 }
 
 void SideWindowView::cleared() {
-  m_model.clearSelection();
+  model().clearSelection();
   viewport()->update();
 }
 
@@ -100,9 +101,9 @@ void SideWindowView::layoutView() {
   m_lineHeight = std::max(1, metrics.lineHeight);
   m_atlas.reset(m_normalFont, m_boldFont, m_cellWidth, m_lineHeight);
   m_renderer.clearBlendTables();
-  m_model.layout(viewport()->width() / m_cellWidth, viewport()->height() / m_lineHeight - 1, m_cellWidth,
+  model().layout(viewport()->width() / m_cellWidth, viewport()->height() / m_lineHeight - 1, m_cellWidth,
                  m_lineHeight);
-  const ScrollState& scroll = m_model.scroll();
+  const ScrollState& scroll = model().scroll();
   QScrollBar* bar = verticalScrollBar();
   const QSignalBlocker block(bar);
   bar->setRange(0, scroll.maxPosition());
@@ -119,14 +120,14 @@ void SideWindowView::resizeEvent(QResizeEvent* event) {
 }
 
 void SideWindowView::scrollContentsBy(int, int) {
-  m_model.setPosition(verticalScrollBar()->value());
+  model().setPosition(verticalScrollBar()->value());
   viewport()->update();
 }
 
 void SideWindowView::wheelEvent(QWheelEvent* event) {
   const int notches = event->angleDelta().y() / 120;
   if (notches == 0) return;
-  const ScrollState& scroll = m_model.scroll();
+  const ScrollState& scroll = model().scroll();
   verticalScrollBar()->setValue(scroll.pos - notches * 3 * scroll.unitsPerLine);
   event->accept();
 }
@@ -137,8 +138,8 @@ void SideWindowView::paintEvent(QPaintEvent* event) {
   if (m_layoutDirty) layoutView();
   QPainter painter(viewport());
   const QRect clip = event->rect();
-  const ScrollState& scroll = m_model.scroll();
-  LineBuffer& buffer = m_model.buffer();
+  const ScrollState& scroll = model().scroll();
+  LineBuffer& buffer = model().buffer();
   const int yOffset = scroll.yOffset();
   const int rowsTop = yOffset;
   const int rowsBottom = (scroll.lastRow + 1) * m_lineHeight + yOffset;
@@ -156,9 +157,9 @@ void SideWindowView::paintEvent(QPaintEvent* event) {
     if (!buffer.line(index).empty()) buffer.PaintLine(index, 0, r, m_renderer);
     painter.drawImage(0, r * m_lineHeight + yOffset, m_renderer.image());
   }
-  if (m_model.selectionActive()) {
+  if (model().selectionActive()) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    for (const PixelRect& r : m_model.selectionRects()) {
+    for (const PixelRect& r : model().selectionRects()) {
       const QRect rect = QRect(r.x, r.y, r.width, r.height).intersected(clip);
       if (!rect.isEmpty()) painter.fillRect(rect, Qt::white);
     }
@@ -168,14 +169,14 @@ void SideWindowView::paintEvent(QPaintEvent* event) {
 // --- selection ---
 
 void SideWindowView::reportSelection() {
-  if (selectionChanged) selectionChanged(m_model.selectionActive() ? m_model.selectedText() : std::string());
+  if (selectionChanged) selectionChanged(model().selectionActive() ? model().selectedText() : std::string());
 }
 
 void SideWindowView::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
-    const bool had = m_model.selectionActive();
-    m_model.startSelection(p.x(), p.y());
+    const bool had = model().selectionActive();
+    model().startSelection(p.x(), p.y());
     if (had) viewport()->update();
     return;
   }
@@ -184,22 +185,22 @@ void SideWindowView::mousePressEvent(QMouseEvent* event) {
 
 void SideWindowView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  if (!m_model.extendSelection(p.x(), p.y())) return;
+  if (!model().extendSelection(p.x(), p.y())) return;
   viewport()->update();
   reportSelection();
 }
 
 void SideWindowView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !m_model.selecting()) return;
+  if (event->button() != Qt::LeftButton || !model().selecting()) return;
   const QPoint p = event->position().toPoint();
-  m_model.finishSelection(p.x(), p.y());
+  model().finishSelection(p.x(), p.y());
   viewport()->update();
   reportSelection();
 }
 
 void SideWindowView::copySelection() {
-  if (!m_model.selectionActive()) return;
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(m_model.selectedText()));
+  if (!model().selectionActive()) return;
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(toQString(model().selectedText()));
 }
 
 }  // namespace velko

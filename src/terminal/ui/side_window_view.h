@@ -1,6 +1,7 @@
 #pragma once
-// The view of one side window: a lean terminal view over a TerminalModel it
-// does not own. Like the terminal view it paints at most once per display
+// The view of one side window: a lean terminal view over a SideWindow it
+// does not own, which it reads only through model() (the window's held
+// texts go into its ring first). Like the terminal view it paints at most once per display
 // frame, from the ring through a RowRenderer, so a thousand lines that arrive
 // between two frames move the pixels once. It has no words to click, no icons
 // and no font settings of its own; the panel that holds it opens its menu.
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "terminal/ansi_colours.h"
+#include "terminal/side_window.h"
 #include "terminal/terminal_model.h"
 #include "terminal/ui/frame_pacer.h"
 #include "terminal/ui/glyph_atlas.h"
@@ -23,7 +25,7 @@ class SideWindowView : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  explicit SideWindowView(TerminalModel& model, QWidget* parent = nullptr);
+  explicit SideWindowView(SideWindow& window, QWidget* parent = nullptr);
 
   void setBackground(const QColor& colour);
   void setTextFont(const QFont& font);
@@ -57,11 +59,12 @@ class SideWindowView : public QAbstractScrollArea {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  TerminalModel& model() { return m_window.model(); }
   void layoutView();
   void runFrame();
   void reportSelection();
 
-  TerminalModel& m_model;
+  SideWindow& m_window;
   ColourSettings m_colours;
   QFont m_normalFont;
   QFont m_boldFont;
