@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "common/ini_file.h"
@@ -69,8 +70,9 @@ class TlsPlay : public ::testing::Test {
     ASSERT_NE(world->tlsPort(), 0) << "the demo world did not start with a TLS port";
     ASSERT_TRUE(createCharacter(world->port(), "tester", "pw1234", gbk(u8"测试")));
   }
-  // The client of a TLS site at host:tlsPort, through a SOCKS5 proxy when proxyPort is set.
-  void startClient(const std::string& host, int proxyPort = 0) {
+  // The client of a TLS site at host:tlsPort, through a SOCKS5 proxy when proxyPort is set;
+  // `modal` is the dialog the test waits for, known before the connection can raise it.
+  void startClient(const std::string& host, int proxyPort = 0, std::function<bool(QWidget*)> modal = {}) {
     const fs::path folder = dir.path() / "client";
     fs::create_directories(folder);
     const std::string address = host + ":" + std::to_string(world->tlsPort());
@@ -82,6 +84,7 @@ class TlsPlay : public ::testing::Test {
           << "[PROXYSET]\r\nhost=127.0.0.1\r\nport=" << proxyPort << "\r\ntype=3\r\nauth=0\r\n";
     client = std::make_unique<RunningClient>(
         folder, "", LoginAnswer{"tester", "pw1234", host, static_cast<unsigned>(world->tlsPort()), false});
+    if (modal) client->expectModal(std::move(modal));
     ASSERT_TRUE(client->startAndLogIn());
   }
   // Logged in by the auto-login, a command and the world's answer.
@@ -146,8 +149,7 @@ TEST_P(TlsRefusal, IsShownAndTheCertificateCanBeTrusted) {
     box->button(c.trust ? QMessageBox::Yes : QMessageBox::No)->click();
     return true;
   };
-  startClient(c.host);
-  client->expectModal(expect);
+  startClient(c.host, 0, expect);
   ASSERT_TRUE(waitUntil([&] { return !question.empty(); }, 2 * kWaitMs)) << lastLines(*client);
   EXPECT_NE(question.find("SHA-256"), std::string::npos) << question;
   auto shown = [&](const std::string& text) {
