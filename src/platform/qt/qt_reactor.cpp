@@ -8,6 +8,14 @@ struct QtReactor::Watch {
   Callback callback;
   std::unique_ptr<QSocketNotifier> read;
   std::unique_ptr<QSocketNotifier> write;
+  // A callback that is running keeps its watch alive (it may open a modal
+  // dialog with a loop of its own); an ended watch is silenced at once, so
+  // that the descriptor can be closed and its number given to another.
+  void end() {
+    callback = nullptr;
+    if (read) read->setEnabled(false);
+    if (write) write->setEnabled(false);
+  }
   ~Watch() {
     // Notifiers may be destroyed from inside their own signal: defer.
     if (read) { read->setEnabled(false); read.release()->deleteLater(); }
@@ -19,7 +27,7 @@ QtReactor::QtReactor() = default;
 QtReactor::~QtReactor() = default;
 
 void QtReactor::watch(int fd, IoEvent events, Callback callback) {
-  m_watches.erase(fd);
+  unwatch(fd);
   auto w = std::make_shared<Watch>();
   w->callback = std::move(callback);
   std::weak_ptr<Watch> weak = w;
@@ -27,7 +35,7 @@ void QtReactor::watch(int fd, IoEvent events, Callback callback) {
     QObject::connect(n, &QSocketNotifier::activated, n, [weak, fd, ev]() {
       if (auto self = weak.lock()) {
         auto cb = self->callback;
-        cb(fd, ev);
+        if (cb) cb(fd, ev);
       }
     });
   };
@@ -42,6 +50,11 @@ void QtReactor::watch(int fd, IoEvent events, Callback callback) {
   m_watches[fd] = std::move(w);
 }
 
-void QtReactor::unwatch(int fd) { m_watches.erase(fd); }
+void QtReactor::unwatch(int fd) {
+  auto it = m_watches.find(fd);
+  if (it == m_watches.end()) return;
+  it->second->end();
+  m_watches.erase(it);
+}
 
 }  // namespace velko
