@@ -19,7 +19,7 @@ constexpr std::size_t kLongString = 1u << 20;
 const Variant* ScriptInterpreter::peekValue(const Expr& e) {
   if (e.kind == ExprKind::Literal) return &e.value;
   if (e.kind != ExprKind::Name) return nullptr;
-  Slot* slot = m_frame->self ? m_frame->find(e.nameId) : findVariable(e.nameId);
+  Slot* slot = m_frame->self ? findLocal(e) : findVariable(e);
   if (!slot) return nullptr;
   const Variant& v = slot->get();
   return v.isObject() ? nullptr : &v;
