@@ -3,8 +3,6 @@
 // name of the tree remembers where it was found and looks there first.
 #include "automation/script/script_interpreter.h"
 
-#include <algorithm>
-
 namespace velko::script {
 
 namespace {
@@ -53,7 +51,7 @@ void ScriptInterpreter::Frame::start(const Procedure& p) {
   proc = &p;
   std::size_t n = p.frameIds.size();
   if (count == 0 && n <= kInline) {
-    std::copy(p.frameIds.begin(), p.frameIds.end(), inlineIds);
+    for (std::size_t i = 0; i < n; ++i) inlineIds[i] = p.frameIds[i];
     count = n;
   } else {
     for (int id : p.frameIds) add(id);
@@ -63,8 +61,8 @@ void ScriptInterpreter::Frame::start(const Procedure& p) {
 
 ScriptInterpreter::Slot* ScriptInterpreter::findLocal(const Expr& name) {
   Frame& frame = *m_frame;
-  std::size_t index = name.slotIndex;
-  if (name.slotProc == frame.proc && index < frame.count && frame.idAt(index) == name.nameId) return &frame.at(index);
+  if (Slot* slot = frame.remembered(name)) return slot;
+  std::size_t index = 0;
   Slot* slot = frame.find(name.nameId, index);
   if (slot) {
     name.slotProc = frame.proc;
@@ -74,11 +72,12 @@ ScriptInterpreter::Slot* ScriptInterpreter::findLocal(const Expr& name) {
 }
 
 ScriptInterpreter::Slot* ScriptInterpreter::findVariable(const Expr& name) {
-  const Frame& frame = *m_frame;
+  Frame& frame = *m_frame;
   const bool scriptLevel = !frame.proc && !frame.self;
   if (scriptLevel) {
     if (name.globalSlot) return name.globalSlot;
   } else if (frame.proc) {
+    if (Slot* local = frame.remembered(name)) return local;
     if (Slot* local = findLocal(name)) return local;
   }
   Slot* slot = findOutside(name.nameId);

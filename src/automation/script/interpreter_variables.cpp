@@ -27,6 +27,13 @@ void ScriptInterpreter::execAssign(const AssignStmt& s) {
   } else if (value.isObject()) {
     value = defaultValue(value);
   }
+  // A plain variable outside a class's code: straight into its slot.
+  if (s.target->kind == ExprKind::Name && !m_frame->self) {
+    Slot& slot = slotFor(*s.target);
+    if (slot.isConst) raise(err::IllegalAssignment, s.target->text);
+    slot.get() = std::move(value);
+    return;
+  }
   assign(*s.target, std::move(value), s.isSet);
 }
 

@@ -70,6 +70,11 @@ class ScriptInterpreter : public ScriptEvaluator {
     Slot* find(int id, std::size_t& index);
     Slot& add(int id);
     int idAt(std::size_t index) const { return index < kInline ? inlineIds[index] : moreIds[index - kInline]; }
+    // The slot where name was found last time, if it is still there.
+    Slot* remembered(const Expr& name) {
+      std::size_t i = name.slotIndex;
+      return name.slotProc == proc && i < count && idAt(i) == name.nameId ? &at(i) : nullptr;
+    }
     // The variables of a call of proc, before its arguments are bound.
     void start(const Procedure& proc);
     Slot& at(std::size_t index) { return index < kInline ? inlineSlots[index] : moreSlots[index - kInline]; }
@@ -180,10 +185,12 @@ class ScriptInterpreter : public ScriptEvaluator {
   NameTable& m_names;
   BuiltinServices& m_services;
   ScriptLimits m_limits;
-  // Deques: Eval and Execute add names while references to slots are held.
+  // A deque: Eval and Execute add names while references to slots are held.
   std::deque<Slot> m_globals;
   std::vector<char> m_declared;
-  std::deque<NameInfo> m_info;
+  // Read and let go at once (nothing keeps a NameInfo& across a call), so a
+  // vector, which may move as names are added.
+  std::vector<NameInfo> m_info;
   std::vector<std::unique_ptr<Program>> m_dynamic;  // what Eval and Execute parsed
   Frame m_top;
   std::vector<std::unique_ptr<Frame>> m_framePool;  // a frame in use stays where it is as the pool grows

@@ -112,8 +112,11 @@ class Variant {
  private:
   // Only a String, an Array and an Object own something: the one member of
   // the union their type names. Numbers copy as plain bytes.
+  // One compare for the numbers, the types met most: every owning type
+  // has a code of 8 or more.
   bool hasPayload() const {
-    return m_type == VarType::String || m_type == VarType::Array || m_type == VarType::Object;
+    return m_type >= VarType::String &&
+           (m_type == VarType::String || m_type == VarType::Object || m_type == VarType::Array);
   }
   void copyScalars(const Variant& other) {
     m_type = other.m_type;
