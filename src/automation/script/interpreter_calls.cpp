@@ -64,7 +64,7 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);
-  frame.self = std::move(self);
+  if (self) frame.self = std::move(self);
   // An array element passed ByRef is copied in and written back after the
   // call (a pointer into the array could dangle if the callee resized it).
   struct ElementRef {
@@ -121,7 +121,7 @@ Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Var
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);
-  frame.self = std::move(self);
+  if (self) frame.self = std::move(self);
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].isMissing()) raise(err::WrongArgumentCount, proc.name);
     Slot& slot = frame.at(i);

@@ -73,18 +73,17 @@ ScriptInterpreter::Slot* ScriptInterpreter::findLocal(const Expr& name) {
 
 ScriptInterpreter::Slot* ScriptInterpreter::findVariable(const Expr& name) {
   Frame& frame = *m_frame;
-  const bool scriptLevel = !frame.proc && !frame.self;
-  if (scriptLevel) {
-    if (name.globalSlot) return name.globalSlot;
-  } else if (frame.proc) {
+  if (frame.proc) {
     if (Slot* local = frame.remembered(name)) return local;
     if (Slot* local = findLocal(name)) return local;
+    return findOutside(name.nameId);
   }
-  Slot* slot = findOutside(name.nameId);
+  if (frame.self) return findOutside(name.nameId);
   // Outside procedures and classes only a global can be found, and a declared
   // global never goes away.
-  if (scriptLevel) name.globalSlot = slot;
-  return slot;
+  if (name.globalSlot) return name.globalSlot;
+  name.globalSlot = findOutside(name.nameId);
+  return name.globalSlot;
 }
 
 ScriptInterpreter::Slot* ScriptInterpreter::findVariable(int nameId) {
