@@ -30,7 +30,13 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
 // which takes the next frame, not this one.
 void ScriptInterpreter::Frame::clear() {
   std::size_t inlineCount = count < kInline ? count : kInline;
-  for (std::size_t i = 0; i < inlineCount; ++i) inlineSlots[i] = Slot();
+  for (std::size_t i = 0; i < inlineCount; ++i) {
+    Slot& slot = inlineSlots[i];
+    slot.value.reset();
+    slot.ref = nullptr;
+    slot.isConst = false;
+    slot.isReturn = false;
+  }
   if (count > kInline) {
     moreSlots.clear();
     moreIds.clear();
@@ -42,8 +48,8 @@ void ScriptInterpreter::Frame::clear() {
 }
 
 ScriptInterpreter::FrameLease::FrameLease(ScriptInterpreter& owner) : m_owner(owner) {
-  if (owner.m_framesInUse == owner.m_framePool.size()) owner.m_framePool.emplace_back();
-  m_frame = &owner.m_framePool[owner.m_framesInUse++];
+  if (owner.m_framesInUse == owner.m_framePool.size()) owner.m_framePool.push_back(std::make_unique<Frame>());
+  m_frame = owner.m_framePool[owner.m_framesInUse++].get();
 }
 
 ScriptInterpreter::FrameLease::~FrameLease() {
@@ -57,8 +63,8 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
   if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
   FrameLease lease(*this);
   Frame& frame = lease.frame();
-  frame.proc = &proc;
-  frame.self = std::move(self);
+  frame.start(proc);
+  if (self) frame.self = std::move(self);
   // An array element passed ByRef is copied in and written back after the
   // call (a pointer into the array could dangle if the callee resized it).
   struct ElementRef {
@@ -71,9 +77,9 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Expr& arg = *args[i];
     if (arg.kind == ExprKind::Missing) raise(err::WrongArgumentCount, proc.name);
-    Slot& slot = frame.add(proc.params[i].nameId);
+    Slot& slot = frame.at(i);
     if (proc.params[i].byRef && arg.kind == ExprKind::Name) {
-      Slot* target = findVariable(arg.nameId);
+      Slot* target = findVariable(arg);
       if (!target && !info(arg.nameId).proc && !info(arg.nameId).constant && !info(arg.nameId).builtin)
         target = &slotFor(arg);
       if (target && !target->isConst) {
@@ -82,7 +88,7 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
       }
     }
     if (proc.params[i].byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
-      Slot* target = findVariable(arg.left->nameId);
+      Slot* target = findVariable(*arg.left);
       if (target && !target->isConst && target->get().isArray()) {
         std::vector<std::int32_t> index = evalIndices(arg.args);
         const ScriptArray& array = *target->get().arrayRef();
@@ -91,7 +97,10 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
         continue;
       }
     }
-    slot.value = eval(arg);
+    if (arg.kind == ExprKind::Literal)
+      slot.value = arg.value;
+    else
+      slot.value = eval(arg);
   }
   Variant result = runProcedure(frame, proc);
   for (ElementRef& element : elements) {
@@ -111,11 +120,11 @@ Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Var
   if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
   FrameLease lease(*this);
   Frame& frame = lease.frame();
-  frame.proc = &proc;
-  frame.self = std::move(self);
+  frame.start(proc);
+  if (self) frame.self = std::move(self);
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].isMissing()) raise(err::WrongArgumentCount, proc.name);
-    Slot& slot = frame.add(proc.params[i].nameId);
+    Slot& slot = frame.at(i);
     if (proc.params[i].byRef)
       slot.ref = &args[i];
     else
@@ -125,10 +134,6 @@ Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Var
 }
 
 Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
-  if (proc.isFunction && !frame.find(proc.nameId)) frame.add(proc.nameId).isReturn = true;
-  for (int id : proc.locals)
-    if (!frame.find(id)) frame.add(id);
-
   Frame* caller = m_frame;
   struct Restore {
     ScriptInterpreter& self;
@@ -143,8 +148,7 @@ Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
 
   execBlock(proc.body);
   if (!proc.isFunction) return Variant();
-  Slot* result = frame.find(proc.nameId);
-  return result ? std::move(result->get()) : Variant();
+  return std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
 }
 
 }  // namespace velko::script

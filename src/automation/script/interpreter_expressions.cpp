@@ -51,10 +51,10 @@ Variant ScriptInterpreter::evalName(const Expr& e) {
   static const std::vector<ExprPtr> kNoArgs;
   if (m_frame->self) {
     // In a method: a local, then a member of the class, then a global.
-    if (Slot* local = m_frame->find(e.nameId)) return local->get();
+    if (Slot* local = findLocal(e)) return local->get();
     if (const ClassMember* m = selfMember(e.nameId)) return callMember(m_frame->self, *m, kNoArgs);
   }
-  if (Slot* slot = findVariable(e.nameId)) return slot->get();
+  if (Slot* slot = findVariable(e)) return slot->get();
   const NameInfo& about = info(e.nameId);
   if (about.proc) return callProcedure(*about.proc, kNoArgs);
   if (about.constant) return constantValue(*about.constant);
@@ -94,11 +94,11 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
   if (callee.kind == ExprKind::Name) {
     const NameInfo& about = info(callee.nameId);
     if (m_frame->self) {
-      Slot* local = m_frame->find(callee.nameId);
+      Slot* local = findLocal(callee);
       if (!local || local->isReturn)
         if (const ClassMember* m = selfMember(callee.nameId)) return callMember(m_frame->self, *m, e.args);
     }
-    if (Slot* slot = findVariable(callee.nameId)) {
+    if (Slot* slot = findVariable(callee)) {
       // Inside a function, F(...) calls it again; F alone is its result.
       if (slot->isReturn && about.proc) return callProcedure(*about.proc, e.args);
       const Variant& held = slot->get();

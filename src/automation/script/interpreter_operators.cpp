@@ -1,5 +1,7 @@
 // Binary operators. The operands of the common case, a literal or a plain
 // variable, are read where they are instead of being copied first.
+#include <cstdint>
+
 #include "automation/script/script_error.h"
 #include "automation/script/script_interpreter.h"
 #include "automation/script/variant_ops.h"
@@ -11,6 +13,24 @@ namespace {
 // Past this length a string copy takes long enough to look at the clock.
 constexpr std::size_t kLongString = 1u << 20;
 
+bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
+
+// a + b and a - b of two Integers or Longs, the usual loop arithmetic: an
+// Integer while both are and it fits, a Long while it fits; false beyond,
+// for the general rules to take it.
+bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out) {
+  if (!isIntegerOrLong(a.type()) || !isIntegerOrLong(b.type())) return false;
+  std::int64_t x = a.intValue(), y = b.intValue();
+  std::int64_t r = subtract ? x - y : x + y;
+  if (a.type() == VarType::Integer && b.type() == VarType::Integer && r >= INT16_MIN && r <= INT16_MAX) {
+    out = Variant::integer(static_cast<std::int16_t>(r));
+    return true;
+  }
+  if (r < INT32_MIN || r > INT32_MAX) return false;
+  out = Variant::longValue(static_cast<std::int32_t>(r));
+  return true;
+}
+
 }  // namespace
 
 // The value of a literal or of a variable that holds no object, in place;
@@ -19,7 +39,7 @@ constexpr std::size_t kLongString = 1u << 20;
 const Variant* ScriptInterpreter::peekValue(const Expr& e) {
   if (e.kind == ExprKind::Literal) return &e.value;
   if (e.kind != ExprKind::Name) return nullptr;
-  Slot* slot = m_frame->self ? m_frame->find(e.nameId) : findVariable(e.nameId);
+  Slot* slot = m_frame->self ? findLocal(e) : findVariable(e);
   if (!slot) return nullptr;
   const Variant& v = slot->get();
   return v.isObject() ? nullptr : &v;
@@ -91,6 +111,10 @@ Variant ScriptInterpreter::evalBinary(const Expr& e) {
     default: {
       Operands v;
       evalOperands(e, v);
+      if (e.op == BinaryOp::Add || e.op == BinaryOp::Sub) {
+        Variant sum;
+        if (addIntegers(*v.left, *v.right, e.op == BinaryOp::Sub, sum)) return sum;
+      }
       return arithmetic(e.op, *v.left, *v.right);
     }
   }

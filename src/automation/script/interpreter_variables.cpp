@@ -6,19 +6,8 @@
 
 namespace velko::script {
 
-ScriptInterpreter::Slot* ScriptInterpreter::findVariable(int nameId) {
-  if (m_frame->proc)
-    if (Slot* local = m_frame->find(nameId)) return local;
-  if (m_frame->self)
-    if (const ClassMember* m = m_frame->self->decl().findMember(nameId); m && m->field >= 0)
-      return &m_frame->self->field(static_cast<std::size_t>(m->field));
-  auto id = static_cast<std::size_t>(nameId);
-  if (id < m_declared.size() && m_declared[id]) return &m_globals[id];
-  return nullptr;
-}
-
 ScriptInterpreter::Slot& ScriptInterpreter::slotFor(const Expr& name) {
-  if (Slot* slot = findVariable(name.nameId)) return *slot;
+  if (Slot* slot = findVariable(name)) return *slot;
   const NameInfo& about = info(name.nameId);
   if (about.proc || about.constant) raise(err::IllegalAssignment, name.text);
   if (m_program.optionExplicit) undefined(name, err::VariableUndefined);
@@ -38,6 +27,13 @@ void ScriptInterpreter::execAssign(const AssignStmt& s) {
   } else if (value.isObject()) {
     value = defaultValue(value);
   }
+  // A plain variable outside a class's code: straight into its slot.
+  if (s.target->kind == ExprKind::Name && !m_frame->self) {
+    Slot& slot = slotFor(*s.target);
+    if (slot.isConst) raise(err::IllegalAssignment, s.target->text);
+    slot.get() = std::move(value);
+    return;
+  }
   assign(*s.target, std::move(value), s.isSet);
 }
 
@@ -48,7 +44,7 @@ bool ScriptInterpreter::tryAppendInPlace(const AssignStmt& s) {
   const Expr& value = *s.value;
   if (target.kind != ExprKind::Name || value.kind != ExprKind::Binary || value.op != BinaryOp::Concat) return false;
   if (value.left->kind != ExprKind::Name || value.left->nameId != target.nameId) return false;
-  Slot* slot = findVariable(target.nameId);
+  Slot* slot = findVariable(target);
   if (!slot || slot->isConst || !slot->get().isString()) return false;
   // A literal or a plain variable is appended from where it is.
   if (const Variant* right = peekValue(*value.right)) {
@@ -66,7 +62,7 @@ bool ScriptInterpreter::isPure(const Expr& e) {
   switch (e.kind) {
     case ExprKind::Literal: return true;
     case ExprKind::Name: {
-      Slot* slot = findVariable(e.nameId);
+      Slot* slot = findVariable(e);
       if (slot) return !slot->get().isObject();
       return info(e.nameId).constant != nullptr;
     }
@@ -80,7 +76,7 @@ bool ScriptInterpreter::isPure(const Expr& e) {
 void ScriptInterpreter::assign(const Expr& target, Variant value, bool isSet) {
   switch (target.kind) {
     case ExprKind::Name: {
-      if (m_frame->self && !m_frame->find(target.nameId)) {
+      if (m_frame->self && !findLocal(target)) {
         // A property of the class, set from its own code without Me.
         const ClassMember* m = selfMember(target.nameId);
         if (m && m->field < 0) {
@@ -130,7 +126,7 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
     return;
   }
   if (callee.kind != ExprKind::Name) raise(err::IllegalAssignment);
-  if (m_frame->self && !m_frame->find(callee.nameId)) {
+  if (m_frame->self && !findLocal(callee)) {
     const ClassMember* m = selfMember(callee.nameId);
     if (m && m->field < 0) {
       std::vector<Variant> args = evalArguments(call.args, false);
@@ -139,7 +135,7 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
       return;
     }
   }
-  Slot* slot = findVariable(callee.nameId);
+  Slot* slot = findVariable(callee);
   if (!slot) {
     if (m_program.optionExplicit) undefined(callee, err::VariableUndefined);
     raise(err::TypeMismatch, callee.text);

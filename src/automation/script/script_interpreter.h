@@ -67,7 +67,16 @@ class ScriptInterpreter : public ScriptEvaluator {
     std::vector<int> moreIds;
     std::deque<Slot> moreSlots;
     Slot* find(int id);
+    Slot* find(int id, std::size_t& index);
     Slot& add(int id);
+    int idAt(std::size_t index) const { return index < kInline ? inlineIds[index] : moreIds[index - kInline]; }
+    // The slot where name was found last time, if it is still there.
+    Slot* remembered(const Expr& name) {
+      std::size_t i = name.slotIndex;
+      return name.slotProc == proc && i < count && idAt(i) == name.nameId ? &at(i) : nullptr;
+    }
+    // The variables of a call of proc, before its arguments are bound.
+    void start(const Procedure& proc);
     Slot& at(std::size_t index) { return index < kInline ? inlineSlots[index] : moreSlots[index - kInline]; }
     void clear();
   };
@@ -113,6 +122,10 @@ class ScriptInterpreter : public ScriptEvaluator {
 
   // Variables, assignment, declarations.
   Slot* findVariable(int nameId);
+  // The same for a name of the tree: a local is found where it was last time.
+  Slot* findVariable(const Expr& name);
+  Slot* findLocal(const Expr& name);
+  Slot* findOutside(int nameId);  // a field of Me, then a global
   Slot& slotFor(const Expr& name);  // declares an undeclared name unless Option Explicit
   void execAssign(const AssignStmt& s);
   bool tryAppendInPlace(const AssignStmt& s);
@@ -172,13 +185,15 @@ class ScriptInterpreter : public ScriptEvaluator {
   NameTable& m_names;
   BuiltinServices& m_services;
   ScriptLimits m_limits;
-  // Deques: Eval and Execute add names while references to slots are held.
+  // A deque: Eval and Execute add names while references to slots are held.
   std::deque<Slot> m_globals;
   std::vector<char> m_declared;
-  std::deque<NameInfo> m_info;
+  // Read and let go at once (nothing keeps a NameInfo& across a call), so a
+  // vector, which may move as names are added.
+  std::vector<NameInfo> m_info;
   std::vector<std::unique_ptr<Program>> m_dynamic;  // what Eval and Execute parsed
   Frame m_top;
-  std::deque<Frame> m_framePool;  // a deque: a frame in use stays where it is as the pool grows
+  std::vector<std::unique_ptr<Frame>> m_framePool;  // a frame in use stays where it is as the pool grows
   std::size_t m_framesInUse = 0;
   Frame* m_frame = &m_top;
   int m_depth = 0;

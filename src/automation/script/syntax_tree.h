@@ -3,6 +3,7 @@
 // interned to ids of the engine's NameTable, so a lookup is an index, not a
 // string compare.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,6 +34,8 @@ enum class ExprKind {
 enum class UnaryOp { Neg, Not };
 
 struct Expr;
+struct Procedure;
+struct VariableSlot;
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
@@ -45,6 +48,14 @@ struct Expr {
   ExprPtr left, right;
   std::vector<ExprPtr> args;
   int line = 0;
+  // Where a Name was last found in the frame of a call: which procedure's
+  // frame and at what index. Checked at each use (the frame must be of that
+  // procedure and hold this name there), so a stale entry costs one search.
+  mutable const Procedure* slotProc = nullptr;
+  mutable std::uint32_t slotIndex = 0;
+  // The script-level variable a Name found outside any procedure: such a
+  // variable stays where it is for the whole run.
+  mutable VariableSlot* globalSlot = nullptr;
 };
 
 enum class StmtKind {
@@ -202,6 +213,12 @@ struct Procedure {
   Block body;
   std::vector<int> locals;  // every name Dim'd, ReDim'd or Const'd in the body
   int line = 0;
+  // The names a call's frame starts with, worked out at the first call: the
+  // parameters in order, the function's own name (its result), the locals.
+  mutable std::vector<int> frameIds;
+  mutable int resultIndex = -1;         // where the result is, for a function
+  mutable bool resultIsOwnSlot = false;  // false when a parameter has the function's name
+  mutable bool frameReady = false;
 };
 
 // A field or a method of a class, under one name: a property may have its

@@ -35,13 +35,13 @@ struct ScriptArray;
 class Variant {
  public:
   Variant() {}
-  ~Variant() {
+  [[gnu::always_inline]] ~Variant() {
     if (hasPayload()) destroyPayload();
   }
   Variant(const Variant& other) : m_type(other.m_type), m_int(other.m_int), m_double(other.m_double) {
     if (hasPayload()) copyPayload(other);
   }
-  Variant(Variant&& other) noexcept : m_type(other.m_type), m_int(other.m_int), m_double(other.m_double) {
+  [[gnu::always_inline]] Variant(Variant&& other) noexcept : m_type(other.m_type), m_int(other.m_int), m_double(other.m_double) {
     if (hasPayload()) movePayload(std::move(other));
   }
   Variant& operator=(const Variant& other) {
@@ -49,10 +49,17 @@ class Variant {
     copyScalars(other);
     return *this;
   }
-  Variant& operator=(Variant&& other) noexcept {
+  [[gnu::always_inline]] Variant& operator=(Variant&& other) noexcept {
     if (hasPayload() || other.hasPayload()) return moveAssign(std::move(other));
     copyScalars(other);
     return *this;
+  }
+  // Back to Empty, freeing what it held.
+  void reset() noexcept {
+    if (hasPayload()) destroyPayload();
+    m_type = VarType::Empty;
+    m_int = 0;
+    m_double = 0;
   }
 
   static Variant null();
@@ -105,8 +112,11 @@ class Variant {
  private:
   // Only a String, an Array and an Object own something: the one member of
   // the union their type names. Numbers copy as plain bytes.
+  // One compare for the numbers, the types met most: every owning type
+  // has a code of 8 or more.
   bool hasPayload() const {
-    return m_type == VarType::String || m_type == VarType::Array || m_type == VarType::Object;
+    return m_type >= VarType::String &&
+           (m_type == VarType::String || m_type == VarType::Object || m_type == VarType::Array);
   }
   void copyScalars(const Variant& other) {
     m_type = other.m_type;

@@ -1,0 +1,104 @@
+// Finding a variable fast: a call's frame starts with the same names at the
+// same places every time (parameters, the function's result, its Dims), so a
+// name of the tree remembers where it was found and looks there first.
+#include "automation/script/script_interpreter.h"
+
+namespace velko::script {
+
+namespace {
+
+void layOut(const Procedure& proc) {
+  std::vector<int>& ids = proc.frameIds;
+  ids.clear();
+  for (const Param& p : proc.params) ids.push_back(p.nameId);
+  auto indexOf = [&ids](int id) {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      if (ids[i] == id) return static_cast<int>(i);
+    return -1;
+  };
+  if (proc.isFunction) {
+    proc.resultIndex = indexOf(proc.nameId);
+    proc.resultIsOwnSlot = proc.resultIndex < 0;
+    if (proc.resultIsOwnSlot) {
+      proc.resultIndex = static_cast<int>(ids.size());
+      ids.push_back(proc.nameId);
+    }
+  }
+  for (int id : proc.locals)
+    if (indexOf(id) < 0) ids.push_back(id);
+  proc.frameReady = true;
+}
+
+}  // namespace
+
+ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id, std::size_t& index) {
+  std::size_t inlineCount = count < kInline ? count : kInline;
+  for (std::size_t i = 0; i < inlineCount; ++i)
+    if (inlineIds[i] == id) {
+      index = i;
+      return &inlineSlots[i];
+    }
+  for (std::size_t i = 0; i < moreIds.size(); ++i)
+    if (moreIds[i] == id) {
+      index = kInline + i;
+      return &moreSlots[i];
+    }
+  return nullptr;
+}
+
+void ScriptInterpreter::Frame::start(const Procedure& p) {
+  if (!p.frameReady) layOut(p);
+  proc = &p;
+  std::size_t n = p.frameIds.size();
+  if (count == 0 && n <= kInline) {
+    for (std::size_t i = 0; i < n; ++i) inlineIds[i] = p.frameIds[i];
+    count = n;
+  } else {
+    for (int id : p.frameIds) add(id);
+  }
+  if (p.resultIsOwnSlot) at(static_cast<std::size_t>(p.resultIndex)).isReturn = true;
+}
+
+ScriptInterpreter::Slot* ScriptInterpreter::findLocal(const Expr& name) {
+  Frame& frame = *m_frame;
+  if (Slot* slot = frame.remembered(name)) return slot;
+  std::size_t index = 0;
+  Slot* slot = frame.find(name.nameId, index);
+  if (slot) {
+    name.slotProc = frame.proc;
+    name.slotIndex = static_cast<std::uint32_t>(index);
+  }
+  return slot;
+}
+
+ScriptInterpreter::Slot* ScriptInterpreter::findVariable(const Expr& name) {
+  Frame& frame = *m_frame;
+  if (frame.proc) {
+    if (Slot* local = frame.remembered(name)) return local;
+    if (Slot* local = findLocal(name)) return local;
+    return findOutside(name.nameId);
+  }
+  if (frame.self) return findOutside(name.nameId);
+  // Outside procedures and classes only a global can be found, and a declared
+  // global never goes away.
+  if (name.globalSlot) return name.globalSlot;
+  name.globalSlot = findOutside(name.nameId);
+  return name.globalSlot;
+}
+
+ScriptInterpreter::Slot* ScriptInterpreter::findVariable(int nameId) {
+  if (m_frame->proc)
+    if (Slot* local = m_frame->find(nameId)) return local;
+  return findOutside(nameId);
+}
+
+ScriptInterpreter::Slot* ScriptInterpreter::findOutside(int nameId) {
+  if (m_frame->self)
+    if (const ClassMember* m = m_frame->self->decl().findMember(nameId); m && m->field >= 0)
+      return &m_frame->self->field(static_cast<std::size_t>(m->field));
+  auto id = static_cast<std::size_t>(nameId);
+  if (id < m_declared.size() && m_declared[id]) return &m_globals[id];
+  return nullptr;
+}
+
+}  // namespace velko::script
