@@ -21,6 +21,8 @@ enum Flag : std::uint8_t {
   kExact = 64,  // its key being found is its full test passing (but for the source)
 };
 
+constexpr std::uint32_t kNotResolved = 0xFFFFFFFFu;
+
 // A plain text found at byte offset 0 to 4 still counts as found at the line
 // start: servers put a prompt or a few blanks before the words.
 constexpr std::size_t kLineStartSlack = 4;
@@ -264,7 +266,8 @@ void TriggerMatcher::rebuild() {
   m_colourKeys.Build();
   m_found.resize(m_compiled.size());
   m_idle = m_plainKeys.empty() && m_colourKeys.empty() && m_always.empty();
-  m_resolved.assign(m_compiled.size(), Resolved{AliasSource::kUncounted, {}});
+  m_resolvedAt.assign(m_compiled.size(), kNotResolved);
+  m_resolved.clear();
   m_generation = m_table.generation();
 }
 
@@ -272,7 +275,8 @@ std::size_t TriggerMatcher::memoryBytes() {
   if (m_generation != m_table.generation()) rebuild();
   return m_plainKeys.memoryBytes() + m_colourKeys.memoryBytes() + m_compiled.capacity() * sizeof(Compiled) +
          m_always.capacity() * sizeof(std::uint32_t) + m_checks.capacity() * sizeof(SegmentCheck) +
-         m_wildcards.memoryBytes();
+         m_wildcards.memoryBytes() + m_resolvedAt.capacity() * sizeof(std::uint32_t) +
+         m_resolved.capacity() * sizeof(Resolved);
 }
 
 bool TriggerMatcher::preparePlain(std::string_view raw) {
@@ -344,7 +348,11 @@ std::string TriggerMatcher::ResolveCommand(std::string_view command) const {
 
 const std::string& TriggerMatcher::resolvedCommand(std::uint32_t row) {
   const std::uint64_t aliases = m_aliases.generation();
-  Resolved& r = m_resolved[row];
+  if (m_resolvedAt[row] == kNotResolved) {
+    m_resolvedAt[row] = static_cast<std::uint32_t>(m_resolved.size());
+    m_resolved.push_back(Resolved{AliasSource::kUncounted, {}});
+  }
+  Resolved& r = m_resolved[m_resolvedAt[row]];
   if (aliases == AliasSource::kUncounted || r.aliases != aliases) {
     r.command = ResolveCommand(m_table.at(row).command());
     r.aliases = aliases;
