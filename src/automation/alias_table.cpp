@@ -38,7 +38,6 @@ std::string AliasFormatMessage(std::string_view line) {
 AliasTable::AliasTable(UserInterface& ui) : m_ui(ui) {}
 
 void AliasTable::changed() {
-  ++m_generation;
   m_onChanged.notify();
 }
 
@@ -89,6 +88,7 @@ bool AliasTable::AddAliasEntry(std::string_view line) {
     m_items.push_back(Item{AliasEntry{std::string(line.substr(0, sep)), std::string(line.substr(sep + Separator().size()))},
                            std::string(line)});
     m_indexed = false;  // in the same hold of the lock: no lookup sees rows the index does not
+    touched();
   }
   changed();
   return true;
@@ -109,6 +109,7 @@ bool AliasTable::ModifyAlias(std::size_t index, std::string_view name, std::stri
     item.row = AliasEntry{std::string(name), std::string(command)};
     item.line = std::string(name) + std::string(Separator()) + std::string(command);
     m_indexed = false;
+    touched();
   }
   changed();
   return true;
@@ -120,6 +121,7 @@ bool AliasTable::RemoveAlias(std::size_t index) {
     if (index >= m_items.size()) return false;
     m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
     m_indexed = false;
+    touched();
   }
   changed();
   return true;
@@ -130,6 +132,7 @@ void AliasTable::Clear() {
     std::lock_guard lock(m_mutex);
     m_items.clear();
     m_indexed = false;
+    touched();
   }
   changed();
 }
@@ -147,6 +150,7 @@ void AliasTable::AssignLines(std::vector<std::string> lines) {
     std::lock_guard lock(m_mutex);
     m_items.swap(items);
     m_indexed = false;
+    touched();
   }
   changed();
 }

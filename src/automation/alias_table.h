@@ -5,6 +5,7 @@
 // while the user-interface thread may change it: every writer and every
 // lookup takes the table's lock.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -62,7 +63,7 @@ class AliasTable : public AliasSource {
   std::vector<std::string> storedLines() const;
 
   // Counts the changes, so a holder can tell whether the table changed since it looked.
-  std::uint64_t generation() const { return m_generation; }
+  std::uint64_t generation() const override { return m_generation.load(std::memory_order_acquire); }
 
   // On the user-interface thread after every change (the bar refreshes).
   Signal<>& onChanged() { return m_onChanged; }
@@ -72,6 +73,9 @@ class AliasTable : public AliasSource {
     AliasEntry row;
     std::string line;
   };
+  // Under the lock, with the change: moves the count.
+  void touched() { m_generation.fetch_add(1, std::memory_order_release); }
+  // After the change, out of the lock: tells the listeners.
   void changed();
   // Under the lock: the first row of every name as FindAliasCommand compares
   // names, rebuilt on the first lookup after a change (triggers look an
@@ -85,7 +89,7 @@ class AliasTable : public AliasSource {
   mutable bool m_indexed = false;
   mutable std::string m_probe;  // the folded name looked up, kept for its capacity
   Signal<> m_onChanged;
-  std::uint64_t m_generation = 0;  // written and read on the user-interface thread only
+  std::atomic<std::uint64_t> m_generation{0};
 };
 
 // Looks the alias up and queues its command string; false when there is no

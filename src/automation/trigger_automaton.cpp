@@ -370,10 +370,7 @@ inline std::uint32_t TriggerAutomaton::denseNext(std::uint32_t state, std::uint1
 
 void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
   if (m_terminals.empty()) return;
-  if (++m_pass == 0) {
-    std::fill(m_seen.begin(), m_seen.end(), 0);
-    m_pass = 1;
-  }
+  beginPass();
   const std::string_view line = subject.text();
   const auto* text = reinterpret_cast<const unsigned char*>(line.data());
   const std::size_t n = line.size();
@@ -426,6 +423,47 @@ void TriggerAutomaton::Scan(MarkedText& subject, TriggerCandidates& out) {
   std::uint8_t* starts = subject.startsToMark();
   while (i < n) walk(i, code, starts);
   if (starts != nullptr) starts[n] = 1;
+}
+
+void TriggerAutomaton::beginPass() {
+  if (++m_pass == 0) {
+    std::fill(m_seen.begin(), m_seen.end(), 0);
+    m_pass = 1;
+  }
+}
+
+void TriggerAutomaton::stepAt(std::string_view line, std::size_t& at, std::uint32_t& state, TriggerCandidates& out) {
+  const auto* text = reinterpret_cast<const unsigned char*>(line.data());
+  const unsigned char b = text[at];
+  std::size_t index = b;
+  std::size_t length = 1;
+  if (at + 1 < line.size() && (m_kind[b] & (m_kind[text[at + 1]] >> 1) & 1)) {
+    index = std::size_t{m_block[b]} << 8 | text[at + 1];
+    length = 2;
+  }
+  at += length;
+  const std::uint16_t symbol = m_symbols[index];
+  const std::uint32_t t = state < m_denseCount ? denseNext(state, symbol) : sparseNext(state, symbol);
+  state = t & ~kReports;
+  if (t & kReports) report(state, at, line, out);
+}
+
+void TriggerAutomaton::ScanFrom(MarkedText& subject, const std::vector<std::uint32_t>& places, TriggerCandidates& out) {
+  if (m_terminals.empty() || places.empty()) return;
+  beginPass();
+  const std::string_view line = subject.text();
+  const std::size_t n = line.size();
+  std::uint32_t state = 0;
+  std::size_t i = 0;
+  std::size_t next = 0;  // into places
+  while (i < n) {
+    if (state == 0) {
+      while (next < places.size() && places[next] < i) ++next;
+      if (next == places.size()) break;
+      i = places[next];
+    }
+    stepAt(line, i, state, out);
+  }
 }
 
 void TriggerAutomaton::report(std::uint32_t state, std::size_t end, std::string_view text, TriggerCandidates& out) {

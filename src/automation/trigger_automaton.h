@@ -78,6 +78,9 @@ class TriggerAutomaton {
   // subject's character starts on the way, unless every key begins with
   // one byte (then the walk leaps between those bytes).
   void Scan(MarkedText& subject, TriggerCandidates& out);
+  // Scan for an automaton whose keys all begin with one byte, given every
+  // place of that byte in the subject in order: the walk leaps between them.
+  void ScanFrom(MarkedText& subject, const std::vector<std::uint32_t>& places, TriggerCandidates& out);
 
   // The bytes the built automaton holds (tables, edges, key lists).
   std::size_t memoryBytes() const;
@@ -114,6 +117,10 @@ class TriggerAutomaton {
   // The transition while building (unmarked state ids).
   std::uint32_t step(std::uint32_t state, std::uint16_t cls) const;
   void report(std::uint32_t state, std::size_t end, std::string_view text, TriggerCandidates& out);
+  // Starts a pass (the marks of the terminals it reported).
+  void beginPass();
+  // One character of `text` from `at`, which it moves past it.
+  void stepAt(std::string_view text, std::size_t& at, std::uint32_t& state, TriggerCandidates& out);
   // The walk: states in, states (with kReports) out.
   std::uint32_t denseNext(std::uint32_t state, std::uint16_t cls) const;
   std::uint32_t sparseNext(std::uint32_t state, std::uint16_t cls) const;

@@ -21,6 +21,8 @@ enum Flag : std::uint8_t {
   kExact = 64,  // its key being found is its full test passing (but for the source)
 };
 
+constexpr std::uint32_t kNotResolved = 0xFFFFFFFFu;
+
 // A plain text found at byte offset 0 to 4 still counts as found at the line
 // start: servers put a prompt or a few blanks before the words.
 constexpr std::size_t kLineStartSlack = 4;
@@ -66,9 +68,10 @@ bool findingIsExact(std::string_view key) {
 // StripAnsi's rule, run by runs: ESC is never a second byte, so the text
 // between escapes is copied whole, and only the inside of a sequence is walked
 // character by character (its closing "m" may not be a second byte). `first`
-// is where the first ESC is. False when a sequence is never closed: the text
-// then stands as it is.
-bool stripEscapes(std::string_view line, std::size_t first, std::string& out) {
+// is where the first ESC is. Every ESC of the line, also one inside a
+// sequence, goes into `escapes`. False when a sequence is never closed: the
+// text then stands as it is.
+bool stripEscapes(std::string_view line, std::size_t first, std::string& out, std::vector<std::uint32_t>& escapes) {
   const std::size_t n = line.size();
   for (std::size_t i = 0; i < n;) {
     std::size_t at = first;
@@ -78,9 +81,11 @@ bool stripEscapes(std::string_view line, std::size_t first, std::string& out) {
     }
     out.append(line.data() + i, at - i);
     if (at == n) break;
+    escapes.push_back(static_cast<std::uint32_t>(at));
     if (at + 1 < n && line[at + 1] == '[') {
       std::size_t m = at + 2;
       while (m < n && line[m] != 'm') {
+        if (line[m] == '\x1b') escapes.push_back(static_cast<std::uint32_t>(m));
         const bool pair = m + 1 < n && gbktext::isLeadByte(static_cast<unsigned char>(line[m])) &&
                           gbktext::isTrailByte(static_cast<unsigned char>(line[m + 1]));
         m += pair ? 2 : 1;
@@ -260,6 +265,9 @@ void TriggerMatcher::rebuild() {
   m_plainKeys.Build();
   m_colourKeys.Build();
   m_found.resize(m_compiled.size());
+  m_idle = m_plainKeys.empty() && m_colourKeys.empty() && m_always.empty();
+  m_resolvedAt.assign(m_compiled.size(), kNotResolved);
+  m_resolved.clear();
   m_generation = m_table.generation();
 }
 
@@ -267,7 +275,8 @@ std::size_t TriggerMatcher::memoryBytes() {
   if (m_generation != m_table.generation()) rebuild();
   return m_plainKeys.memoryBytes() + m_colourKeys.memoryBytes() + m_compiled.capacity() * sizeof(Compiled) +
          m_always.capacity() * sizeof(std::uint32_t) + m_checks.capacity() * sizeof(SegmentCheck) +
-         m_wildcards.memoryBytes();
+         m_wildcards.memoryBytes() + m_resolvedAt.capacity() * sizeof(std::uint32_t) +
+         m_resolved.capacity() * sizeof(Resolved);
 }
 
 bool TriggerMatcher::preparePlain(std::string_view raw) {
@@ -276,12 +285,13 @@ bool TriggerMatcher::preparePlain(std::string_view raw) {
   m_rawIsPlain = esc == nullptr;
   m_rawHasEscape = !m_rawIsPlain;
   m_rawReady = false;
+  m_escapes.clear();
   if (m_rawIsPlain) {
     m_plain.reset(raw);
   } else {
     m_plainText.clear();
     const auto first = static_cast<std::size_t>(static_cast<const char*>(esc) - raw.data());
-    m_rawIsPlain = !stripEscapes(raw, first, m_plainText);
+    m_rawIsPlain = !stripEscapes(raw, first, m_plainText, m_escapes);
     m_plain.reset(m_rawIsPlain ? raw : std::string_view(m_plainText));
   }
   return !m_plain.text().empty();
@@ -300,8 +310,12 @@ void TriggerMatcher::collect(std::string_view raw) {
   m_plainKeys.Scan(m_plain, m_found);
   checkOccurrences();
   // Colour keys mostly begin with ESC: a line without one holds none of them.
-  if (!m_colourKeys.empty() && (m_rawHasEscape || m_colourKeys.sharedFirstByte() != '\x1b')) {
-    m_colourKeys.Scan(rawSubject(raw), m_found);
+  if (!m_colourKeys.empty()) {
+    if (m_colourKeys.sharedFirstByte() != '\x1b') {
+      m_colourKeys.Scan(rawSubject(raw), m_found);
+    } else if (m_rawHasEscape) {
+      m_colourKeys.ScanFrom(rawSubject(raw), m_escapes, m_found);  // the strip found the escapes
+    }
   }
   for (std::uint32_t row : m_always) m_found.add(row);
   m_found.takeSorted(m_candidates);
@@ -332,6 +346,20 @@ std::string TriggerMatcher::ResolveCommand(std::string_view command) const {
   return std::string(command);
 }
 
+const std::string& TriggerMatcher::resolvedCommand(std::uint32_t row) {
+  const std::uint64_t aliases = m_aliases.generation();
+  if (m_resolvedAt[row] == kNotResolved) {
+    m_resolvedAt[row] = static_cast<std::uint32_t>(m_resolved.size());
+    m_resolved.push_back(Resolved{AliasSource::kUncounted, {}});
+  }
+  Resolved& r = m_resolved[m_resolvedAt[row]];
+  if (aliases == AliasSource::kUncounted || r.aliases != aliases) {
+    r.command = ResolveCommand(m_table.at(row).command());
+    r.aliases = aliases;
+  }
+  return r.command;
+}
+
 void TriggerMatcher::markFiredOn(std::string_view offered, int source) {
   m_firedBefore.clear();
   if (!preparePlain(offered)) return;
@@ -343,6 +371,7 @@ void TriggerMatcher::markFiredOn(std::string_view offered, int source) {
 
 void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::string_view offered) {
   if (m_generation != m_table.generation()) rebuild();
+  if (m_idle) return;
   if (offered.empty()) {
     m_firedBefore.clear();
   } else {
@@ -356,9 +385,10 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::strin
     if (!fires(row, line, source)) continue;
     while (before < m_firedBefore.size() && m_firedBefore[before] < row) ++before;
     if (before < m_firedBefore.size() && m_firedBefore[before] == row) continue;
-    std::string_view command = m_table.at(row).command();
-    if (command.empty()) continue;
-    m_queue.QueueCommandString(ResolveCommand(command));
+    if (m_table.at(row).command().empty()) continue;
+    // A copy: the command may run at once and match or edit the triggers.
+    const std::string command = resolvedCommand(row);
+    m_queue.QueueCommandString(command);
     // Should firing have changed the table, its rows no longer answer to our
     // compact view: the rest of this line is not evaluated.
     if (m_table.generation() != generation) break;
@@ -368,14 +398,13 @@ void TriggerMatcher::MatchTriggers(std::string_view line, int source, std::strin
 std::string TriggerMatcher::TestTriggers(std::string_view text, int source) {
   if (text.empty()) return {};
   if (m_generation != m_table.generation()) rebuild();
-  if (!preparePlain(text)) return {};
+  if (m_idle || !preparePlain(text)) return {};
   collect(text);
   std::string result;
   for (std::uint32_t row : m_candidates) {
     if (!fires(row, text, source)) continue;
-    std::string_view command = m_table.at(row).command();
-    if (command.empty()) continue;
-    result = ResolveCommand(command);
+    if (m_table.at(row).command().empty()) continue;
+    result = resolvedCommand(row);
     break;
   }
   return result;

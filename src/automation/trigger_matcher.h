@@ -54,8 +54,8 @@ class TriggerMatcher {
   // the command names an alias (ASCII case-insensitively), else the command.
   std::string ResolveCommand(std::string_view command) const;
 
-  // The bytes of the compact view (both automata and the row flags), built
-  // for the table as it stands; for the benchmark.
+  // The bytes of the compact view (both automata, the row flags and the
+  // resolved commands), built for the table as it stands; for the benchmark.
   std::size_t memoryBytes();
   // How many full tests of a row's text have run, over the matcher's life; for the benchmark.
   std::uint64_t testedCount() const { return m_tested; }
@@ -79,7 +79,15 @@ class TriggerMatcher {
     std::uint8_t place;
   };
 
+  // A row's command after alias resolution, kept while the aliases stand as
+  // they were when it was resolved.
+  struct Resolved {
+    std::uint64_t aliases;
+    std::string command;
+  };
+
   void rebuild();
+  const std::string& resolvedCommand(std::uint32_t row);
   // Adds the row's keys; true when finding one of them is its full test.
   bool addKeys(std::uint32_t row, const Compiled& c);
   // The key of one piece of a plain wildcard list; `decides` tells whether
@@ -87,7 +95,8 @@ class TriggerMatcher {
   bool addPieceKey(std::uint32_t row, std::string_view piece, bool& decides);
   // Names the rows whose checked keys' segments match where they were found.
   void checkOccurrences();
-  // Readies the plain subject for `raw`; false when it is empty.
+  // Readies the plain subject for `raw` and notes where its escapes are;
+  // false when it is empty.
   bool preparePlain(std::string_view raw);
   MarkedText& rawSubject(std::string_view raw);
   // The rows worth a full test on `raw` (plain subject ready), in table order.
@@ -106,11 +115,15 @@ class TriggerMatcher {
   TriggerAutomaton m_plainKeys;
   TriggerAutomaton m_colourKeys;
   std::uint64_t m_generation = ~std::uint64_t{0};
+  bool m_idle = true;  // no row can fire: a line is not even stripped
+  std::vector<std::uint32_t> m_resolvedAt;  // per row: into m_resolved once it has fired, else kNotResolved
+  std::vector<Resolved> m_resolved;
 
   TriggerCandidates m_found;
   std::vector<std::uint32_t> m_candidates;
   std::vector<std::uint32_t> m_firedBefore;
   std::string m_plainText;
+  std::vector<std::uint32_t> m_escapes;  // where the raw line's ESC bytes are
   MarkedText m_plain;
   MarkedText m_raw;
   bool m_rawIsPlain = false;

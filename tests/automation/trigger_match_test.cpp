@@ -2,6 +2,8 @@
 // wildcard lists, case, colour subjects, sources, and GBK character alignment.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "automation/alias_table.h"
 #include "automation/automation_fakes.h"
 #include "automation/trigger_match.h"
@@ -77,6 +79,8 @@ std::vector<FireCase> fireCases() {
       {"comma in a plain text is not a list", "", "a,b", "xa b", 1, false},
       {"only star fires on anything", "L", "*", "anything", 1, true},
       {"colour trigger sees escapes", "C", red + "HP", "xx" + red + "HP" + off, 1, true},
+      {"colour key from an ESC inside a sequence", "C", red + "HP", "\x1b[2" + red + "HP", 1, true},
+      {"colour key before an unclosed sequence", "C", red + "HP", "x" + red + "HP\x1b[1", 1, true},
       {"plain trigger sees the stripped line", "", "xxHP", "xx" + red + "HP" + off, 1, true},
       {"plain trigger never sees escapes", "", red, red + "HP" + off, 1, false},
       {"source 0 needs the side-window flag", "", "chat", "chat line", 0, false},
@@ -154,6 +158,40 @@ TEST_F(MatcherTest, CommandNamingAnAliasRunsTheAliasIgnoringAsciiCase) {
   matcher.MatchTriggers("a door opens", 1);
   EXPECT_EQ(frame.queued, (std::vector<std::string>{"north;north", "look"}));
   EXPECT_EQ(matcher.TestTriggers("a door opens", 1), "north;north");
+}
+
+// The matcher keeps each row's resolved command: every kind of alias edit,
+// between lines and from a firing in the middle of one, must reach the next firing.
+TEST_F(MatcherTest, AliasEditsReachTheNextFiring) {
+  table.Add(makeTrigger("", "door", "n"));
+  table.Add(makeTrigger("", "door", "N"));
+  struct Step {
+    const char* label;
+    std::function<void()> edit;
+    std::vector<std::string> queued;
+  };
+  const std::vector<Step> steps = {
+      {"no alias yet", [] {}, {"n", "N"}},
+      {"added", [this] { aliases.AddAlias("n", "north"); }, {"north", "north"}},
+      {"modified", [this] { aliases.ModifyAlias(0, "n", "east"); }, {"east", "east"}},
+      {"emptied", [this] { aliases.ModifyAlias(0, "n", ""); }, {"n", "N"}},
+      {"assigned", [this] { aliases.AssignLines({"N_~!west"}); }, {"west", "west"}},
+      {"removed", [this] { aliases.RemoveAlias(0); }, {"n", "N"}},
+      {"added again then cleared", [this] { aliases.AddAlias("n", "up"); aliases.Clear(); }, {"n", "N"}},
+  };
+  for (const Step& step : steps) {
+    step.edit();
+    frame.queued.clear();
+    matcher.MatchTriggers("a door", 1);
+    EXPECT_EQ(frame.queued, step.queued) << step.label;
+    EXPECT_EQ(matcher.TestTriggers("a door", 1), step.queued.front()) << step.label;
+  }
+  aliases.AddAlias("n", "north");
+  matcher.MatchTriggers("a door", 1);  // both rows resolved and kept
+  frame.queued.clear();
+  frame.onQueue = [this] { if (aliases.size() == 1) aliases.ModifyAlias(0, "n", "south"); };
+  matcher.MatchTriggers("a door", 1);
+  EXPECT_EQ(frame.queued, (std::vector<std::string>{"north", "south"})) << "an edit by the first firing";
 }
 
 TEST_F(MatcherTest, EmptyCommandFiresNothingAndTestPassesOverIt) {
