@@ -21,12 +21,17 @@ double nowSerial(const BuiltinServices& s) {
 
 double toDateSerial(const Variant& v) {
   if (v.type() == VarType::Date) return v.doubleValue();
+  double serial;
   if (v.isString()) {
     if (auto d = parseDate(v.text())) return *d;
-    if (auto n = parseNumber(v.text())) return *n;
-    raise(err::TypeMismatch);
+    auto n = parseNumber(v.text());
+    if (!n) raise(err::TypeMismatch);
+    serial = *n;
+  } else {
+    serial = toDouble(v);
   }
-  return toDouble(v);
+  if (!inDateRange(serial)) raise(err::Overflow);
+  return serial;
 }
 
 template <int CivilTime::*Field>
@@ -52,8 +57,7 @@ Variant fnDateSerial(BuiltinCall& c) {
   if (year >= 0 && year < 30) year += 2000;
   else if (year >= 30 && year < 100) year += 1900;
   double serial = dateSerial(year, month, day);
-  int resultYear = civilFromSerial(serial).year;
-  if (resultYear < 100 || resultYear > 9999) raise(err::InvalidCall);
+  if (!inDateRange(serial)) raise(err::InvalidCall);
   return Variant::date(serial);
 }
 
@@ -121,6 +125,7 @@ Variant fnDateAdd(BuiltinCall& c) {
   else if (interval == "n") days = n / 1440;
   else if (interval == "s") days = n / 86400;
   else raise(err::InvalidCall);
+  if (!inDateRange(d + days)) raise(err::InvalidCall);
   return Variant::date(d + days);
 }
 

@@ -48,7 +48,13 @@ double timeSerial(int hour, int minute, int second) {
   return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 
+bool inDateRange(double serial) {
+  // dateSerial(100, 1, 1) and dateSerial(10000, 1, 1).
+  return serial > -657435.0 && serial < 2958466.0;
+}
+
 CivilTime civilFromSerial(double serial) {
+  if (!inDateRange(serial)) serial = std::isnan(serial) || serial < 0 ? -657434.0 : 2958465.999988426;
   double whole = std::trunc(serial);
   long long seconds = std::llround(std::fabs(serial - whole) * 86400.0);
   long long day = static_cast<long long>(whole);

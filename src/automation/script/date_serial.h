@@ -18,6 +18,9 @@ struct CivilTime {
 double dateSerial(int year, int month, int day);
 double timeSerial(int hour, int minute, int second);
 // To the nearest second.
+// The dates a Date can hold: 1 January 100 to 31 December 9999.
+bool inDateRange(double serial);
+// Outside that range the nearest end is taken (a Date is checked where it is made).
 CivilTime civilFromSerial(double serial);
 double serialFromCivil(const CivilTime& t);
 

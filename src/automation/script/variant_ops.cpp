@@ -297,8 +297,10 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
       double x = toDouble(a), y = toDouble(b);
       double r = op == BinaryOp::Add ? x + y : op == BinaryOp::Sub ? x - y : x * y;
       if (!std::isfinite(r)) raise(err::Overflow);
-      if (top == RDate && op != BinaryOp::Mul && !(op == BinaryOp::Sub && ra == RDate && rb == RDate))
+      if (top == RDate && op != BinaryOp::Mul && !(op == BinaryOp::Sub && ra == RDate && rb == RDate)) {
+        if (!inDateRange(r)) raise(err::Overflow);
         return Variant::date(r);
+      }
       if (top == RDate) return Variant::number(r);
       return floatingResult(r, ra, rb);
     }
@@ -367,7 +369,9 @@ Variant negate(const Variant& v) {
     case VarType::Long: return integerResult(-static_cast<std::int64_t>(v.intValue()), RLong);
     case VarType::Single: return Variant::single(static_cast<float>(-v.doubleValue()));
     case VarType::Currency: return Variant::currency(-v.doubleValue());
-    case VarType::Date: return Variant::date(-v.doubleValue());
+    case VarType::Date:
+      if (!inDateRange(-v.doubleValue())) raise(err::Overflow);
+      return Variant::date(-v.doubleValue());
     default: return Variant::number(-toDouble(v));
   }
 }

@@ -38,6 +38,13 @@ INSTANTIATE_TEST_SUITE_P(ErrorNumbers, ConformanceTest, ::testing::Values(
     ScriptCase{TRAPPED("x = StrComp(\"a\", \"b\", 3)"), "5\n"},
     ScriptCase{TRAPPED("x = DateSerial(10000, 1, 1)"), "5\n"},
     ScriptCase{TRAPPED("x = DateSerial(9999, 13, 1)"), "5\n"},
+    // A Date holds 100 to 9999: arithmetic or a conversion past either end overflows.
+    ScriptCase{TRAPPED("x = Now + 8888888888888888888888"), "6\n"},
+    ScriptCase{TRAPPED("x = -CDate(2958465)"), "6\n"},
+    ScriptCase{TRAPPED("x = CDate(1E+10)"), "6\n"},
+    ScriptCase{TRAPPED("x = Year(-1E+300)"), "6\n"},
+    ScriptCase{TRAPPED("x = DateAdd(\"d\", 1, CDate(2958465))"), "5\n"},
+    ScriptCase{"Out.Print Year(CDate(2958465)) & \" \" & Year(CDate(-657434))", "9999 100\n"},
     ScriptCase{"On Error Resume Next\nErr.Raise 1, \"abc\"\nOut.Print Err.Number & \"|\" & Err.Source",
                "1|abc\n"},
     ScriptCase{"On Error Resume Next\nErr.Raise 1000, \"Mine\", \"bad thing\"\n"
