@@ -28,7 +28,7 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
 
 // The values go first: a Class_Terminate they set off may call a procedure,
 // which takes the next frame, not this one.
-void ScriptInterpreter::Frame::clear() {
+[[gnu::always_inline]] inline void ScriptInterpreter::Frame::clear() {
   std::size_t inlineCount = count < kInline ? count : kInline;
   for (std::size_t i = 0; i < inlineCount; ++i) {
     Slot& slot = inlineSlots[i];
@@ -47,14 +47,51 @@ void ScriptInterpreter::Frame::clear() {
   resumeNext = false;
 }
 
-ScriptInterpreter::FrameLease::FrameLease(ScriptInterpreter& owner) : m_owner(owner) {
+[[gnu::always_inline]] inline ScriptInterpreter::FrameLease::FrameLease(ScriptInterpreter& owner) : m_owner(owner) {
   if (owner.m_framesInUse == owner.m_framePool.size()) owner.m_framePool.push_back(std::make_unique<Frame>());
   m_frame = owner.m_framePool[owner.m_framesInUse++].get();
 }
 
-ScriptInterpreter::FrameLease::~FrameLease() {
+[[gnu::always_inline]] inline ScriptInterpreter::FrameLease::~FrameLease() {
   m_frame->clear();
   --m_owner.m_framesInUse;
+}
+
+// The variables of a call of p, before its arguments are bound: a frame
+// that held the same procedure last keeps its names where they are.
+[[gnu::always_inline]] inline void ScriptInterpreter::Frame::start(const Procedure& p) {
+  if (!p.frameReady) layOut(p);
+  proc = &p;
+  std::size_t n = p.frameIds.size();
+  if (count == 0 && n <= kInline) {
+    if (laidOut != &p) {
+      for (std::size_t i = 0; i < n; ++i) inlineIds[i] = p.frameIds[i];
+      laidOut = &p;
+    }
+    count = n;
+  } else {
+    laidOut = nullptr;
+    for (int id : p.frameIds) add(id);
+  }
+  if (p.resultIsOwnSlot) at(static_cast<std::size_t>(p.resultIndex)).isReturn = true;
+}
+
+[[gnu::always_inline]] inline Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
+  Frame* caller = m_frame;
+  struct Restore {
+    ScriptInterpreter& self;
+    Frame* caller;
+    ~Restore() {
+      self.m_frame = caller;
+      --self.m_depth;
+    }
+  } restore{*this, caller};
+  m_frame = &frame;
+  ++m_depth;
+
+  execBlock(proc.body);
+  if (!proc.isFunction) return Variant();
+  return std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
 }
 
 Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
@@ -80,8 +117,10 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
     Slot& slot = frame.at(i);
     if (proc.params[i].byRef && arg.kind == ExprKind::Name) {
       Slot* target = findVariable(arg);
-      if (!target && !info(arg.nameId).proc && !info(arg.nameId).constant && !info(arg.nameId).builtin)
-        target = &slotFor(arg);
+      if (!target) {
+        const NameInfo& about = info(arg.nameId);
+        if (!about.proc && !about.constant && !about.builtin) target = &declareVariable(arg);
+      }
       if (target && !target->isConst) {
         slot.ref = &target->get();
         continue;
@@ -131,24 +170,6 @@ Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Var
       slot.value = args[i];
   }
   return runProcedure(frame, proc);
-}
-
-Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
-  Frame* caller = m_frame;
-  struct Restore {
-    ScriptInterpreter& self;
-    Frame* caller;
-    ~Restore() {
-      self.m_frame = caller;
-      --self.m_depth;
-    }
-  } restore{*this, caller};
-  m_frame = &frame;
-  ++m_depth;
-
-  execBlock(proc.body);
-  if (!proc.isFunction) return Variant();
-  return std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
 }
 
 }  // namespace velko::script

@@ -13,12 +13,12 @@ namespace {
 // Past this length a string copy takes long enough to look at the clock.
 constexpr std::size_t kLongString = 1u << 20;
 
-bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
+[[gnu::always_inline]] inline bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
 
 // a + b and a - b of two Integers or Longs, the usual loop arithmetic: an
 // Integer while both are and it fits, a Long while it fits; false beyond,
 // for the general rules to take it.
-bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out) {
+[[gnu::always_inline]] inline bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out) {
   if (!isIntegerOrLong(a.type()) || !isIntegerOrLong(b.type())) return false;
   std::int64_t x = a.intValue(), y = b.intValue();
   std::int64_t r = subtract ? x - y : x + y;
@@ -32,18 +32,6 @@ bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out
 }
 
 }  // namespace
-
-// The value of a literal or of a variable that holds no object, in place;
-// null for anything that needs evaluating (a call, an object's default
-// value, a member of the class running).
-const Variant* ScriptInterpreter::peekValue(const Expr& e) {
-  if (e.kind == ExprKind::Literal) return &e.value;
-  if (e.kind != ExprKind::Name) return nullptr;
-  Slot* slot = m_frame->self ? findLocal(e) : findVariable(e);
-  if (!slot) return nullptr;
-  const Variant& v = slot->get();
-  return v.isObject() ? nullptr : &v;
-}
 
 // Both operands, left first. The left one is copied before the right one is
 // evaluated when the right one could change it (f(x) may assign x).
@@ -109,6 +97,16 @@ Variant ScriptInterpreter::evalBinary(const Expr& e) {
       return logical(e.op, *v.left, *v.right);
     }
     default: {
+      // Two values read in place, the usual loop arithmetic: no copies.
+      if (e.op == BinaryOp::Add || e.op == BinaryOp::Sub) {
+        if (const Variant* left = peekValue(*e.left)) {
+          if (const Variant* right = peekValue(*e.right)) {
+            Variant sum;
+            if (addIntegers(*left, *right, e.op == BinaryOp::Sub, sum)) return sum;
+            return arithmetic(e.op, *left, *right);
+          }
+        }
+      }
       Operands v;
       evalOperands(e, v);
       if (e.op == BinaryOp::Add || e.op == BinaryOp::Sub) {

@@ -6,8 +6,7 @@
 
 namespace velko::script {
 
-ScriptInterpreter::Slot& ScriptInterpreter::slotFor(const Expr& name) {
-  if (Slot* slot = findVariable(name)) return *slot;
+ScriptInterpreter::Slot& ScriptInterpreter::declareVariable(const Expr& name) {
   const NameInfo& about = info(name.nameId);
   if (about.proc || about.constant) raise(err::IllegalAssignment, name.text);
   if (m_program.optionExplicit) undefined(name, err::VariableUndefined);
