@@ -52,7 +52,28 @@ void ScriptInterpreter::evalOperands(const Expr& e, Operands& out) {
   }
 }
 
+// i + 1 and n - 1 of two Integers or Longs read in place, the usual loop
+// arithmetic, before the general operators and their copies: Integer while
+// both are and it fits, Long while it fits, the general rules beyond.
 Variant ScriptInterpreter::evalBinary(const Expr& e) {
+  if (e.op == BinaryOp::Add || e.op == BinaryOp::Sub) {
+    const Variant* left = peekValue(*e.left);
+    if (left && isIntegerOrLong(left->type())) {
+      const Variant* right = peekValue(*e.right);
+      if (right && isIntegerOrLong(right->type())) {
+        std::int64_t x = left->intValue(), y = right->intValue();
+        std::int64_t r = e.op == BinaryOp::Sub ? x - y : x + y;
+        if (left->type() == VarType::Integer && right->type() == VarType::Integer && r >= INT16_MIN &&
+            r <= INT16_MAX)
+          return Variant::integer(static_cast<std::int16_t>(r));
+        if (r >= INT32_MIN && r <= INT32_MAX) return Variant::longValue(static_cast<std::int32_t>(r));
+      }
+    }
+  }
+  return evalOperator(e);
+}
+
+[[gnu::noinline]] Variant ScriptInterpreter::evalOperator(const Expr& e) {
   switch (e.op) {
     case BinaryOp::Is: {
       Variant a = eval(*e.left), b = eval(*e.right);
@@ -97,16 +118,6 @@ Variant ScriptInterpreter::evalBinary(const Expr& e) {
       return logical(e.op, *v.left, *v.right);
     }
     default: {
-      // Two values read in place, the usual loop arithmetic: no copies.
-      if (e.op == BinaryOp::Add || e.op == BinaryOp::Sub) {
-        if (const Variant* left = peekValue(*e.left)) {
-          if (const Variant* right = peekValue(*e.right)) {
-            Variant sum;
-            if (addIntegers(*left, *right, e.op == BinaryOp::Sub, sum)) return sum;
-            return arithmetic(e.op, *left, *right);
-          }
-        }
-      }
       Operands v;
       evalOperands(e, v);
       if (e.op == BinaryOp::Add || e.op == BinaryOp::Sub) {

@@ -20,7 +20,11 @@ void ScriptInterpreter::undefined(const Expr& name, int number) { raise(number, 
 
 void ScriptInterpreter::execAssign(const AssignStmt& s) {
   if (!s.isSet && tryAppendInPlace(s)) return;
-  Variant value = eval(*s.value);
+  // The two usual right sides, a call and an operator, skip the dispatch.
+  const Expr& right = *s.value;
+  Variant value = right.kind == ExprKind::Call     ? evalCall(right)
+                  : right.kind == ExprKind::Binary ? evalBinary(right)
+                                                   : eval(right);
   if (s.isSet) {
     if (!value.isObject()) raise(err::ObjectRequired);
   } else if (value.isObject()) {

@@ -176,6 +176,7 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant defaultValue(const Variant& v);
   Variant evalName(const Expr& e);
   Variant evalBinary(const Expr& e);
+  Variant evalOperator(const Expr& e);  // any binary operator
   struct Operands {
     const Variant* left = nullptr;
     const Variant* right = nullptr;
