@@ -96,12 +96,14 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
 
 Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
                                          std::shared_ptr<ClassInstance> self) {
-  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
+  const std::size_t count = args.size();
+  if (count != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
   if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);
   if (self) frame.self = std::move(self);
+  const Param* params = proc.params.data();
   // An array element passed ByRef is copied in and written back after the
   // call (a pointer into the array could dangle if the callee resized it).
   struct ElementRef {
@@ -111,11 +113,12 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
   };
   std::vector<ElementRef> elements;
   // Arguments are taken in the caller's frame, before the switch.
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Expr& arg = *args[i];
     if (arg.kind == ExprKind::Missing) raise(err::WrongArgumentCount, proc.name);
     Slot& slot = frame.at(i);
-    if (proc.params[i].byRef && arg.kind == ExprKind::Name) {
+    const bool byRef = params[i].byRef;
+    if (byRef && arg.kind == ExprKind::Name) {
       Slot* target = findVariable(arg);
       if (!target) {
         const NameInfo& about = info(arg.nameId);
@@ -126,7 +129,7 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
         continue;
       }
     }
-    if (proc.params[i].byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
+    if (byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
       Slot* target = findVariable(*arg.left);
       if (target && !target->isConst && target->get().isArray()) {
         std::vector<std::int32_t> index = evalIndices(arg.args);
