@@ -55,8 +55,9 @@ void ScriptInterpreter::evalOperands(const Expr& e, Operands& out) {
 // i + 1 and n - 1 of two Integers or Longs read in place, the usual loop
 // arithmetic, before the general operators and their copies: Integer while
 // both are and it fits, Long while it fits, the general rules beyond.
-Variant ScriptInterpreter::evalBinary(const Expr& e) {
-  if (e.op == BinaryOp::Add || e.op == BinaryOp::Sub) {
+Variant ScriptInterpreter::evalSum(const Expr& e) {
+  const ExprKind l = e.left->kind, r = e.right->kind;
+  if ((l == ExprKind::Name || l == ExprKind::Literal) && (r == ExprKind::Name || r == ExprKind::Literal)) {
     const Variant* left = peekValue(*e.left);
     if (left && isIntegerOrLong(left->type())) {
       const Variant* right = peekValue(*e.right);
@@ -73,7 +74,7 @@ Variant ScriptInterpreter::evalBinary(const Expr& e) {
   return evalOperator(e);
 }
 
-[[gnu::noinline]] Variant ScriptInterpreter::evalOperator(const Expr& e) {
+Variant ScriptInterpreter::evalOperator(const Expr& e) {
   switch (e.op) {
     case BinaryOp::Is: {
       Variant a = eval(*e.left), b = eval(*e.right);

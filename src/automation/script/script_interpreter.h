@@ -175,7 +175,11 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant evalValue(const Expr& e);  // an object becomes its default value
   Variant defaultValue(const Variant& v);
   Variant evalName(const Expr& e);
-  Variant evalBinary(const Expr& e);
+  // + and - take a short path for two plain Integers or Longs.
+  [[gnu::always_inline]] Variant evalBinary(const Expr& e) {
+    return e.op == BinaryOp::Add || e.op == BinaryOp::Sub ? evalSum(e) : evalOperator(e);
+  }
+  Variant evalSum(const Expr& e);
   Variant evalOperator(const Expr& e);  // any binary operator
   struct Operands {
     const Variant* left = nullptr;
