@@ -28,7 +28,7 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
 
 // The values go first: a Class_Terminate they set off may call a procedure,
 // which takes the next frame, not this one.
-void ScriptInterpreter::Frame::clear() {
+[[gnu::always_inline]] inline void ScriptInterpreter::Frame::clear() {
   std::size_t inlineCount = count < kInline ? count : kInline;
   for (std::size_t i = 0; i < inlineCount; ++i) {
     Slot& slot = inlineSlots[i];
@@ -47,24 +47,63 @@ void ScriptInterpreter::Frame::clear() {
   resumeNext = false;
 }
 
-ScriptInterpreter::FrameLease::FrameLease(ScriptInterpreter& owner) : m_owner(owner) {
+[[gnu::always_inline]] inline ScriptInterpreter::FrameLease::FrameLease(ScriptInterpreter& owner) : m_owner(owner) {
   if (owner.m_framesInUse == owner.m_framePool.size()) owner.m_framePool.push_back(std::make_unique<Frame>());
   m_frame = owner.m_framePool[owner.m_framesInUse++].get();
 }
 
-ScriptInterpreter::FrameLease::~FrameLease() {
+[[gnu::always_inline]] inline ScriptInterpreter::FrameLease::~FrameLease() {
   m_frame->clear();
   --m_owner.m_framesInUse;
 }
 
+// The variables of a call of p, before its arguments are bound: a frame
+// that held the same procedure last keeps its names where they are.
+[[gnu::always_inline]] inline void ScriptInterpreter::Frame::start(const Procedure& p) {
+  if (!p.frameReady) layOut(p);
+  proc = &p;
+  std::size_t n = p.frameIds.size();
+  if (count == 0 && n <= kInline) {
+    if (laidOut != &p) {
+      for (std::size_t i = 0; i < n; ++i) inlineIds[i] = p.frameIds[i];
+      laidOut = &p;
+    }
+    count = n;
+  } else {
+    laidOut = nullptr;
+    for (int id : p.frameIds) add(id);
+  }
+  if (p.resultIsOwnSlot) at(static_cast<std::size_t>(p.resultIndex)).isReturn = true;
+}
+
+[[gnu::always_inline]] inline Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
+  Frame* caller = m_frame;
+  struct Restore {
+    ScriptInterpreter& self;
+    Frame* caller;
+    ~Restore() {
+      self.m_frame = caller;
+      --self.m_depth;
+    }
+  } restore{*this, caller};
+  m_frame = &frame;
+  ++m_depth;
+
+  execBlock(proc.body);
+  if (!proc.isFunction) return Variant();
+  return std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
+}
+
 Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
                                          std::shared_ptr<ClassInstance> self) {
-  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
+  const std::size_t count = args.size();
+  if (count != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
   if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);
   if (self) frame.self = std::move(self);
+  const Param* params = proc.params.data();
   // An array element passed ByRef is copied in and written back after the
   // call (a pointer into the array could dangle if the callee resized it).
   struct ElementRef {
@@ -74,20 +113,23 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
   };
   std::vector<ElementRef> elements;
   // Arguments are taken in the caller's frame, before the switch.
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Expr& arg = *args[i];
     if (arg.kind == ExprKind::Missing) raise(err::WrongArgumentCount, proc.name);
     Slot& slot = frame.at(i);
-    if (proc.params[i].byRef && arg.kind == ExprKind::Name) {
+    const bool byRef = params[i].byRef;
+    if (byRef && arg.kind == ExprKind::Name) {
       Slot* target = findVariable(arg);
-      if (!target && !info(arg.nameId).proc && !info(arg.nameId).constant && !info(arg.nameId).builtin)
-        target = &slotFor(arg);
+      if (!target) {
+        const NameInfo& about = info(arg.nameId);
+        if (!about.proc && !about.constant && !about.builtin) target = &declareVariable(arg);
+      }
       if (target && !target->isConst) {
         slot.ref = &target->get();
         continue;
       }
     }
-    if (proc.params[i].byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
+    if (byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
       Slot* target = findVariable(*arg.left);
       if (target && !target->isConst && target->get().isArray()) {
         std::vector<std::int32_t> index = evalIndices(arg.args);
@@ -131,24 +173,6 @@ Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Var
       slot.value = args[i];
   }
   return runProcedure(frame, proc);
-}
-
-Variant ScriptInterpreter::runProcedure(Frame& frame, const Procedure& proc) {
-  Frame* caller = m_frame;
-  struct Restore {
-    ScriptInterpreter& self;
-    Frame* caller;
-    ~Restore() {
-      self.m_frame = caller;
-      --self.m_depth;
-    }
-  } restore{*this, caller};
-  m_frame = &frame;
-  ++m_depth;
-
-  execBlock(proc.body);
-  if (!proc.isFunction) return Variant();
-  return std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
 }
 
 }  // namespace velko::script

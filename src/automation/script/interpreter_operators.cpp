@@ -13,12 +13,12 @@ namespace {
 // Past this length a string copy takes long enough to look at the clock.
 constexpr std::size_t kLongString = 1u << 20;
 
-bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
+[[gnu::always_inline]] inline bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
 
 // a + b and a - b of two Integers or Longs, the usual loop arithmetic: an
 // Integer while both are and it fits, a Long while it fits; false beyond,
 // for the general rules to take it.
-bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out) {
+[[gnu::always_inline]] inline bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out) {
   if (!isIntegerOrLong(a.type()) || !isIntegerOrLong(b.type())) return false;
   std::int64_t x = a.intValue(), y = b.intValue();
   std::int64_t r = subtract ? x - y : x + y;
@@ -32,18 +32,6 @@ bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out
 }
 
 }  // namespace
-
-// The value of a literal or of a variable that holds no object, in place;
-// null for anything that needs evaluating (a call, an object's default
-// value, a member of the class running).
-const Variant* ScriptInterpreter::peekValue(const Expr& e) {
-  if (e.kind == ExprKind::Literal) return &e.value;
-  if (e.kind != ExprKind::Name) return nullptr;
-  Slot* slot = m_frame->self ? findLocal(e) : findVariable(e);
-  if (!slot) return nullptr;
-  const Variant& v = slot->get();
-  return v.isObject() ? nullptr : &v;
-}
 
 // Both operands, left first. The left one is copied before the right one is
 // evaluated when the right one could change it (f(x) may assign x).
@@ -64,7 +52,29 @@ void ScriptInterpreter::evalOperands(const Expr& e, Operands& out) {
   }
 }
 
-Variant ScriptInterpreter::evalBinary(const Expr& e) {
+// i + 1 and n - 1 of two Integers or Longs read in place, the usual loop
+// arithmetic, before the general operators and their copies: Integer while
+// both are and it fits, Long while it fits, the general rules beyond.
+Variant ScriptInterpreter::evalSum(const Expr& e) {
+  const ExprKind l = e.left->kind, r = e.right->kind;
+  if ((l == ExprKind::Name || l == ExprKind::Literal) && (r == ExprKind::Name || r == ExprKind::Literal)) {
+    const Variant* left = peekValue(*e.left);
+    if (left && isIntegerOrLong(left->type())) {
+      const Variant* right = peekValue(*e.right);
+      if (right && isIntegerOrLong(right->type())) {
+        std::int64_t x = left->intValue(), y = right->intValue();
+        std::int64_t r = e.op == BinaryOp::Sub ? x - y : x + y;
+        if (left->type() == VarType::Integer && right->type() == VarType::Integer && r >= INT16_MIN &&
+            r <= INT16_MAX)
+          return Variant::integer(static_cast<std::int16_t>(r));
+        if (r >= INT32_MIN && r <= INT32_MAX) return Variant::longValue(static_cast<std::int32_t>(r));
+      }
+    }
+  }
+  return evalOperator(e);
+}
+
+Variant ScriptInterpreter::evalOperator(const Expr& e) {
   switch (e.op) {
     case BinaryOp::Is: {
       Variant a = eval(*e.left), b = eval(*e.right);

@@ -5,9 +5,8 @@
 
 namespace velko::script {
 
-namespace {
-
-void layOut(const Procedure& proc) {
+// The names a call of proc starts with, worked out at its first call.
+void ScriptInterpreter::layOut(const Procedure& proc) {
   std::vector<int>& ids = proc.frameIds;
   ids.clear();
   for (const Param& p : proc.params) ids.push_back(p.nameId);
@@ -29,8 +28,6 @@ void layOut(const Procedure& proc) {
   proc.frameReady = true;
 }
 
-}  // namespace
-
 ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id, std::size_t& index) {
   std::size_t inlineCount = count < kInline ? count : kInline;
   for (std::size_t i = 0; i < inlineCount; ++i)
@@ -46,22 +43,8 @@ ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id, std::size_t& ind
   return nullptr;
 }
 
-void ScriptInterpreter::Frame::start(const Procedure& p) {
-  if (!p.frameReady) layOut(p);
-  proc = &p;
-  std::size_t n = p.frameIds.size();
-  if (count == 0 && n <= kInline) {
-    for (std::size_t i = 0; i < n; ++i) inlineIds[i] = p.frameIds[i];
-    count = n;
-  } else {
-    for (int id : p.frameIds) add(id);
-  }
-  if (p.resultIsOwnSlot) at(static_cast<std::size_t>(p.resultIndex)).isReturn = true;
-}
-
-ScriptInterpreter::Slot* ScriptInterpreter::findLocal(const Expr& name) {
+ScriptInterpreter::Slot* ScriptInterpreter::searchLocal(const Expr& name) {
   Frame& frame = *m_frame;
-  if (Slot* slot = frame.remembered(name)) return slot;
   std::size_t index = 0;
   Slot* slot = frame.find(name.nameId, index);
   if (slot) {
@@ -71,11 +54,10 @@ ScriptInterpreter::Slot* ScriptInterpreter::findLocal(const Expr& name) {
   return slot;
 }
 
-ScriptInterpreter::Slot* ScriptInterpreter::findVariable(const Expr& name) {
+ScriptInterpreter::Slot* ScriptInterpreter::searchVariable(const Expr& name) {
   Frame& frame = *m_frame;
   if (frame.proc) {
-    if (Slot* local = frame.remembered(name)) return local;
-    if (Slot* local = findLocal(name)) return local;
+    if (Slot* local = searchLocal(name)) return local;
     return findOutside(name.nameId);
   }
   if (frame.self) return findOutside(name.nameId);

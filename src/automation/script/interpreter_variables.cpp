@@ -6,8 +6,7 @@
 
 namespace velko::script {
 
-ScriptInterpreter::Slot& ScriptInterpreter::slotFor(const Expr& name) {
-  if (Slot* slot = findVariable(name)) return *slot;
+ScriptInterpreter::Slot& ScriptInterpreter::declareVariable(const Expr& name) {
   const NameInfo& about = info(name.nameId);
   if (about.proc || about.constant) raise(err::IllegalAssignment, name.text);
   if (m_program.optionExplicit) undefined(name, err::VariableUndefined);
@@ -21,7 +20,11 @@ void ScriptInterpreter::undefined(const Expr& name, int number) { raise(number, 
 
 void ScriptInterpreter::execAssign(const AssignStmt& s) {
   if (!s.isSet && tryAppendInPlace(s)) return;
-  Variant value = eval(*s.value);
+  // The two usual right sides, a call and an operator, skip the dispatch.
+  const Expr& right = *s.value;
+  Variant value = right.kind == ExprKind::Call     ? evalCall(right)
+                  : right.kind == ExprKind::Binary ? evalBinary(right)
+                                                   : eval(right);
   if (s.isSet) {
     if (!value.isObject()) raise(err::ObjectRequired);
   } else if (value.isObject()) {

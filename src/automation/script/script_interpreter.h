@@ -59,6 +59,9 @@ class ScriptInterpreter : public ScriptEvaluator {
   struct Frame {
     static constexpr std::size_t kInline = 8;
     const Procedure* proc = nullptr;
+    // The procedure whose names inlineIds starts with: a frame called for the
+    // same procedure again keeps them instead of copying them anew.
+    const Procedure* laidOut = nullptr;
     std::shared_ptr<ClassInstance> self;  // Me, in a method of a class
     bool resumeNext = false;
     std::size_t count = 0;
@@ -71,15 +74,17 @@ class ScriptInterpreter : public ScriptEvaluator {
     Slot& add(int id);
     int idAt(std::size_t index) const { return index < kInline ? inlineIds[index] : moreIds[index - kInline]; }
     // The slot where name was found last time, if it is still there.
-    Slot* remembered(const Expr& name) {
+    [[gnu::always_inline]] Slot* remembered(const Expr& name) {
       std::size_t i = name.slotIndex;
       return name.slotProc == proc && i < count && idAt(i) == name.nameId ? &at(i) : nullptr;
     }
     // The variables of a call of proc, before its arguments are bound.
     void start(const Procedure& proc);
-    Slot& at(std::size_t index) { return index < kInline ? inlineSlots[index] : moreSlots[index - kInline]; }
+    [[gnu::always_inline]] Slot& at(std::size_t index) { return index < kInline ? inlineSlots[index] : moreSlots[index - kInline]; }
     void clear();
   };
+
+  static void layOut(const Procedure& proc);
 
   // A frame of the pool for one call, given back (emptied) when the call ends.
   class FrameLease {
@@ -122,11 +127,38 @@ class ScriptInterpreter : public ScriptEvaluator {
 
   // Variables, assignment, declarations.
   Slot* findVariable(int nameId);
-  // The same for a name of the tree: a local is found where it was last time.
-  Slot* findVariable(const Expr& name);
-  Slot* findLocal(const Expr& name);
+  // The same for a name of the tree: a local is found where it was last time,
+  // a script-level name outside procedures where it was found once. These
+  // run for nearly every name a statement reads or writes, so the remembered
+  // cases are inline; the searches are in interpreter_slots.cpp.
+  [[gnu::always_inline]] Slot* findVariable(const Expr& name) {
+    Frame& frame = *m_frame;
+    if (frame.proc) {
+      if (Slot* local = frame.remembered(name)) return local;
+      return searchVariable(name);
+    }
+    if (frame.self) return searchVariable(name);
+    // Outside procedures and classes only a global can be found, and a
+    // declared global never goes away.
+    if (!name.globalSlot) {
+      auto id = static_cast<std::size_t>(name.nameId);
+      if (id < m_declared.size() && m_declared[id]) name.globalSlot = &m_globals[id];
+    }
+    return name.globalSlot;
+  }
+  [[gnu::always_inline]] Slot* findLocal(const Expr& name) {
+    if (Slot* local = m_frame->remembered(name)) return local;
+    return searchLocal(name);
+  }
+  Slot* searchVariable(const Expr& name);
+  Slot* searchLocal(const Expr& name);
   Slot* findOutside(int nameId);  // a field of Me, then a global
-  Slot& slotFor(const Expr& name);  // declares an undeclared name unless Option Explicit
+  // Declares an undeclared name unless Option Explicit.
+  [[gnu::always_inline]] Slot& slotFor(const Expr& name) {
+    if (Slot* slot = findVariable(name)) return *slot;
+    return declareVariable(name);
+  }
+  Slot& declareVariable(const Expr& name);
   void execAssign(const AssignStmt& s);
   bool tryAppendInPlace(const AssignStmt& s);
   bool isPure(const Expr& e);
@@ -143,13 +175,28 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant evalValue(const Expr& e);  // an object becomes its default value
   Variant defaultValue(const Variant& v);
   Variant evalName(const Expr& e);
-  Variant evalBinary(const Expr& e);
+  // + and - take a short path for two plain Integers or Longs.
+  [[gnu::always_inline]] Variant evalBinary(const Expr& e) {
+    return e.op == BinaryOp::Add || e.op == BinaryOp::Sub ? evalSum(e) : evalOperator(e);
+  }
+  Variant evalSum(const Expr& e);
+  Variant evalOperator(const Expr& e);  // any binary operator
   struct Operands {
     const Variant* left = nullptr;
     const Variant* right = nullptr;
     Variant leftValue, rightValue;
   };
-  const Variant* peekValue(const Expr& e);
+  // The value of a literal or of a variable that holds no object, in place;
+  // null for anything that needs evaluating (a call, an object's default
+  // value, a member of the class running).
+  [[gnu::always_inline]] const Variant* peekValue(const Expr& e) {
+    if (e.kind == ExprKind::Literal) return &e.value;
+    if (e.kind != ExprKind::Name) return nullptr;
+    Slot* slot = m_frame->self ? findLocal(e) : findVariable(e);
+    if (!slot) return nullptr;
+    const Variant& v = slot->get();
+    return v.isObject() ? nullptr : &v;
+  }
   void evalOperands(const Expr& e, Operands& out);
   Variant evalCall(const Expr& e);
   Variant evalMember(const Expr& e, std::vector<Variant>* args);

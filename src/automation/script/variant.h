@@ -44,7 +44,7 @@ class Variant {
   [[gnu::always_inline]] Variant(Variant&& other) noexcept : m_type(other.m_type), m_int(other.m_int), m_double(other.m_double) {
     if (hasPayload()) movePayload(std::move(other));
   }
-  Variant& operator=(const Variant& other) {
+  [[gnu::always_inline]] Variant& operator=(const Variant& other) {
     if (hasPayload() || other.hasPayload()) return copyAssign(other);
     copyScalars(other);
     return *this;

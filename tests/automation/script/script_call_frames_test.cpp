@@ -30,6 +30,14 @@ INSTANTIATE_TEST_SUITE_P(Frames, CallFrameTest, ::testing::Values(
        "  If first Then leftover = 5 : b9 = 9 : shortLived = 1\n"
        "  Out.Print \"[\" & leftover & b9 & shortLived & \"]\"\nEnd Sub\nP True\nP False\n",
        "[591]\n[]\n"},
+  // Procedures of different layouts take turns with the same frame, one of
+  // them too big for the frame's own slots: each finds its own names.
+  Case{"ProceduresTakeTurnsWithAFrame",
+       "Function F(a, b)\n  Dim t\n  t = a * 10\n  F = t + b\nEnd Function\n"
+       "Function G(x)\n  G = x & \"!\"\nEnd Function\n"
+       "Function Big(p)\n  Dim c1, c2, c3, c4, c5, c6, c7, c8, c9\n  c9 = p + 1\n  Big = c9 & c1\nEnd Function\n"
+       "For i = 1 To 3\n  r = r & F(i, 1) & G(i) & Big(i) & \" \"\nNext\nOut.Print r\n",
+       "111!2 212!3 313!4 \n"},
   Case{"RecursionDepths",
        "Function Fib(n)\n  If n < 2 Then Fib = n Else Fib = Fib(n - 1) + Fib(n - 2)\nEnd Function\n"
        "Out.Print Fib(15)\n",
@@ -65,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(IntegerTypes, CallFrameTest, ::testing::Values(
        "Out.Print TypeName(CInt(7) Mod CInt(3)) & \" \" & TypeName(7 Mod CLng(3)) & \" \" & (7 Mod CLng(3))\n"
        "Out.Print TypeName(181 * 181) & \" \" & TypeName(182 * 182) & \" \" & (-7 Mod 3) & \" \" & (7 \\ -2)\n",
        "Integer Long Double\nLong Long Integer\nInteger Long 1\nInteger Long -1 -3\n"},
+  // The same with variables, read where they are.
+  Case{"IntegerVariables",
+       "i = CInt(32767) : m = CInt(-32768) : l = 2147483647 : t = \"4\"\n"
+       "Out.Print TypeName(i + 1) & \" \" & TypeName(m - 1) & \" \" & TypeName(l + l) & \" \" & (l + l)\n"
+       "j = CInt(2) : Out.Print TypeName(j + j) & \" \" & TypeName(t + j) & \" \" & (t + j) & \" \" & (j - l)\n",
+       "Long Long Double 4294967294\nInteger Double 6 -2147483645\n"},
   Case{"IntegerComparisons",
        "Out.Print (CLng(3) < 5) & \" \" & (32767 = CLng(32767)) & \" \" & (-1 > 0) & \" \" & (2 >= 2)\n",
        "True True False True\n"},
