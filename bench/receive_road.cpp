@@ -24,6 +24,7 @@
 #include "net/telnet_filter.h"
 #include "platform/scheduler.h"
 #include "sites/site_record.h"
+#include "support/null_session_transport.h"
 #include "terminal/terminal_model.h"
 #include "terminal/terminal_output.h"
 
@@ -113,16 +114,6 @@ class BufferTerminal : public TerminalOutput {
   std::string m_store;
 };
 
-class NullTransport : public SessionTransport {
- public:
-  void setEventSink(EventSink) override {}
-  StartResult start(const std::string&, int) override { return StartResult::Started; }
-  int send(std::string_view bytes) override { return static_cast<int>(bytes.size()); }
-  void close() override {}
-  bool isOpen() const override { return true; }
-  int lastError() const override { return 0; }
-};
-
 class IdleScheduler : public Scheduler {
  public:
   void startTimer(int, int, bool, Callback) override {}
@@ -182,7 +173,7 @@ struct Rig {
   }
   bool intoRing;
   SiteRecord site;
-  NullTransport transport;
+  test::NullSessionTransport transport;
   BufferTerminal terminal;
   TerminalModel ring{ringOptions()};
   IdleScheduler scheduler;

@@ -22,6 +22,7 @@
 #include "protocol/hp_line_parser.h"
 #include "sites/site_record.h"
 #include "support/manual_scheduler.h"
+#include "support/null_session_transport.h"
 #include "terminal/run_painter.h"
 #include "terminal/side_text_translator.h"
 #include "terminal/side_window.h"
@@ -30,16 +31,6 @@
 namespace {
 
 using namespace velko;
-
-class NullTransport : public SessionTransport {
- public:
-  void setEventSink(EventSink) override {}
-  StartResult start(const std::string&, int) override { return StartResult::Started; }
-  int send(std::string_view bytes) override { return static_cast<int>(bytes.size()); }
-  void close() override {}
-  bool isOpen() const override { return true; }
-  int lastError() const override { return 0; }
-};
 
 class NoLogin : public SessionLogin {
  public:
@@ -82,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool releaseTails = flags & 4;
   const std::size_t readSize = kReadSizes[(flags >> 3) % std::size(kReadSizes)];
 
-  NullTransport transport;
+  test::NullSessionTransport transport;
   TerminalModel terminal(options);
   terminal.layout(options.maxWidth + (flags >> 6), 3, 8, 16);
   test::ManualScheduler scheduler;

@@ -86,7 +86,6 @@ class TriggerAutomaton {
   std::size_t memoryBytes() const;
   std::size_t stateCount() const { return m_fail.size(); }
   std::size_t denseStateCount() const { return m_denseCount; }
-  std::size_t symbolCount() const { return m_classCount; }
 
  private:
   struct Key {

@@ -59,17 +59,9 @@ Variant ScriptInterpreter::evalSum(const Expr& e) {
   const ExprKind l = e.left->kind, r = e.right->kind;
   if ((l == ExprKind::Name || l == ExprKind::Literal) && (r == ExprKind::Name || r == ExprKind::Literal)) {
     const Variant* left = peekValue(*e.left);
-    if (left && isIntegerOrLong(left->type())) {
-      const Variant* right = peekValue(*e.right);
-      if (right && isIntegerOrLong(right->type())) {
-        std::int64_t x = left->intValue(), y = right->intValue();
-        std::int64_t r = e.op == BinaryOp::Sub ? x - y : x + y;
-        if (left->type() == VarType::Integer && right->type() == VarType::Integer && r >= INT16_MIN &&
-            r <= INT16_MAX)
-          return Variant::integer(static_cast<std::int16_t>(r));
-        if (r >= INT32_MIN && r <= INT32_MAX) return Variant::longValue(static_cast<std::int32_t>(r));
-      }
-    }
+    const Variant* right = left ? peekValue(*e.right) : nullptr;
+    Variant sum;
+    if (right && addIntegers(*left, *right, e.op == BinaryOp::Sub, sum)) return sum;
   }
   return evalOperator(e);
 }

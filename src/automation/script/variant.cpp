@@ -85,11 +85,7 @@ std::string& Variant::becomeText() {
   return m_text;
 }
 
-Variant Variant::null() {
-  Variant v;
-  v.m_type = VarType::Null;
-  return v;
-}
+Variant Variant::null() { return ofInt(VarType::Null, 0); }
 
 Variant Variant::integral(std::int64_t value) {
   if (value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max())
@@ -99,33 +95,13 @@ Variant Variant::integral(std::int64_t value) {
   return number(static_cast<double>(value));
 }
 
-Variant Variant::byteValue(std::uint8_t value) {
-  Variant v;
-  v.m_type = VarType::Byte;
-  v.m_int = value;
-  return v;
-}
+Variant Variant::byteValue(std::uint8_t value) { return ofInt(VarType::Byte, value); }
 
-Variant Variant::single(float value) {
-  Variant v;
-  v.m_type = VarType::Single;
-  v.m_double = value;
-  return v;
-}
+Variant Variant::single(float value) { return ofDouble(VarType::Single, value); }
 
-Variant Variant::currency(double value) {
-  Variant v;
-  v.m_type = VarType::Currency;
-  v.m_double = value;
-  return v;
-}
+Variant Variant::currency(double value) { return ofDouble(VarType::Currency, value); }
 
-Variant Variant::date(double serial) {
-  Variant v;
-  v.m_type = VarType::Date;
-  v.m_double = serial;
-  return v;
-}
+Variant Variant::date(double serial) { return ofDouble(VarType::Date, serial); }
 
 Variant Variant::string(std::string text) {
   Variant v;
@@ -150,11 +126,7 @@ Variant Variant::array(std::shared_ptr<ScriptArray> array) {
   return v;
 }
 
-Variant Variant::missing() {
-  Variant v;
-  v.m_type = VarType::Error;
-  return v;
-}
+Variant Variant::missing() { return ofInt(VarType::Error, 0); }
 
 bool Variant::isNumberLike() const {
   switch (m_type) {

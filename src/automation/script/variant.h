@@ -123,6 +123,19 @@ class Variant {
     m_int = other.m_int;
     m_double = other.m_double;
   }
+  // A number of the given type, held in m_int or in m_double.
+  static Variant ofInt(VarType type, std::int32_t value) {
+    Variant v;
+    v.m_type = type;
+    v.m_int = value;
+    return v;
+  }
+  static Variant ofDouble(VarType type, double value) {
+    Variant v;
+    v.m_type = type;
+    v.m_double = value;
+    return v;
+  }
   std::string& becomeText();
   Variant& copyAssign(const Variant& other);
   Variant& moveAssign(Variant&& other) noexcept;
@@ -145,33 +158,10 @@ class Variant {
 
 // The factories of the types arithmetic makes most, inline for the
 // interpreter's fast paths.
-inline Variant Variant::boolean(bool value) {
-  Variant v;
-  v.m_type = VarType::Boolean;
-  v.m_int = value ? -1 : 0;
-  return v;
-}
-
-inline Variant Variant::integer(std::int16_t value) {
-  Variant v;
-  v.m_type = VarType::Integer;
-  v.m_int = value;
-  return v;
-}
-
-inline Variant Variant::longValue(std::int32_t value) {
-  Variant v;
-  v.m_type = VarType::Long;
-  v.m_int = value;
-  return v;
-}
-
-inline Variant Variant::number(double value) {
-  Variant v;
-  v.m_type = VarType::Double;
-  v.m_double = value;
-  return v;
-}
+inline Variant Variant::boolean(bool value) { return ofInt(VarType::Boolean, value ? -1 : 0); }
+inline Variant Variant::integer(std::int16_t value) { return ofInt(VarType::Integer, value); }
+inline Variant Variant::longValue(std::int32_t value) { return ofInt(VarType::Long, value); }
+inline Variant Variant::number(double value) { return ofDouble(VarType::Double, value); }
 
 // An array of one or more dimensions, lower bounds 0. A dimension of upper
 // bound -1 is empty (Array() and Split("")).

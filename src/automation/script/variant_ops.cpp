@@ -52,6 +52,12 @@ Variant integerResult(std::int64_t value, Rank rank) {
   return Variant::number(static_cast<double>(value));
 }
 
+// A Date holds 100 to 9999; arithmetic that leaves that range overflows.
+Variant dateResult(double serial) {
+  if (!inDateRange(serial)) raise(err::Overflow);
+  return Variant::date(serial);
+}
+
 constexpr double kMaxCurrency = 922337203685477.5807;
 
 // A Currency keeps four decimals, rounded half to even as VBScript rounds.
@@ -297,10 +303,8 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
       double x = toDouble(a), y = toDouble(b);
       double r = op == BinaryOp::Add ? x + y : op == BinaryOp::Sub ? x - y : x * y;
       if (!std::isfinite(r)) raise(err::Overflow);
-      if (top == RDate && op != BinaryOp::Mul && !(op == BinaryOp::Sub && ra == RDate && rb == RDate)) {
-        if (!inDateRange(r)) raise(err::Overflow);
-        return Variant::date(r);
-      }
+      if (top == RDate && op != BinaryOp::Mul && !(op == BinaryOp::Sub && ra == RDate && rb == RDate))
+        return dateResult(r);
       if (top == RDate) return Variant::number(r);
       return floatingResult(r, ra, rb);
     }
@@ -369,9 +373,7 @@ Variant negate(const Variant& v) {
     case VarType::Long: return integerResult(-static_cast<std::int64_t>(v.intValue()), RLong);
     case VarType::Single: return Variant::single(static_cast<float>(-v.doubleValue()));
     case VarType::Currency: return Variant::currency(-v.doubleValue());
-    case VarType::Date:
-      if (!inDateRange(-v.doubleValue())) raise(err::Overflow);
-      return Variant::date(-v.doubleValue());
+    case VarType::Date: return dateResult(-v.doubleValue());
     default: return Variant::number(-toDouble(v));
   }
 }
