@@ -7,6 +7,10 @@
 
 namespace velko::script {
 
+namespace {
+const std::shared_ptr<ClassInstance> kNoSelf;
+}  // namespace
+
 ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
   std::size_t inlineCount = count < kInline ? count : kInline;
   for (std::size_t i = 0; i < inlineCount; ++i)
@@ -94,41 +98,77 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
   return std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
 }
 
+// A variable passed ByRef: the parameter points at it (a name not yet
+// used becomes a variable first). False for a constant, a procedure or a
+// built-in, which go by value.
+[[gnu::always_inline]] inline bool ScriptInterpreter::bindByReference(Slot& slot, const Expr& arg) {
+  Slot* target = findVariable(arg);
+  if (!target) {
+    const NameInfo& about = info(arg.nameId);
+    if (!about.proc && !about.constant && !about.builtin) target = &declareVariable(arg);
+  }
+  if (!target || target->isConst) return false;
+  slot.ref = &target->get();
+  return true;
+}
+
+Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args) {
+  return callProcedure(proc, args, kNoSelf);
+}
+
 Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
-                                         std::shared_ptr<ClassInstance> self) {
+                                         const std::shared_ptr<ClassInstance>& self) {
   const std::size_t count = args.size();
   if (count != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
   if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);
-  if (self) frame.self = std::move(self);
+  if (self) frame.self = self;
   const Param* params = proc.params.data();
-  // An array element passed ByRef is copied in and written back after the
-  // call (a pointer into the array could dangle if the callee resized it).
+  // Arguments are taken in the caller's frame, before the switch.
+  for (std::size_t i = 0; i < count; ++i) {
+    const Expr& arg = *args[i];
+    Slot& slot = frame.at(i);
+    switch (arg.kind) {
+      case ExprKind::Literal: slot.value = arg.value; continue;
+      case ExprKind::Missing: raise(err::WrongArgumentCount, proc.name);
+      case ExprKind::Name:
+        if (params[i].byRef && bindByReference(slot, arg)) continue;
+        break;
+      case ExprKind::Call:
+        // An array element passed ByRef: the whole call takes the road that
+        // writes elements back.
+        if (params[i].byRef && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
+          Slot* target = findVariable(*arg.left);
+          if (target && !target->isConst && target->get().isArray()) return callWithElements(frame, proc, args, i);
+        }
+        break;
+      default: break;
+    }
+    slot.value = eval(arg);
+  }
+  return runProcedure(frame, proc);
+}
+
+// The rest of a call from argument first on, when an array element goes
+// ByRef: it is copied in and written back after the call (a pointer into
+// the array could dangle if the callee resized it).
+Variant ScriptInterpreter::callWithElements(Frame& frame, const Procedure& proc, const std::vector<ExprPtr>& args,
+                                            std::size_t first) {
   struct ElementRef {
     std::size_t param;
     int nameId;
     std::vector<std::int32_t> index;
   };
   std::vector<ElementRef> elements;
-  // Arguments are taken in the caller's frame, before the switch.
-  for (std::size_t i = 0; i < count; ++i) {
+  const Param* params = proc.params.data();
+  for (std::size_t i = first; i < args.size(); ++i) {
     const Expr& arg = *args[i];
     if (arg.kind == ExprKind::Missing) raise(err::WrongArgumentCount, proc.name);
     Slot& slot = frame.at(i);
     const bool byRef = params[i].byRef;
-    if (byRef && arg.kind == ExprKind::Name) {
-      Slot* target = findVariable(arg);
-      if (!target) {
-        const NameInfo& about = info(arg.nameId);
-        if (!about.proc && !about.constant && !about.builtin) target = &declareVariable(arg);
-      }
-      if (target && !target->isConst) {
-        slot.ref = &target->get();
-        continue;
-      }
-    }
+    if (byRef && arg.kind == ExprKind::Name && bindByReference(slot, arg)) continue;
     if (byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
       Slot* target = findVariable(*arg.left);
       if (target && !target->isConst && target->get().isArray()) {
@@ -157,13 +197,13 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
 // Arguments already evaluated (a call through an object's dispatch): ByRef
 // parameters write into the argument list.
 Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Variant>& args,
-                                          std::shared_ptr<ClassInstance> self) {
+                                          const std::shared_ptr<ClassInstance>& self) {
   if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
   if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);
-  if (self) frame.self = std::move(self);
+  if (self) frame.self = self;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].isMissing()) raise(err::WrongArgumentCount, proc.name);
     Slot& slot = frame.at(i);

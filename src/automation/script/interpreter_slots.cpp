@@ -5,6 +5,112 @@
 
 namespace velko::script {
 
+namespace {
+
+// Marks every name of a procedure's body that is one of the first slots of
+// its frame (ids holds the names at their places).
+class FixedSlotMarker {
+ public:
+  FixedSlotMarker(const std::vector<int>& ids, std::size_t inlineCount) : m_ids(ids), m_limit(inlineCount) {}
+
+  void block(const Block& body) {
+    for (const StmtPtr& stmt : body) statement(*stmt);
+  }
+
+ private:
+  void expr(const ExprPtr& e) {
+    if (!e) return;
+    if (e->kind == ExprKind::Name) {
+      for (std::size_t i = 0; i < m_ids.size() && i < m_limit; ++i)
+        if (m_ids[i] == e->nameId) e->fixedSlot = static_cast<std::uint8_t>(i + 1);
+    }
+    expr(e->left);
+    expr(e->right);
+    for (const ExprPtr& a : e->args) expr(a);
+  }
+
+  void items(const std::vector<DimItem>& list) {
+    for (const DimItem& item : list)
+      for (const ExprPtr& b : item.bounds) expr(b);
+  }
+
+  void statement(const Stmt& stmt) {
+    switch (stmt.kind) {
+      case StmtKind::Assign: {
+        const auto& s = static_cast<const AssignStmt&>(stmt);
+        expr(s.target);
+        expr(s.value);
+        return;
+      }
+      case StmtKind::Call: expr(static_cast<const CallStmt&>(stmt).call); return;
+      case StmtKind::Dim: items(static_cast<const DimStmt&>(stmt).items); return;
+      case StmtKind::ReDim: items(static_cast<const ReDimStmt&>(stmt).items); return;
+      case StmtKind::Const:
+        for (const ConstItem& item : static_cast<const ConstStmt&>(stmt).items) expr(item.value);
+        return;
+      case StmtKind::If: {
+        const auto& s = static_cast<const IfStmt&>(stmt);
+        for (const IfBranch& branch : s.branches) {
+          expr(branch.condition);
+          block(branch.body);
+        }
+        block(s.elseBody);
+        return;
+      }
+      case StmtKind::For: {
+        const auto& s = static_cast<const ForStmt&>(stmt);
+        expr(s.variable);
+        expr(s.from);
+        expr(s.to);
+        expr(s.step);
+        block(s.body);
+        return;
+      }
+      case StmtKind::ForEach: {
+        const auto& s = static_cast<const ForEachStmt&>(stmt);
+        expr(s.variable);
+        expr(s.collection);
+        block(s.body);
+        return;
+      }
+      case StmtKind::Do: {
+        const auto& s = static_cast<const DoStmt&>(stmt);
+        expr(s.condition);
+        block(s.body);
+        return;
+      }
+      case StmtKind::Select: {
+        const auto& s = static_cast<const SelectStmt&>(stmt);
+        expr(s.subject);
+        for (const CaseClause& clause : s.cases) {
+          for (const CaseTest& test : clause.tests) {
+            expr(test.low);
+            expr(test.high);
+          }
+          block(clause.body);
+        }
+        block(s.elseBody);
+        return;
+      }
+      case StmtKind::Randomize: expr(static_cast<const RandomizeStmt&>(stmt).seed); return;
+      case StmtKind::With: {
+        const auto& s = static_cast<const WithStmt&>(stmt);
+        expr(s.object);
+        block(s.body);
+        return;
+      }
+      case StmtKind::Exit:
+      case StmtKind::OnError:
+      case StmtKind::Erase: return;
+    }
+  }
+
+  const std::vector<int>& m_ids;
+  std::size_t m_limit;
+};
+
+}  // namespace
+
 // The names a call of proc starts with, worked out at its first call.
 void ScriptInterpreter::layOut(const Procedure& proc) {
   std::vector<int>& ids = proc.frameIds;
@@ -25,6 +131,7 @@ void ScriptInterpreter::layOut(const Procedure& proc) {
   }
   for (int id : proc.locals)
     if (indexOf(id) < 0) ids.push_back(id);
+  FixedSlotMarker(ids, Frame::kInline).block(proc.body);
   proc.frameReady = true;
 }
 

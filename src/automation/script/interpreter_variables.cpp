@@ -19,7 +19,7 @@ ScriptInterpreter::Slot& ScriptInterpreter::declareVariable(const Expr& name) {
 void ScriptInterpreter::undefined(const Expr& name, int number) { raise(number, name.text); }
 
 void ScriptInterpreter::execAssign(const AssignStmt& s) {
-  if (!s.isSet && tryAppendInPlace(s)) return;
+  if (s.isAppend && tryAppendInPlace(s)) return;
   // The two usual right sides, a call and an operator, skip the dispatch.
   const Expr& right = *s.value;
   Variant value = right.kind == ExprKind::Call     ? evalCall(right)
@@ -40,13 +40,11 @@ void ScriptInterpreter::execAssign(const AssignStmt& s) {
   assign(*s.target, std::move(value), s.isSet);
 }
 
-// s = s & x, the way scripts build up text, appends in place instead of copying
+// s = s & x (isAppend), the way scripts build up text, appends in place instead of copying
 // the whole string each time. Only when x cannot touch s (no calls in it).
 bool ScriptInterpreter::tryAppendInPlace(const AssignStmt& s) {
   const Expr& target = *s.target;
   const Expr& value = *s.value;
-  if (target.kind != ExprKind::Name || value.kind != ExprKind::Binary || value.op != BinaryOp::Concat) return false;
-  if (value.left->kind != ExprKind::Name || value.left->nameId != target.nameId) return false;
   Slot* slot = findVariable(target);
   if (!slot || slot->isConst || !slot->get().isString()) return false;
   // A literal or a plain variable is appended from where it is.

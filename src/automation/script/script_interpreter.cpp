@@ -1,5 +1,6 @@
 #include "automation/script/script_interpreter.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "automation/script/script_clock.h"
@@ -13,6 +14,7 @@ ScriptInterpreter::ScriptInterpreter(const Program& program, NameTable& names, B
     : m_program(program), m_names(names), m_services(services), m_limits(limits),
       m_err(std::make_shared<ErrObject>()), m_link(std::make_shared<InterpreterLink>()) {
   m_link->interpreter = this;
+  m_nextCheck = std::min<std::uint64_t>(1024, statementCeiling());
   for (const auto& decl : m_program.classes) m_classes[decl->nameId] = decl.get();
   int errId = m_names.intern("err");
   growNameTables();
@@ -66,10 +68,15 @@ void ScriptInterpreter::run() {
   endOfRun();
 }
 
-void ScriptInterpreter::countStatement(int line) {
-  m_line = line;
-  if (++m_statements > m_limits.maxStatements) throw ScriptAbort{AbortReason::StatementLimit, line};
+// The count at which the statement limit stops the run.
+std::uint64_t ScriptInterpreter::statementCeiling() const {
+  return m_limits.maxStatements == UINT64_MAX ? UINT64_MAX : m_limits.maxStatements + 1;
+}
+
+void ScriptInterpreter::statementCheckpoint(int line) {
+  if (m_statements > m_limits.maxStatements) throw ScriptAbort{AbortReason::StatementLimit, line};
   if ((m_statements & 1023) == 0) checkTime(line);
+  m_nextCheck = std::min((m_statements | 1023) + 1, statementCeiling());
 }
 
 void ScriptInterpreter::checkTime(int line) {
@@ -197,12 +204,18 @@ ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
   const bool up = toDouble(step) >= 0;
   const bool integral = (to.type() == VarType::Integer || to.type() == VarType::Long) &&
                         (step.type() == VarType::Integer || step.type() == VarType::Long);
+  // An Integer or Long limit compares as an integer with an Integer or Long
+  // counter, the usual loop.
+  const std::int64_t intLimit = integral ? to.intValue() : 0;
   for (;;) {
     const Variant& current = slot.get();
-    double value = (integral && (current.type() == VarType::Integer || current.type() == VarType::Long))
-                       ? current.intValue()
-                       : toDouble(current);
-    if (up ? value > limit : value < limit) break;
+    if (integral && (current.type() == VarType::Integer || current.type() == VarType::Long)) {
+      const std::int64_t value = current.intValue();
+      if (up ? value > intLimit : value < intLimit) break;
+    } else {
+      const double value = toDouble(current);
+      if (up ? value > limit : value < limit) break;
+    }
     // Every pass counts, so that an empty loop with Step 0 still meets the limit.
     countStatement(s.line);
     Flow flow = execBlock(s.body);
@@ -223,11 +236,11 @@ void ScriptInterpreter::stepForward(Variant& counter, const Variant& step) {
   if (cInt && sInt) {
     std::int64_t next = static_cast<std::int64_t>(counter.intValue()) + step.intValue();
     if (c == VarType::Integer && s == VarType::Integer && next >= INT16_MIN && next <= INT16_MAX) {
-      counter = Variant::integer(static_cast<std::int16_t>(next));
+      counter.setInteger(VarType::Integer, static_cast<std::int32_t>(next));
       return;
     }
     if (next >= INT32_MIN && next <= INT32_MAX) {
-      counter = Variant::longValue(static_cast<std::int32_t>(next));
+      counter.setInteger(VarType::Long, static_cast<std::int32_t>(next));
       return;
     }
   }

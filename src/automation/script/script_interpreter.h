@@ -75,6 +75,7 @@ class ScriptInterpreter : public ScriptEvaluator {
     int idAt(std::size_t index) const { return index < kInline ? inlineIds[index] : moreIds[index - kInline]; }
     // The slot where name was found last time, if it is still there.
     [[gnu::always_inline]] Slot* remembered(const Expr& name) {
+      if (name.fixedSlot) return &inlineSlots[name.fixedSlot - 1];
       std::size_t i = name.slotIndex;
       return name.slotProc == proc && i < count && idAt(i) == name.nameId ? &at(i) : nullptr;
     }
@@ -122,7 +123,14 @@ class ScriptInterpreter : public ScriptEvaluator {
   bool headerCondition(const Expr& condition, int line);
   bool isPreUntilDone(const Expr& condition, int line);
   Flow bodyOnce(const Block& body);
-  void countStatement(int line);
+  // Every statement counts; the limit and the clock are looked at only when
+  // the count reaches m_nextCheck (the limit, or the next 1,024th statement).
+  [[gnu::always_inline]] void countStatement(int line) {
+    m_line = line;
+    if (++m_statements >= m_nextCheck) statementCheckpoint(line);
+  }
+  void statementCheckpoint(int line);
+  std::uint64_t statementCeiling() const;
   void checkTime(int line);
 
   // Variables, assignment, declarations.
@@ -201,9 +209,12 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant evalCall(const Expr& e);
   Variant evalMember(const Expr& e, std::vector<Variant>* args);
   std::shared_ptr<ScriptObject> evalObject(const Expr& e);
+  Variant callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args);
   Variant callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
-                        std::shared_ptr<ClassInstance> self = nullptr);
-  Variant callWithValues(const Procedure& proc, std::vector<Variant>& args, std::shared_ptr<ClassInstance> self);
+                        const std::shared_ptr<ClassInstance>& self);
+  bool bindByReference(Slot& slot, const Expr& arg);
+  Variant callWithElements(Frame& frame, const Procedure& proc, const std::vector<ExprPtr>& args, std::size_t first);
+  Variant callWithValues(const Procedure& proc, std::vector<Variant>& args, const std::shared_ptr<ClassInstance>& self);
   Variant runProcedure(Frame& frame, const Procedure& proc);
 
   // Code given at run time: its names and procedures join the script's.
@@ -245,6 +256,7 @@ class ScriptInterpreter : public ScriptEvaluator {
   Frame* m_frame = &m_top;
   int m_depth = 0;
   std::uint64_t m_statements = 0;
+  std::uint64_t m_nextCheck = 0;  // set by the constructor
   std::int64_t m_startMs = 0;
   int m_line = 0;
   std::shared_ptr<ErrObject> m_err;

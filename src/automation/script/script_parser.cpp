@@ -300,6 +300,10 @@ StmtPtr ScriptParser::parseNameStatement(bool explicitCall) {
     auto assign = std::make_unique<AssignStmt>();
     assign->target = std::move(target);
     assign->value = parseExpression();
+    const Expr& t = *assign->target;
+    const Expr& v = *assign->value;
+    assign->isAppend = t.kind == ExprKind::Name && v.kind == ExprKind::Binary && v.op == BinaryOp::Concat &&
+                       v.left->kind == ExprKind::Name && v.left->nameId == t.nameId;
     expectEndOfStatement();
     return assign;
   }

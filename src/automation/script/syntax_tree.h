@@ -53,6 +53,11 @@ struct Expr {
   // procedure and hold this name there), so a stale entry costs one search.
   mutable const Procedure* slotProc = nullptr;
   mutable std::uint32_t slotIndex = 0;
+  // A name of a procedure's body that is one of the variables every call of
+  // it starts with (a parameter, the function's result, a Dim), among the
+  // frame's first slots: its index plus one, set when the procedure is laid
+  // out. Such a variable is always there, at that place.
+  mutable std::uint8_t fixedSlot = 0;
   // The script-level variable a Name found outside any procedure: such a
   // variable stays where it is for the whole run.
   mutable VariableSlot* globalSlot = nullptr;
@@ -77,6 +82,7 @@ struct AssignStmt : Stmt {
   AssignStmt() : Stmt(StmtKind::Assign) {}
   ExprPtr target, value;
   bool isSet = false;
+  bool isAppend = false;  // s = s & x: the text may grow where it is
 };
 
 struct CallStmt : Stmt {

@@ -54,6 +54,12 @@ class Variant {
     copyScalars(other);
     return *this;
   }
+  // A number (it owns nothing) becomes an Integer or a Long in place.
+  void setInteger(VarType type, std::int32_t value) {
+    m_type = type;
+    m_int = value;
+    m_double = 0;
+  }
   // Back to Empty, freeing what it held.
   void reset() noexcept {
     if (hasPayload()) destroyPayload();

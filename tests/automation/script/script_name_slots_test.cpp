@@ -44,7 +44,24 @@ INSTANTIATE_TEST_SUITE_P(Slots, NameSlotTest, ::testing::Values(
   Case{"ResultBesideLocals",
        "Function G(a, b)\n  Dim t, n\n  t = a * b\n  n = t + 1\n  G = n\nEnd Function\n"
        "n = 100\nOut.Print G(2, 3) & \" \" & G(4, 5) & \" \" & n\n",
-       "7 21 100\n"}),
+       "7 21 100\n"},
+  // Past the frame's first eight places names are searched, not fixed:
+  // both kinds read and write the same variables.
+  Case{"ManyParametersAndLocals",
+       "Function F(a, b, c, d, e, f, g)\n  Dim h, i, j\n  h = a + b : i = c + d : j = e + f + g\n"
+       "  F = h & i & j & a & g\nEnd Function\nOut.Print F(1, 2, 3, 4, 5, 6, 7)\n"
+       "Out.Print F(10, 20, 30, 40, 50, 60, 70)\n",
+       "371817\n"
+       "30701801070\n"},
+  // A method's Dim hides the field of the same name; the field is untouched.
+  Case{"MethodLocalHidesField",
+       "Class C\n  Public v\n  Function M(p)\n    Dim v\n    v = p * 2\n    M = v\n  End Function\nEnd Class\n"
+       "Set o = New C\no.v = 5\nOut.Print o.M(4) & \" \" & o.v\n",
+       "8 5\n"},
+  // A Const of a procedure is one of its fixed places and stays read-only.
+  Case{"LocalConstStaysConstant",
+       "Sub S()\n  Const k = 3\n  On Error Resume Next\n  k = 4\n  Out.Print k & \" \" & Err.Number\nEnd Sub\nS\nS\n",
+       "3 501\n3 501\n"}),
   [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
