@@ -18,16 +18,17 @@ constexpr std::size_t kLongString = 1u << 20;
 // a + b and a - b of two Integers or Longs, the usual loop arithmetic: an
 // Integer while both are and it fits, a Long while it fits; false beyond,
 // for the general rules to take it.
+// out may be one of the operands: both are read before it is written.
 [[gnu::always_inline]] inline bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out) {
   if (!isIntegerOrLong(a.type()) || !isIntegerOrLong(b.type())) return false;
   std::int64_t x = a.intValue(), y = b.intValue();
   std::int64_t r = subtract ? x - y : x + y;
   if (a.type() == VarType::Integer && b.type() == VarType::Integer && r >= INT16_MIN && r <= INT16_MAX) {
-    out = Variant::integer(static_cast<std::int16_t>(r));
+    out.assignInteger(VarType::Integer, static_cast<std::int32_t>(r));
     return true;
   }
   if (r < INT32_MIN || r > INT32_MAX) return false;
-  out = Variant::longValue(static_cast<std::int32_t>(r));
+  out.assignInteger(VarType::Long, static_cast<std::int32_t>(r));
   return true;
 }
 
@@ -58,12 +59,19 @@ void ScriptInterpreter::evalOperands(const Expr& e, Operands& out) {
 Variant ScriptInterpreter::evalSum(const Expr& e) {
   const ExprKind l = e.left->kind, r = e.right->kind;
   if ((l == ExprKind::Name || l == ExprKind::Literal) && (r == ExprKind::Name || r == ExprKind::Literal)) {
-    const Variant* left = peekValue(*e.left);
-    const Variant* right = left ? peekValue(*e.right) : nullptr;
     Variant sum;
-    if (right && addIntegers(*left, *right, e.op == BinaryOp::Sub, sum)) return sum;
+    if (sumInPlace(e, sum)) return sum;
   }
   return evalOperator(e);
+}
+
+// The sum of two names or literals written straight into out (which may be
+// one of them), when both hold Integers or Longs and it fits; false, with
+// out untouched, for anything else.
+bool ScriptInterpreter::sumInPlace(const Expr& e, Variant& out) {
+  const Variant* left = peekValue(*e.left);
+  const Variant* right = left ? peekValue(*e.right) : nullptr;
+  return right && addIntegers(*left, *right, e.op == BinaryOp::Sub, out);
 }
 
 Variant ScriptInterpreter::evalOperator(const Expr& e) {

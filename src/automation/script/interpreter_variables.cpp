@@ -20,6 +20,12 @@ void ScriptInterpreter::undefined(const Expr& name, int number) { raise(number, 
 
 void ScriptInterpreter::execAssign(const AssignStmt& s) {
   if (s.isAppend && tryAppendInPlace(s)) return;
+  // n = a + b of Integers or Longs into a variable there already: no value
+  // is made and moved.
+  if (s.isSum && !m_frame->self) {
+    Slot* slot = findVariable(*s.target);
+    if (slot && !slot->isConst && sumInPlace(*s.value, slot->get())) return;
+  }
   // The two usual right sides, a call and an operator, skip the dispatch.
   const Expr& right = *s.value;
   Variant value = right.kind == ExprKind::Call     ? evalCall(right)

@@ -188,6 +188,7 @@ class ScriptInterpreter : public ScriptEvaluator {
     return e.op == BinaryOp::Add || e.op == BinaryOp::Sub ? evalSum(e) : evalOperator(e);
   }
   Variant evalSum(const Expr& e);
+  bool sumInPlace(const Expr& e, Variant& out);
   Variant evalOperator(const Expr& e);  // any binary operator
   struct Operands {
     const Variant* left = nullptr;

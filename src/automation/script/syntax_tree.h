@@ -83,6 +83,7 @@ struct AssignStmt : Stmt {
   ExprPtr target, value;
   bool isSet = false;
   bool isAppend = false;  // s = s & x: the text may grow where it is
+  bool isSum = false;     // n = a + b or a - b of names and literals
 };
 
 struct CallStmt : Stmt {

@@ -54,6 +54,11 @@ class Variant {
     copyScalars(other);
     return *this;
   }
+  // Becomes an Integer or a Long, in place when it holds a number.
+  void assignInteger(VarType type, std::int32_t value) {
+    if (hasPayload()) destroyPayload();
+    setInteger(type, value);
+  }
   // A number (it owns nothing) becomes an Integer or a Long in place.
   void setInteger(VarType type, std::int32_t value) {
     m_type = type;

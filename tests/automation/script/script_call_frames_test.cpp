@@ -82,6 +82,21 @@ INSTANTIATE_TEST_SUITE_P(IntegerTypes, CallFrameTest, ::testing::Values(
   Case{"IntegerComparisons",
        "Out.Print (CLng(3) < 5) & \" \" & (32767 = CLng(32767)) & \" \" & (-1 > 0) & \" \" & (2 >= 2)\n",
        "True True False True\n"},
+  // A sum assigned straight into its variable: whatever the variable held
+  // goes, the type is the sum's, and what does not fit or is not a number
+  // takes the general rules.
+  Case{"SumIntoItsVariable",
+       "s = \"text\" : s = 2 + 3 : Out.Print TypeName(s) & \" \" & s\n"
+       "i = CInt(32767) : i = i + 1 : Out.Print TypeName(i) & \" \" & i\n"
+       "l = 2147483647 : l = l + 1 : Out.Print TypeName(l) & \" \" & l\n"
+       "t = \"4\" : t = t + 1 : Out.Print TypeName(t) & \" \" & t\n"
+       "a = Array(1) : a = 1 - 2 : Out.Print TypeName(a) & \" \" & a\n"
+       "Const k = 1\nOn Error Resume Next\nk = k + 1\nOut.Print Err.Number & \" \" & k\n",
+       "Integer 5\nLong 32768\nDouble 2147483648\nDouble 5\nInteger -1\n501 1\n"},
+  Case{"SumReplacesAnObject",
+       "Class C\n  Sub Class_Terminate()\n    Out.Print \"gone\"\n  End Sub\nEnd Class\n"
+       "Set o = New C\no = 1 + 1\nOut.Print o\n",
+       "gone\n2\n"},
   Case{"DivisionByZeroStillRaises",
        "On Error Resume Next\nx = 5 Mod 0\nOut.Print Err.Number\nErr.Clear\nx = 5 \\ 0\nOut.Print Err.Number\n",
        "11\n11\n"}),
