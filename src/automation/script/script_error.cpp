@@ -34,6 +34,7 @@ const ErrorText kErrorTexts[] = {
     {err::FileAlreadyExists, u8"文件已存在"},
     {err::DiskFull, u8"磁盘已满"},
     {err::InputPastEnd, u8"输入超出文件尾"},
+    {err::DeviceUnavailable, u8"设备不可用"},
     {err::PermissionDenied, u8"没有权限"},
     {err::PathNotFound, u8"路径未找到"},
     {err::ObjectNotSet, u8"对象变量未设置"},

@@ -26,6 +26,7 @@ constexpr int BadFileMode = 54;
 constexpr int FileAlreadyExists = 58;
 constexpr int DiskFull = 61;
 constexpr int InputPastEnd = 62;
+constexpr int DeviceUnavailable = 68;
 constexpr int PermissionDenied = 70;
 constexpr int PathNotFound = 76;
 constexpr int ObjectNotSet = 91;
