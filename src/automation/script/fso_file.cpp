@@ -38,9 +38,12 @@ int FileObject::memberId(std::string_view lowerName) const {
 
 Variant FileObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args) {
   if (kind == InvokeKind::Put) {
-    if (id != kAttributes) raise(err::IllegalAssignment);
+    if (id != kAttributes && id != kName) raise(err::IllegalAssignment);
     if (args.size() != 1) raise(err::WrongArgumentCount);
-    setAttributes(m_sandbox->confirm(m_path), toLong(args[0]));
+    if (id == kName)
+      m_path = renamePath(*m_sandbox, m_path, toText(args[0]), false);
+    else
+      setAttributes(m_sandbox->confirm(m_path), toLong(args[0]));
     return Variant();
   }
   std::size_t most = id == kOpenAsTextStream || id == kCopy ? 2 : id == kMove || id == kDelete ? 1 : 0;

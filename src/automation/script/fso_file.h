@@ -2,7 +2,7 @@
 // What GetFile gives: one file inside the program folder. Path is its
 // default member, so a File object passed where a path is wanted works.
 // There are no drives and no short names: Drive is "", ShortName and
-// ShortPath are Name and Path.
+// ShortPath are Name and Path. Name and Attributes may be set.
 
 #include <filesystem>
 #include <memory>

@@ -84,10 +84,13 @@ Variant FolderObject::change(int id, const std::vector<Variant>& args) {
 Variant FolderObject::invoke(int id, InvokeKind kind, std::vector<Variant>& args) {
   bool root = m_path == m_sandbox->folder();
   if (kind == InvokeKind::Put) {
-    if (id != kAttributes) raise(err::IllegalAssignment);
+    if (id != kAttributes && id != kName) raise(err::IllegalAssignment);
     if (args.size() != 1) raise(err::WrongArgumentCount);
     if (root) raise(err::PermissionDenied);
-    setAttributes(m_sandbox->confirm(m_path), toLong(args[0]));
+    if (id == kName)
+      m_path = renamePath(*m_sandbox, m_path, toText(args[0]), true);
+    else
+      setAttributes(m_sandbox->confirm(m_path), toLong(args[0]));
     return Variant();
   }
   // d.Files("a.txt"): the name goes to the collection's Item.

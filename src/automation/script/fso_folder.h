@@ -3,7 +3,7 @@
 // SubFolders collections. The program folder is the root a script sees: its
 // ParentFolder is Nothing, and its attributes are not the script's to change.
 // Path is the default member; Drive is "", ShortName and ShortPath are Name
-// and Path.
+// and Path. Name and Attributes may be set.
 
 #include <filesystem>
 #include <memory>

@@ -10,6 +10,8 @@
 #include "automation/script/fso_paths.h"
 #include "automation/script/script_error.h"
 #include "common/atomic_file_writer.h"
+#include "common/gbk.h"
+#include "common/text_codec.h"
 
 namespace velko::script {
 
@@ -141,6 +143,26 @@ void deleteFolders(const FsoSandbox& sandbox, const std::string& spec, bool forc
   if (folders.empty()) raise(err::PathNotFound, spec);
   // Links inside go as links: the removal never follows one out.
   for (const fs::path& f : folders) removeFolder(f, force);
+}
+
+fs::path renamePath(const FsoSandbox& sandbox, const fs::path& path, const std::string& name, bool folder) {
+  // What no name on the system scripts come from may hold, separators first.
+  static constexpr std::string_view kRefused = "\\/:*?\"<>|";
+  bool bad = name.empty() || name == "." || name == "..";
+  for (char c : kRefused) bad = bad || gbktext::findChar(name, c) != std::string::npos;
+  for (unsigned char c : name) bad = bad || c < 0x20;
+  if (bad) raise(err::BadFileName, name);
+  fs::path now = sandbox.confirm(path);
+  std::error_code ec;
+  if (folder ? !fs::is_directory(now, ec) : !fs::is_regular_file(now, ec))
+    raise(folder ? err::PathNotFound : err::FileNotFound);
+  fs::path target = now.parent_path() / gbkToUtf8(name);
+  if (target == now) return now;
+  if (fs::exists(fs::symlink_status(target, ec))) raise(err::FileAlreadyExists, name);
+  target = sandbox.confirm(target);
+  fs::rename(now, target, ec);
+  if (ec) raise(err::PermissionDenied, name);
+  return target;
 }
 
 fs::path createFolder(const FsoSandbox& sandbox, const std::string& path) {

@@ -29,6 +29,10 @@ void deletePath(const FsoSandbox& sandbox, const std::filesystem::path& path, bo
 // One file's bytes through a temporary that replaces `to`; the copy is
 // read-only when the file is. Both paths already checked.
 void copyFileBytes(const std::filesystem::path& from, const std::filesystem::path& to);
+// A File's or Folder's Name set: the same folder, another name. 52 for a
+// name that is not one part of a path, 58 when the name is taken.
+std::filesystem::path renamePath(const FsoSandbox& sandbox, const std::filesystem::path& path,
+                                 const std::string& name, bool folder);
 std::filesystem::path createFolder(const FsoSandbox& sandbox, const std::string& path);
 
 }  // namespace velko::script

@@ -29,6 +29,7 @@ const ErrorText kErrorTexts[] = {
     {err::OutOfStackSpace, u8"堆栈溢出"},
     {err::SubNotDefined, u8"未定义过程或函数"},
     {err::InternalError, u8"内部错误"},
+    {err::BadFileName, u8"错误的文件名或号码"},
     {err::FileNotFound, u8"文件未找到"},
     {err::BadFileMode, u8"错误的文件模式"},
     {err::FileAlreadyExists, u8"文件已存在"},

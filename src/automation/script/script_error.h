@@ -21,6 +21,7 @@ constexpr int OutOfStringSpace = 14;
 constexpr int OutOfStackSpace = 28;
 constexpr int SubNotDefined = 35;
 constexpr int InternalError = 51;
+constexpr int BadFileName = 52;
 constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;
 constexpr int FileAlreadyExists = 58;

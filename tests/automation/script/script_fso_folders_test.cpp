@@ -144,6 +144,23 @@ TEST_F(FsoTest, ReadOnlyAttributeAndForce) {
             "33\nFalse\nFalse\n");
 }
 
+// Setting Name renames within the same folder.
+TEST_F(FsoTest, NameIsSet) {
+  fs::create_symlink(m_root / "outside" / "secret.txt", program() / "data" / "link.txt");
+  EXPECT_EQ(run("Set f = fso.GetFile(\"data\\in.txt\")\nf.Name = \"renamed.txt\"\n"
+                "Out.Print f.Name, fso.FileExists(\"data\\in.txt\"), fso.GetFile(\"data\\renamed.txt\").Size\n"
+                "Set d = fso.GetFolder(\"data\\deep\")\nd.Name = \"数据\"\nOut.Print d.Path = fso.GetFolder(\"data\\数据\").Path\n"
+                "f.Name = \"renamed.txt\"\nOut.Print f.Name"),
+            "renamed.txt,False,12\nTrue\nrenamed.txt\n");
+  EXPECT_EQ(errors({"fso.GetFile(\"data\\b.log\").Name = \"renamed.txt\"", "fso.GetFile(\"data\\b.log\").Name = \"link.txt\"",
+                    "fso.GetFile(\"data\\b.log\").Name = \"..\\out.txt\"", "fso.GetFile(\"data\\b.log\").Name = \"a/b\"",
+                    "fso.GetFile(\"data\\b.log\").Name = \"\"", "fso.GetFile(\"data\\b.log\").Name = \"..\"",
+                    "fso.GetFolder(\"data\\数据\").Name = \"b*\"", "fso.GetFolder(\".\").Name = \"x\""}),
+            "58\n58\n52\n52\n52\n52\n52\n70\n");
+  EXPECT_EQ(text(program() / "data" / "b.log"), "bb");
+  EXPECT_EQ(entries(m_root / "outside"), 1u);
+}
+
 TEST_F(FsoTest, DatesTypesAndShortNames) {
   std::tm when{};
   when.tm_year = 2020 - 1900;
