@@ -4,10 +4,12 @@
 // through the folder's FsoSandbox and is refused with error 70 when it leads
 // out. Text streams, File and Folder objects and the file operations have
 // files of their own (text_stream, fso_file, fso_folder, fso_operations);
-// the path functions that only look at text are in fso_paths.
+// the path functions that only look at text are in fso_paths. This system has
+// no drives: Drives is empty, DriveExists False, GetDrive error 68.
 
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@ class FileSystemObject : public ScriptObject {
   enum MemberId {
     kOpenTextFile = 1, kCreateTextFile, kFileExists, kFolderExists, kGetFile, kGetFolder, kCreateFolder,
     kDeleteFile, kDeleteFolder, kCopyFile, kMoveFile, kGetFileName, kGetBaseName, kGetExtensionName,
-    kGetParentFolderName, kBuildPath, kGetAbsolutePathName
+    kGetParentFolderName, kBuildPath, kGetDriveName, kGetAbsolutePathName, kCopyFolder, kMoveFolder, kGetTempName,
+    kGetSpecialFolder, kDriveExists, kGetDrive, kDrives, kGetFileVersion
   };
 
   explicit FileSystemObject(const std::filesystem::path& folder);
@@ -37,8 +40,14 @@ class FileSystemObject : public ScriptObject {
   // The members that only look at the text of a path.
   Variant pathFunction(int id, const std::vector<Variant>& args) const;
   std::string absolutePathName(const std::string& path) const;
+  // The members that name no file: GetTempName, Drives, DriveExists, GetDrive.
+  Variant nameless(int id, const std::vector<Variant>& args);
+  // GetSpecialFolder: only the temporary folder, "temp" in the program
+  // folder (made when first asked for); the system's folders lie outside.
+  Variant specialFolder(const std::vector<Variant>& args) const;
 
   std::shared_ptr<const FsoSandbox> m_sandbox;
+  std::mt19937 m_random;
 };
 
 }  // namespace velko::script

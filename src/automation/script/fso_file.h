@@ -1,6 +1,8 @@
 #pragma once
 // What GetFile gives: one file inside the program folder. Path is its
 // default member, so a File object passed where a path is wanted works.
+// There are no drives and no short names: Drive is "", ShortName and
+// ShortPath are Name and Path. Name and Attributes may be set.
 
 #include <filesystem>
 #include <memory>
@@ -16,7 +18,7 @@ namespace velko::script {
 class FileObject : public ScriptObject {
  public:
   enum MemberId { kPath = 0, kName, kSize, kDateLastModified, kParentFolder, kOpenAsTextStream, kShortName, kType,
-                  kDelete, kCopy, kMove };
+                  kDelete, kCopy, kMove, kAttributes, kDateCreated, kDateLastAccessed, kDrive, kShortPath };
 
   // path: canonical, inside the sandbox's folder.
   FileObject(std::shared_ptr<const FsoSandbox> sandbox, std::filesystem::path path);
@@ -29,9 +31,8 @@ class FileObject : public ScriptObject {
   std::filesystem::path m_path;
 };
 
-// When a file or folder last changed, as a Date in local time.
-Variant lastModified(const std::filesystem::path& path);
-// File sizes are Longs while they fit, Doubles beyond.
-Variant sizeValue(std::uintmax_t bytes);
+// What a file is called in a listing: "TXT File" after its extension, as
+// the system scripts come from names a type it has no name for; "File".
+std::string fileTypeName(const std::string& name);
 
 }  // namespace velko::script

@@ -1,5 +1,6 @@
 #include "automation/script/fso_paths.h"
 
+#include <cctype>
 #include <vector>
 
 #include "common/gbk.h"
@@ -75,6 +76,21 @@ std::string pathExtensionName(std::string_view path) {
   std::string name = pathFileName(path);
   std::size_t dot = extensionDot(name);
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string pathDriveName(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':' && static_cast<unsigned char>(path[0]) < 0x80 &&
+      std::isalpha(static_cast<unsigned char>(path[0])))
+    return std::string(path.substr(0, 2));
+  if (path.size() < 3 || !isSeparator(path[0]) || !isSeparator(path[1])) return {};
+  // "\\host\share": up to the separator after the share's name.
+  std::vector<std::size_t> starts = charStarts(path);
+  int separators = 0;
+  for (std::size_t i : starts) {
+    if (!separatorAt(path, i)) continue;
+    if (++separators == 4) return std::string(path.substr(0, i));
+  }
+  return separators == 3 ? std::string(path) : std::string();
 }
 
 std::string buildPath(std::string_view path, std::string_view name) {

@@ -16,6 +16,9 @@ std::string pathParentName(std::string_view path);
 // The last part without its extension, and the extension without its dot.
 std::string pathBaseName(std::string_view path);
 std::string pathExtensionName(std::string_view path);
+// The drive a path's text names: "c:" of "c:\a", "\\host\share" of a network
+// path, "" for any other (every path of this system).
+std::string pathDriveName(std::string_view path);
 // path and name joined by one separator, added only when neither side has one.
 std::string buildPath(std::string_view path, std::string_view name);
 // True when a path holds "*" or "?".

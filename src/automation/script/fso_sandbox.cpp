@@ -22,21 +22,6 @@ bool within(const fs::path& folder, const fs::path& path) {
   return true;
 }
 
-// "<file>.<pid>.<n>.tmp" (or "<file>.<pid>.tmp") beside <file>: a file
-// being written.
-bool isWriterTemporary(const fs::path& candidate) {
-  std::string name = candidate.filename().string();
-  if (!name.ends_with(kTemporarySuffix)) return false;
-  std::string base = name.substr(0, name.size() - kTemporarySuffix.size());
-  for (int parts = 0; parts < 2; ++parts) {
-    std::size_t dot = base.rfind('.');
-    if (dot == std::string::npos) return false;
-    base.resize(dot);
-    if (!base.empty() && IsTemporaryOf(candidate.parent_path() / base, candidate)) return true;
-  }
-  return false;
-}
-
 // One pass with a return to the last "*" (a recursive match is exponential in
 // the number of stars); "?" takes one character, a GBK pair as well.
 bool matchFrom(const std::string& p, std::size_t i, const std::string& n, std::size_t j) {
@@ -66,6 +51,20 @@ bool matchFrom(const std::string& p, std::size_t i, const std::string& n, std::s
 }
 
 }  // namespace
+
+// "<file>.<pid>.tmp" is what earlier versions of the writer left.
+bool isWriterTemporary(const fs::path& candidate) {
+  std::string name = candidate.filename().string();
+  if (!name.ends_with(kTemporarySuffix)) return false;
+  std::string base = name.substr(0, name.size() - kTemporarySuffix.size());
+  for (int parts = 0; parts < 2; ++parts) {
+    std::size_t dot = base.rfind('.');
+    if (dot == std::string::npos) return false;
+    base.resize(dot);
+    if (!base.empty() && IsTemporaryOf(candidate.parent_path() / base, candidate)) return true;
+  }
+  return false;
+}
 
 // A last ".*" also takes a name without an extension: "*.*" is every file.
 bool wildcardMatch(const std::string& pattern, const std::string& name) {

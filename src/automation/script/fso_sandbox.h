@@ -42,6 +42,10 @@ class FsoSandbox {
   std::filesystem::path m_folder;  // canonical; empty refuses everything
 };
 
+// True for "<file>.<pid>.<n>.tmp" beside <file>: the temporary of a file
+// being written, which no listing or copy shows.
+bool isWriterTemporary(const std::filesystem::path& candidate);
+
 // True when a GBK name matches a pattern of "*" and "?", letters compared
 // without case as on the system scripts come from; "?" is one whole
 // character, and a last ".*" also takes a name without a dot.

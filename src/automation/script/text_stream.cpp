@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "automation/script/fso_metadata.h"
 #include "automation/script/script_error.h"
 #include "automation/script/variant_ops.h"
 #include "common/gbk.h"
@@ -36,6 +37,8 @@ std::shared_ptr<TextStreamObject> openTextStream(const fs::path& path, int mode,
   bool exists = fs::is_regular_file(path, ec);
   if (!exists && !create) raise(err::FileNotFound);
   if (mode == kForReading) return std::make_shared<TextStreamObject>(exists ? readWholeFile(path) : std::string());
+  // A read-only file is not written, even where the system would let us.
+  if (exists && isReadOnly(path)) raise(err::PermissionDenied);
   auto out = std::make_unique<AtomicFileWriter>(path);
   if (!out->open()) raise(exists ? err::PermissionDenied : err::PathNotFound);
   // Appending: the new file starts as a copy of the old one.

@@ -58,7 +58,8 @@ class TextStreamObject : public ScriptObject {
 constexpr int kForReading = 1, kForWriting = 2, kForAppending = 8;
 
 // A stream on a file the caller has already checked is inside the program
-// folder: 53 when it is not there and create is false, 5 for a bad mode.
+// folder: 53 when it is not there and create is false, 5 for a bad mode, 70
+// for writing a read-only file.
 std::shared_ptr<TextStreamObject> openTextStream(const std::filesystem::path& path, int mode, bool create);
 // A file's whole content: 53 when there is none, 14 when too large.
 std::string readWholeFile(const std::filesystem::path& path);

@@ -270,6 +270,8 @@ bool integerArithmetic(BinaryOp op, const Variant& a, const Variant& b, Variant&
     case BinaryOp::IntDiv:
       if (y == 0) return false;
       r = x / y;
+      // The smallest Long divided by -1 is the one quotient a Long cannot hold.
+      if (r > INT32_MAX) raise(err::Overflow);
       break;
     default: return false;
   }
@@ -322,6 +324,8 @@ Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
       std::int64_t x = toLong(a), y = toLong(b);
       if (y == 0) raise(err::DivisionByZero);
       std::int64_t r = op == BinaryOp::IntDiv ? x / y : x % y;
+      // Both sides are Longs by now, so the quotient is one too (or it overflows).
+      if (r > INT32_MAX) raise(err::Overflow);
       return integerResult(r, top == RByte ? RByte : top <= RInteger ? RInteger : RLong);
     }
     case BinaryOp::Pow: {

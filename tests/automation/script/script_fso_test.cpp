@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "automation/script/fso_sandbox.h"
+#include "automation/script/fso_test.h"
 #include "automation/script/script_test_support.h"
 #include "common/text_codec.h"
 
@@ -16,43 +15,6 @@ namespace velko::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-class FsoTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    m_root = fs::path(::testing::TempDir()) /
-             ("velko_fso2_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(m_root);
-    fs::create_directories(m_root / "program" / "data" / "deep");
-    fs::create_directories(m_root / "outside");
-    put(m_root / "outside" / "secret.txt", "secret");
-    put(program() / "data" / "in.txt", "line1\r\nline2");
-    put(program() / "data" / "b.log", "bb");
-    put(program() / "data" / "deep" / "x.txt", "x");
-  }
-  void TearDown() override { fs::remove_all(m_root); }
-
-  fs::path program() const { return m_root / "program"; }
-  static void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-  static std::string text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  std::string run(const std::string& body) {
-    RunOptions options;
-    options.programFolder = program();
-    ScriptRun r = runScript("Set fso = CreateObject(\"Scripting.FileSystemObject\")\n" + body, options);
-    return r.ok ? r.output : "FAILED: " + r.report;
-  }
-  // The error number each line gives, one per line.
-  std::string errors(std::initializer_list<const char*> lines) {
-    std::string body = "On Error Resume Next\n";
-    for (const char* line : lines) body += std::string(line) + "\nOut.Print Err.Number\nErr.Clear\n";
-    return run(body);
-  }
-
-  fs::path m_root;
-};
 
 struct PathCase {
   const char* call;
@@ -226,9 +188,7 @@ TEST_F(FsoTest, NothingOutsideTheFolderIsReached) {
                     "fso.CopyFile \"data\\*.txt\", \"link\\\"", "fso.MoveFile \"data\\in.txt\", \"link\\m.txt\"",
                     "fso.MoveFile \"..\\outside\\secret.txt\", \"m.txt\"", "x = fso.FolderExists(\"..\\outside\")"}),
             "70\n70\n70\n70\n70\n70\n70\n70\n70\n70\n70\n70\n70\n70\n70\n70\n70\n");
-  std::size_t outside = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_root / "outside")) ++outside;
-  EXPECT_EQ(outside, 1u);
+  EXPECT_EQ(entries(m_root / "outside"), 1u);
   EXPECT_EQ(text(m_root / "outside" / "secret.txt"), "secret");
   EXPECT_FALSE(fs::exists(program() / "stolen.txt"));
   EXPECT_TRUE(fs::exists(program() / "data" / "in.txt"));
