@@ -52,11 +52,17 @@ std::string utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-bool hasNonAscii(std::string_view text) {
+// Chinese in UTF-8 takes three bytes a character. Two-byte sequences alone
+// are always well-formed GBK as well (a lead C2-DF and a continuation 80-BF
+// are a GBK pair: "目录" is C4 BF C2 BC), and GBK is what the client writes,
+// so such a text stays GBK.
+bool hasLongUtf8Sequence(std::string_view text) {
   for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
+    if (static_cast<unsigned char>(c) >= 0xE0) return true;
   return false;
 }
+
+bool readsAsUtf8(std::string_view bytes) { return hasLongUtf8Sequence(bytes) && IsValidUtf8(bytes); }
 
 }  // namespace
 
@@ -66,7 +72,7 @@ std::string scriptSourceAsGbk(std::string_view bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF)
     return utf8ToGbk(utf16ToUtf8(bytes.substr(2), true));
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return utf8ToGbk(bytes.substr(3));
-  if (hasNonAscii(bytes) && IsValidUtf8(bytes)) return utf8ToGbk(bytes);
+  if (readsAsUtf8(bytes)) return utf8ToGbk(bytes);
   return std::string(bytes);
 }
 

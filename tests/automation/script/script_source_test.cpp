@@ -58,6 +58,17 @@ INSTANTIATE_TEST_SUITE_P(Encodings, ScriptSourceTest, ::testing::Values(
     Encoding{"utf16le", [](const std::string& s) { return utf16(s, false); }},
     Encoding{"utf16be", [](const std::string& s) { return utf16(s, true); }}));
 
+// GBK text that happens to be well-formed UTF-8 as well ("目录" is C4 BF C2
+// BC in GBK, two two-byte UTF-8 sequences) stays GBK, as does any text whose
+// only non-ASCII sequences are two-byte ones; UTF-8 Chinese (three bytes a
+// character) is converted.
+TEST(ScriptSourceDecodeTest, TellsGbkFromUtf8WhereBothAreWellFormed) {
+  const std::string gbkDir = utf8ToGbk("s = \"目录\"");
+  EXPECT_EQ(script::scriptSourceAsGbk(gbkDir), gbkDir);
+  EXPECT_EQ(script::scriptSourceAsGbk("s = \"目录\""), gbkDir);
+  EXPECT_EQ(script::scriptSourceAsGbk("s = \"caf\xC3\xA9\""), "s = \"caf\xC3\xA9\"");
+}
+
 TEST(ScriptSourceDecodeTest, KeepsPlainTextAndCopesWithBrokenUtf16) {
   EXPECT_EQ(script::scriptSourceAsGbk("x = 1"), "x = 1");
   // An odd last byte and a lone surrogate: each a replacement, the rest kept.
