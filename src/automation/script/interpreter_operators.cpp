@@ -69,8 +69,13 @@ Variant ScriptInterpreter::evalSum(const Expr& e) {
 // one of them), when both hold Integers or Longs and it fits; false, with
 // out untouched, for anything else.
 bool ScriptInterpreter::sumInPlace(const Expr& e, Variant& out) {
-  const Variant* left = peekValue(*e.left);
-  const Variant* right = left ? peekValue(*e.right) : nullptr;
+  // A fixed place of the running procedure is read where it is without the
+  // object test: an object fails the type test of the sum anyway.
+  auto operand = [this](const Expr& x) -> const Variant* {
+    return x.fixedSlot ? &m_frame->inlineSlots[x.fixedSlot - 1].get() : peekValue(x);
+  };
+  const Variant* left = operand(*e.left);
+  const Variant* right = left ? operand(*e.right) : nullptr;
   return right && addIntegers(*left, *right, e.op == BinaryOp::Sub, out);
 }
 

@@ -75,7 +75,6 @@ class ScriptInterpreter : public ScriptEvaluator {
     int idAt(std::size_t index) const { return index < kInline ? inlineIds[index] : moreIds[index - kInline]; }
     // The slot where name was found last time, if it is still there.
     [[gnu::always_inline]] Slot* remembered(const Expr& name) {
-      if (name.fixedSlot) return &inlineSlots[name.fixedSlot - 1];
       std::size_t i = name.slotIndex;
       return name.slotProc == proc && i < count && idAt(i) == name.nameId ? &at(i) : nullptr;
     }
@@ -140,6 +139,8 @@ class ScriptInterpreter : public ScriptEvaluator {
   // run for nearly every name a statement reads or writes, so the remembered
   // cases are inline; the searches are in interpreter_slots.cpp.
   [[gnu::always_inline]] Slot* findVariable(const Expr& name) {
+    // A procedure's fixed places are only ever read while its frame runs.
+    if (name.fixedSlot) return &m_frame->inlineSlots[name.fixedSlot - 1];
     Frame& frame = *m_frame;
     if (frame.proc) {
       if (Slot* local = frame.remembered(name)) return local;
@@ -155,6 +156,7 @@ class ScriptInterpreter : public ScriptEvaluator {
     return name.globalSlot;
   }
   [[gnu::always_inline]] Slot* findLocal(const Expr& name) {
+    if (name.fixedSlot) return &m_frame->inlineSlots[name.fixedSlot - 1];
     if (Slot* local = m_frame->remembered(name)) return local;
     return searchLocal(name);
   }
@@ -199,6 +201,10 @@ class ScriptInterpreter : public ScriptEvaluator {
   // null for anything that needs evaluating (a call, an object's default
   // value, a member of the class running).
   [[gnu::always_inline]] const Variant* peekValue(const Expr& e) {
+    if (e.fixedSlot) {
+      const Variant& v = m_frame->inlineSlots[e.fixedSlot - 1].get();
+      return v.isObject() ? nullptr : &v;
+    }
     if (e.kind == ExprKind::Literal) return &e.value;
     if (e.kind != ExprKind::Name) return nullptr;
     Slot* slot = m_frame->self ? findLocal(e) : findVariable(e);
