@@ -159,7 +159,7 @@ Variant ScriptInterpreter::callWithElements(Frame& frame, const Procedure& proc,
   struct ElementRef {
     std::size_t param;
     int nameId;
-    std::vector<std::int32_t> index;
+    IndexList index;
   };
   std::vector<ElementRef> elements;
   const Param* params = proc.params.data();
@@ -172,7 +172,7 @@ Variant ScriptInterpreter::callWithElements(Frame& frame, const Procedure& proc,
     if (byRef && arg.kind == ExprKind::Call && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
       Slot* target = findVariable(*arg.left);
       if (target && !target->isConst && target->get().isArray()) {
-        std::vector<std::int32_t> index = evalIndices(arg.args);
+        IndexList index = evalIndices(arg.args);
         const ScriptArray& array = *target->get().arrayRef();
         slot.value = array.items[array.offsetOf(index)];
         elements.push_back({i, arg.left->nameId, std::move(index)});

@@ -63,12 +63,17 @@ Variant ScriptInterpreter::evalName(const Expr& e) {
   return Variant();
 }
 
-std::vector<std::int32_t> ScriptInterpreter::evalIndices(const std::vector<ExprPtr>& args) {
-  std::vector<std::int32_t> index;
-  index.reserve(args.size());
+IndexList ScriptInterpreter::evalIndices(const std::vector<ExprPtr>& args) {
+  IndexList index;
   for (const ExprPtr& a : args) {
     if (a->kind == ExprKind::Missing) raise(err::SubscriptOutOfRange);
-    index.push_back(toLong(evalValue(*a)));
+    // An Integer or Long variable or literal, the usual subscript, is read
+    // where it is.
+    const Variant* v = peekValue(*a);
+    if (v && isIntegerOrLong(v->type()))
+      index.push_back(v->intValue());
+    else
+      index.push_back(toLong(evalValue(*a)));
   }
   return index;
 }
@@ -103,7 +108,7 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
       if (slot->isReturn && about.proc) return callProcedure(*about.proc, e.args);
       const Variant& held = slot->get();
       if (held.isArray()) {
-        std::vector<std::int32_t> index = evalIndices(e.args);
+        IndexList index = evalIndices(e.args);
         const ScriptArray& array = *slot->get().arrayRef();
         return array.items[array.offsetOf(index)];
       }
@@ -129,7 +134,7 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
     return invokeObject(*object, 0, InvokeKind::Get, args);
   }
   if (!inner.isArray()) raise(err::TypeMismatch);
-  std::vector<std::int32_t> index = evalIndices(e.args);
+  IndexList index = evalIndices(e.args);
   return inner.arrayRef()->items[inner.arrayRef()->offsetOf(index)];
 }
 

@@ -13,25 +13,6 @@ namespace {
 // Past this length a string copy takes long enough to look at the clock.
 constexpr std::size_t kLongString = 1u << 20;
 
-[[gnu::always_inline]] inline bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
-
-// a + b and a - b of two Integers or Longs, the usual loop arithmetic: an
-// Integer while both are and it fits, a Long while it fits; false beyond,
-// for the general rules to take it.
-// out may be one of the operands: both are read before it is written.
-[[gnu::always_inline]] inline bool addIntegers(const Variant& a, const Variant& b, bool subtract, Variant& out) {
-  if (!isIntegerOrLong(a.type()) || !isIntegerOrLong(b.type())) return false;
-  std::int64_t x = a.intValue(), y = b.intValue();
-  std::int64_t r = subtract ? x - y : x + y;
-  if (a.type() == VarType::Integer && b.type() == VarType::Integer && r >= INT16_MIN && r <= INT16_MAX) {
-    out.assignInteger(VarType::Integer, static_cast<std::int32_t>(r));
-    return true;
-  }
-  if (r < INT32_MIN || r > INT32_MAX) return false;
-  out.assignInteger(VarType::Long, static_cast<std::int32_t>(r));
-  return true;
-}
-
 }  // namespace
 
 // Both operands, left first. The left one is copied before the right one is
@@ -76,7 +57,7 @@ bool ScriptInterpreter::sumInPlace(const Expr& e, Variant& out) {
   };
   const Variant* left = operand(*e.left);
   const Variant* right = left ? operand(*e.right) : nullptr;
-  return right && addIntegers(*left, *right, e.op == BinaryOp::Sub, out);
+  return right && integerArithmetic(e.op, *left, *right, out);
 }
 
 Variant ScriptInterpreter::evalOperator(const Expr& e) {
@@ -126,10 +107,8 @@ Variant ScriptInterpreter::evalOperator(const Expr& e) {
     default: {
       Operands v;
       evalOperands(e, v);
-      if (e.op == BinaryOp::Add || e.op == BinaryOp::Sub) {
-        Variant sum;
-        if (addIntegers(*v.left, *v.right, e.op == BinaryOp::Sub, sum)) return sum;
-      }
+      Variant result;
+      if (integerArithmetic(e.op, *v.left, *v.right, result)) return result;
       return arithmetic(e.op, *v.left, *v.right);
     }
   }

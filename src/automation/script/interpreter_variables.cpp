@@ -154,7 +154,7 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
     invokeObject(*object, 0, InvokeKind::Put, args);
     return;
   }
-  std::vector<std::int32_t> index = evalIndices(call.args);
+  IndexList index = evalIndices(call.args);
   Variant& holder = slot->get();
   if (!holder.isArray()) raise(err::TypeMismatch, callee.text);
   ScriptArray& array = holder.writableArray();

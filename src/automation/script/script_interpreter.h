@@ -242,7 +242,7 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant callBuiltin(const BuiltinEntry& entry, const std::vector<ExprPtr>& args);
   Variant invokeObject(ScriptObject& object, int id, InvokeKind kind, std::vector<Variant>& args);
   std::vector<Variant> evalArguments(const std::vector<ExprPtr>& args, bool keepObjects);
-  std::vector<std::int32_t> evalIndices(const std::vector<ExprPtr>& args);
+  IndexList evalIndices(const std::vector<ExprPtr>& args);
   const NameInfo& info(int nameId);
   [[noreturn]] void undefined(const Expr& name, int number);
 

@@ -151,9 +151,14 @@ ScriptArray& Variant::writableArray() {
   return *m_array;
 }
 
-std::size_t ScriptArray::offsetOf(const std::vector<std::int32_t>& index) const {
+std::size_t ScriptArray::offsetOf(const std::int32_t* index, std::size_t count) const {
+  // One dimension, the usual array.
+  if (count == 1 && upper.size() == 1) {
+    if (index[0] < 0 || index[0] > upper[0]) raise(err::SubscriptOutOfRange);
+    return static_cast<std::size_t>(index[0]);
+  }
   // Dim a() has no dimensions yet: a() names no element.
-  if (upper.empty() || index.size() != upper.size()) raise(err::SubscriptOutOfRange);
+  if (upper.empty() || count != upper.size()) raise(err::SubscriptOutOfRange);
   std::size_t offset = 0;
   for (std::size_t d = 0; d < upper.size(); ++d) {
     if (index[d] < 0 || index[d] > upper[d]) raise(err::SubscriptOutOfRange);

@@ -174,6 +174,29 @@ inline Variant Variant::integer(std::int16_t value) { return ofInt(VarType::Inte
 inline Variant Variant::longValue(std::int32_t value) { return ofInt(VarType::Long, value); }
 inline Variant Variant::number(double value) { return ofDouble(VarType::Double, value); }
 
+// The subscripts of one element, a(i, j): up to four held in place, so that
+// reading or writing an element allocates nothing.
+class IndexList {
+ public:
+  void push_back(std::int32_t value) {
+    if (m_count < kInline) {
+      m_inline[m_count++] = value;
+      return;
+    }
+    if (m_count == kInline) m_more.assign(m_inline, m_inline + kInline);
+    m_more.push_back(value);
+    ++m_count;
+  }
+  std::size_t size() const { return m_count; }
+  const std::int32_t* data() const { return m_count <= kInline ? m_inline : m_more.data(); }
+
+ private:
+  static constexpr std::size_t kInline = 4;
+  std::int32_t m_inline[kInline] = {};
+  std::size_t m_count = 0;
+  std::vector<std::int32_t> m_more;
+};
+
 // An array of one or more dimensions, lower bounds 0. A dimension of upper
 // bound -1 is empty (Array() and Split("")).
 struct ScriptArray {
@@ -182,7 +205,9 @@ struct ScriptArray {
   bool fixedSize = false;  // Dim a(5): ReDim refuses it
 
   // Index of an element; throws ScriptError 9 when out of range.
-  std::size_t offsetOf(const std::vector<std::int32_t>& index) const;
+  std::size_t offsetOf(const std::vector<std::int32_t>& index) const { return offsetOf(index.data(), index.size()); }
+  std::size_t offsetOf(const IndexList& index) const { return offsetOf(index.data(), index.size()); }
+  std::size_t offsetOf(const std::int32_t* index, std::size_t count) const;
   // Throws 7 when the element count is beyond what a script may allocate.
   static std::size_t checkedCount(const std::vector<std::int32_t>& upper);
 };

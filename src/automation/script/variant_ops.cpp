@@ -250,40 +250,10 @@ bool isNumeric(const Variant& v) {
 
 bool isTrue(const Variant& v) { return !v.isNull() && toBool(v); }
 
-namespace {
-
-bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
-
-// Integer and Long, the types loops count in, without the general rules'
-// rank table: the result is Integer while both are Integer and it fits,
-// Long while it fits, Double beyond. False for a case it does not cover.
-bool integerArithmetic(BinaryOp op, const Variant& a, const Variant& b, Variant& out) {
-  std::int64_t x = a.intValue(), y = b.intValue(), r = 0;
-  switch (op) {
-    case BinaryOp::Add: r = x + y; break;
-    case BinaryOp::Sub: r = x - y; break;
-    case BinaryOp::Mul: r = x * y; break;
-    case BinaryOp::Mod:
-      if (y == 0) return false;
-      r = x % y;
-      break;
-    case BinaryOp::IntDiv:
-      if (y == 0) return false;
-      r = x / y;
-      // The smallest Long divided by -1 is the one quotient a Long cannot hold.
-      if (r > INT32_MAX) raise(err::Overflow);
-      break;
-    default: return false;
-  }
-  bool bothInteger = a.type() == VarType::Integer && b.type() == VarType::Integer;
-  out = integerResult(r, bothInteger ? RInteger : RLong);
-  return true;
-}
-
-}  // namespace
+void raiseOverflow() { raise(err::Overflow); }
 
 Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b) {
-  if (isIntegerOrLong(a.type()) && isIntegerOrLong(b.type())) {
+  {
     Variant out;
     if (integerArithmetic(op, a, b, out)) return out;
   }

@@ -33,6 +33,44 @@ bool isNumeric(const Variant& v);
 bool isTrue(const Variant& v);
 
 Variant arithmetic(BinaryOp op, const Variant& a, const Variant& b);
+[[noreturn]] void raiseOverflow();
+
+// + - * Mod \ of two Integers or Longs, the arithmetic loops and subscripts
+// do, inline: the result goes into out (which may be one of the operands)
+// as an Integer while both are Integers and it fits, else a Long while it
+// fits. False, out untouched, for everything else (other types, a result
+// beyond a Long, a zero divisor): the general rules take it. Raises 6 for
+// the one quotient a Long cannot hold (the smallest Long \ -1).
+inline bool isIntegerOrLong(VarType t) { return t == VarType::Integer || t == VarType::Long; }
+
+[[gnu::always_inline]] inline bool integerArithmetic(BinaryOp op, const Variant& a, const Variant& b, Variant& out) {
+  const VarType ta = a.type(), tb = b.type();
+  if (!isIntegerOrLong(ta) || !isIntegerOrLong(tb)) return false;
+  const std::int64_t x = a.intValue(), y = b.intValue();
+  std::int64_t r = 0;
+  switch (op) {
+    case BinaryOp::Add: r = x + y; break;
+    case BinaryOp::Sub: r = x - y; break;
+    case BinaryOp::Mul: r = x * y; break;
+    case BinaryOp::Mod:
+      if (y == 0) return false;
+      r = x % y;
+      break;
+    case BinaryOp::IntDiv:
+      if (y == 0) return false;
+      r = x / y;
+      if (r > INT32_MAX) raiseOverflow();
+      break;
+    default: return false;
+  }
+  if (ta == VarType::Integer && tb == VarType::Integer && r >= INT16_MIN && r <= INT16_MAX) {
+    out.assignInteger(VarType::Integer, static_cast<std::int32_t>(r));
+    return true;
+  }
+  if (r < INT32_MIN || r > INT32_MAX) return false;
+  out.assignInteger(VarType::Long, static_cast<std::int32_t>(r));
+  return true;
+}
 Variant concatenate(const Variant& a, const Variant& b);
 // text & value for a value that is not Null, appended in place (14 past the
 // string cap).

@@ -57,6 +57,19 @@ INSTANTIATE_TEST_SUITE_P(Operands, CallFrameTest, ::testing::Values(
        "Function Inc(v)\n  v = v + 10\n  Inc = 1\nEnd Function\nx = 5\nx = x + Inc(x)\nOut.Print x\n",
        "6\n"},
   Case{"ConcatOfItself", "s = \"ab\"\ns = s & s & s\nOut.Print s\n", "ababab\n"},
+  // Subscripts are held in place up to four; a fifth and the one-dimension
+  // road find the same elements and refuse the same out-of-range ones.
+  Case{"SubscriptsOfManyDimensions",
+       "Dim a(2, 1, 1, 1, 3)\na(2, 1, 0, 1, 3) = \"x\" : a(0, 0, 0, 0, 1) = 7\n"
+       "Out.Print a(2, 1, 0, 1, 3) & a(0, 0, 0, 0, 1) & \"[\" & a(2, 1, 1, 1, 3) & \"]\"\n"
+       "On Error Resume Next\nx = a(2, 1, 0, 1, 4) : Out.Print Err.Number : Err.Clear\n"
+       "x = a(2, 1, 0, 1) : Out.Print Err.Number\n",
+       "x7[]\n9\n9\n"},
+  Case{"OneDimensionBounds",
+       "Dim b(3)\ni = 3 : b(i) = \"end\" : b(CLng(0)) = \"start\" : Out.Print b(0) & b(3.4)\n"
+       "On Error Resume Next\nx = b(-1) : Out.Print Err.Number : Err.Clear\nx = b(4) : Out.Print Err.Number : Err.Clear\n"
+       "x = b(1, 1) : Out.Print Err.Number\n",
+       "startend\n9\n9\n9\n"},
   // The array being replaced holds the value that replaces it.
   Case{"ValueOwnedByOldValue", "a = Array(Array(1, 2), 3)\na = a(0)\nOut.Print a(1)\n", "2\n"},
   Case{"AppendNumbers",
