@@ -76,17 +76,22 @@ class DeadlineTicker {
   std::size_t m_work = 0;
 };
 
+// The arguments of one call, read only: each points at its value, which may
+// be a literal or a variable of the script (nothing that runs script code in
+// between can change it) or a value evaluated for the call.
 class BuiltinCall {
  public:
-  BuiltinCall(std::vector<Variant>& args, BuiltinServices& services) : m_args(args), m_services(services) {}
-  std::size_t count() const { return m_args.size(); }
+  BuiltinCall(const Variant* const* args, std::size_t count, BuiltinServices& services)
+      : m_args(args), m_count(count), m_services(services) {}
+  std::size_t count() const { return m_count; }
   // True when argument i was given (not left out).
-  bool has(std::size_t i) const { return i < m_args.size() && !m_args[i].isMissing(); }
-  const Variant& arg(std::size_t i) const { return m_args[i]; }
+  bool has(std::size_t i) const { return i < m_count && !m_args[i]->isMissing(); }
+  const Variant& arg(std::size_t i) const { return *m_args[i]; }
   BuiltinServices& services() { return m_services; }
 
  private:
-  std::vector<Variant>& m_args;
+  const Variant* const* m_args;
+  std::size_t m_count;
   BuiltinServices& m_services;
 };
 
@@ -98,6 +103,7 @@ struct BuiltinEntry {
   int maxArgs;
   BuiltinFunction function;
   bool takesObjects = false;  // objects are passed as they are, not as their default value
+  bool runsScript = false;    // it runs script code (Eval, Execute): its arguments are copies
 };
 
 struct ConstantEntry {

@@ -172,7 +172,9 @@ const BuiltinEntry kInfo[] = {
     {"typename", 1, 1, fnTypeName, true}, {"vartype", 1, 1, fnVarType, true},
     {"ubound", 1, 2, fnUBound},     {"lbound", 1, 2, fnLBound},     {"array", 0, 255, fnArray},
     {"msgbox", 1, 5, fnMsgBox},     {"inputbox", 1, 7, fnInputBox}, {"createobject", 1, 2, fnCreateObject},
-    {"eval", 1, 1, fnEval},         {"execute", 1, 1, fnExecute},   {"executeglobal", 1, 1, fnExecuteGlobal},
+    {"eval", 1, 1, fnEval, false, true},
+    {"execute", 1, 1, fnExecute, false, true},
+    {"executeglobal", 1, 1, fnExecuteGlobal, false, true},
     {"getref", 1, 1, fnGetRef},
 };
 

@@ -59,29 +59,32 @@ std::size_t charIndexOfByte(std::string_view text, std::size_t byte) {
 
 Variant fnLen(BuiltinCall& c) {
   if (c.arg(0).isNull()) return Variant::null();
-  return Variant::longValue(static_cast<std::int32_t>(gbktext::charCount(toText(c.arg(0)))));
+  return Variant::longValue(static_cast<std::int32_t>(gbktext::charCount(TextOf(c.arg(0)))));
 }
 
 Variant fnLeft(BuiltinCall& c) {
   if (c.arg(0).isNull()) return Variant::null();
-  std::string s = toText(c.arg(0));
-  return Variant::string(s.substr(0, gbktext::byteOffsetOfChar(s, nonNegative(c.arg(1)))));
+  TextOf text(c.arg(0));
+  std::string_view s = text;
+  return Variant::string(std::string(s.substr(0, gbktext::byteOffsetOfChar(s, nonNegative(c.arg(1))))));
 }
 
 Variant fnRight(BuiltinCall& c) {
   if (c.arg(0).isNull()) return Variant::null();
-  std::string s = toText(c.arg(0));
+  TextOf text(c.arg(0));
+  std::string_view s = text;
   std::size_t n = nonNegative(c.arg(1)), count = gbktext::charCount(s);
-  return Variant::string(n >= count ? s : s.substr(gbktext::byteOffsetOfChar(s, count - n)));
+  return Variant::string(std::string(n >= count ? s : s.substr(gbktext::byteOffsetOfChar(s, count - n))));
 }
 
 Variant fnMid(BuiltinCall& c) {
   refuseNull(c, 1, 3);
   if (c.arg(0).isNull()) return Variant::null();
-  std::string s = toText(c.arg(0));
+  TextOf text(c.arg(0));
+  std::string_view s = text;
   std::size_t start = gbktext::byteOffsetOfChar(s, startPosition(c.arg(1)) - 1);
-  if (!c.has(2)) return Variant::string(s.substr(start));
-  std::string_view rest = std::string_view(s).substr(start);
+  if (!c.has(2)) return Variant::string(std::string(s.substr(start)));
+  std::string_view rest = s.substr(start);
   return Variant::string(std::string(rest.substr(0, gbktext::byteOffsetOfChar(rest, nonNegative(c.arg(2))))));
 }
 
@@ -94,7 +97,8 @@ Variant fnInStr(BuiltinCall& c) {
   const Variant& a = c.arg(first);
   const Variant& b = c.arg(first + 1);
   if (a.isNull() || b.isNull()) return Variant::null();
-  std::string text = toText(a), needle = toText(b);
+  TextOf textOf(a), needleOf(b);
+  std::string_view text = textOf, needle = needleOf;
   std::size_t from = gbktext::byteOffsetOfChar(text, start - 1);
   if (start - 1 > gbktext::charCount(text)) return Variant::integer(0);
   std::size_t at = findText(text, needle, from, noCase);
@@ -210,13 +214,14 @@ Variant fnLCase(BuiltinCall& c) {
 
 Variant trimmed(BuiltinCall& c, bool left, bool right) {
   if (c.arg(0).isNull()) return Variant::null();
-  std::string s = toText(c.arg(0));
+  TextOf text(c.arg(0));
+  std::string_view s = text;
   std::size_t b = 0, e = s.size();
   if (left)
     while (b < e && s[b] == ' ') ++b;
   if (right)
     while (e > b && s[e - 1] == ' ') --e;
-  return Variant::string(s.substr(b, e - b));
+  return Variant::string(std::string(s.substr(b, e - b)));
 }
 Variant fnTrim(BuiltinCall& c) { return trimmed(c, true, true); }
 Variant fnLTrim(BuiltinCall& c) { return trimmed(c, true, false); }

@@ -1,4 +1,6 @@
 // Expressions and calls: names, operators, procedure, built-in and object calls.
+#include <new>
+
 #include "automation/script/script_error.h"
 #include "automation/script/script_interpreter.h"
 #include "automation/script/variant_ops.h"
@@ -167,13 +169,62 @@ Variant ScriptInterpreter::invokeObject(ScriptObject& object, int id, InvokeKind
   return result;
 }
 
+// A built-in only reads its arguments, so a literal is passed where it is,
+// and so is a variable holding a string or a number when no argument can
+// change it before the call (none calls anything) and the built-in runs no
+// script code; everything else is evaluated into values of the call. No
+// allocation for up to four arguments.
 Variant ScriptInterpreter::callBuiltin(const BuiltinEntry& entry, const std::vector<ExprPtr>& args) {
-  auto count = static_cast<int>(args.size());
-  if (count < entry.minArgs || count > entry.maxArgs) raise(err::WrongArgumentCount, entry.name);
-  std::vector<Variant> values = evalArguments(args, entry.takesObjects);
+  const std::size_t count = args.size();
+  if (static_cast<int>(count) < entry.minArgs || static_cast<int>(count) > entry.maxArgs)
+    raise(err::WrongArgumentCount, entry.name);
+  constexpr std::size_t kInline = 4;
+  // Values evaluated for the call, made only for the arguments that need one.
+  struct Values {
+    alignas(Variant) unsigned char inlineBytes[kInline * sizeof(Variant)];
+    std::vector<Variant> more;
+    Variant* slots = reinterpret_cast<Variant*>(inlineBytes);
+    std::size_t made[kInline] = {};
+    std::size_t madeCount = 0;
+    Variant* put(std::size_t i, Variant value) {
+      if (!more.empty()) return &(more[i] = std::move(value));
+      Variant* slot = new (&slots[i]) Variant(std::move(value));
+      made[madeCount++] = i;
+      return slot;
+    }
+    ~Values() {
+      for (std::size_t k = 0; k < madeCount; ++k) slots[made[k]].~Variant();
+    }
+  } values;
+  const Variant* inlineArgs[kInline];
+  std::vector<const Variant*> moreArgs;
+  const Variant** pointers = inlineArgs;
+  if (count > kInline) {
+    values.more.resize(count);
+    moreArgs.resize(count);
+    pointers = moreArgs.data();
+  }
+  bool inPlace = !entry.runsScript;
+  for (std::size_t i = 0; inPlace && i < count; ++i)
+    inPlace = args[i]->kind == ExprKind::Literal || isPure(*args[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Expr& a = *args[i];
+    if (a.kind == ExprKind::Literal) {
+      pointers[i] = &a.value;
+      continue;
+    }
+    if (inPlace) {
+      const Variant* v = peekValue(a);
+      if (v && !v->isArray()) {
+        pointers[i] = v;
+        continue;
+      }
+    }
+    pointers[i] = values.put(i, entry.takesObjects ? eval(a) : evalValue(a));
+  }
   for (int i = 0; i < entry.minArgs; ++i)
-    if (values[static_cast<std::size_t>(i)].isMissing()) raise(err::WrongArgumentCount, entry.name);
-  BuiltinCall call(values, m_services);
+    if (pointers[i]->isMissing()) raise(err::WrongArgumentCount, entry.name);
+  BuiltinCall call(pointers, count, m_services);
   return entry.function(call);
 }
 

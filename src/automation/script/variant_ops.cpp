@@ -121,6 +121,14 @@ std::optional<double> parseNumber(std::string_view text) {
   if (s[i] == '+' || s[i] == '-') buf += s[i++];
   bool digits = false;
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) buf += s[i++], digits = true;
+  // Whole numbers, what scripts read out of game text, without the library's
+  // general parse (exact below 10^18).
+  if (digits && i == s.size() && buf.size() <= 18) {
+    std::int64_t whole = 0;
+    for (char c : buf)
+      if (c >= '0' && c <= '9') whole = whole * 10 + (c - '0');
+    return static_cast<double>(buf[0] == '-' ? -whole : whole);
+  }
   if (i < s.size() && s[i] == '.') {
     buf += s[i++];
     while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) buf += s[i++], digits = true;

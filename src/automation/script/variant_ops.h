@@ -26,6 +26,27 @@ std::int32_t toLong(const Variant& v);
 std::int16_t toInteger(const Variant& v);
 bool toBool(const Variant& v);
 std::string toText(const Variant& v);
+// The text of a value for reading: a String's own text where it is, any
+// other value converted (as toText) and held here.
+class TextOf {
+ public:
+  explicit TextOf(const Variant& v) {
+    if (v.isString()) {
+      m_view = v.text();
+    } else {
+      m_own = toText(v);
+      m_view = m_own;
+    }
+  }
+  TextOf(const TextOf&) = delete;
+  TextOf& operator=(const TextOf&) = delete;
+  std::string_view view() const { return m_view; }
+  operator std::string_view() const { return m_view; }
+
+ private:
+  std::string m_own;
+  std::string_view m_view;
+};
 // What IsNumeric answers.
 bool isNumeric(const Variant& v);
 

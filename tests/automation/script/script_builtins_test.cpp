@@ -92,7 +92,36 @@ INSTANTIATE_TEST_SUITE_P(Conversions, BuiltinTest, ::testing::Values(
     Case{"vbCrLf = Chr(13) & Chr(10)", "True"},
     Case{"vbRed & \" \" & vbBlue & \" \" & vbYesNo & \" \" & vbTextCompare", "255 16711680 4 1"},
     Case{"Len(vbNullChar) & Len(vbNullString) & (vbTab = Chr(9))", "10True"},
-    Case{"TypeName(vbObjectError)", "Long"}));
+    Case{"TypeName(vbObjectError)", "Long"},
+    // Whole numbers in text, signed, padded, with leading zeros, up to
+    // eighteen digits and beyond.
+    Case{"CLng(\" 42 \") & \" \" & CLng(\"-17\") & \" \" & CLng(\"+5\") & \" \" & CInt(\"007\") & \" \" & CLng(\"-0\")",
+         "42 -17 5 7 0"},
+    Case{"(CDbl(\"123456789012345678\") = 123456789012345678) & \" \" & CDbl(\"12345678901234567890\")",
+         "True 1.23456789012346E+19"},
+    Case{"IsNumeric(\"12a\") & IsNumeric(\"-\") & IsNumeric(\"1 2\")", "FalseFalseFalse"}));
+
+// A built-in is given the values its arguments had when they were
+// evaluated, left to right, even when a later argument changes a variable
+// an earlier one named, and code run by Execute may replace the variable
+// that held it.
+class BuiltinArgumentTest : public ::testing::TestWithParam<NamedScriptCase> {};
+
+TEST_P(BuiltinArgumentTest, PrintsExpectedOutput) { EXPECT_EQ(outputOf(GetParam().script), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(Values, BuiltinArgumentTest, ::testing::Values(
+    NamedScriptCase{"LaterArgumentChangesEarlierVariable",
+                    "Function Change(x)\n  x = \"zzzz\"\n  Change = 2\nEnd Function\n"
+                    "s = \"abcdefghijklmnopqrstuvwxyz\"\nOut.Print Mid(s, Change(s), 3) & \" \" & s\n",
+                    "bcd zzzz\n"},
+    NamedScriptCase{"ExecuteReplacesItsOwnCode",
+                    "code = \"code = 5 : Out.Print \"\"ran\"\"\"\nExecute code\nOut.Print code\n", "ran\n5\n"},
+    NamedScriptCase{"VariablesReadInPlace",
+                    "s = \"hp 1234/5678 mp 90/120 and more\" : p = InStr(s, \"/\")\n"
+                    "Out.Print Mid(s, 4, p - 4) & \"|\" & Left(s, 2) & \"|\" & Right(s, 4) & \"|\" & Len(s) & \"|\" & "
+                    "Trim(\"  x \") & \"|\" & InStr(3, s, \"p\") & \"|\" & Mid(12345, 2, 2)\n",
+                    "1234|hp|more|31|x|15|23\n"}),
+    [](const ::testing::TestParamInfo<NamedScriptCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Math, BuiltinTest, ::testing::Values(
     Case{"Abs(-3) & \" \" & Abs(-2.5)", "3 2.5"},
