@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "automation/script/script_error.h"
@@ -48,22 +49,35 @@ int DictionaryObject::memberId(std::string_view lowerName) const {
   return -1;
 }
 
-std::string DictionaryObject::hashKey(const Variant& key) const {
+// Written into one buffer that keeps its capacity, so looking a key up
+// allocates nothing: "s" and the text for a string (letter case folded in
+// CompareMode 1), "n" and the bytes of the double for a number of any
+// subtype (minus zero as zero), "o" and the address for an object.
+const std::string& DictionaryObject::hashKey(const Variant& key) const {
+  std::string& out = m_keyBuffer;
+  out.clear();
   switch (key.type()) {
-    case VarType::Empty: return "e";
-    case VarType::Null: return "0";
+    case VarType::Empty: out = "e"; return out;
+    case VarType::Null: out = "0"; return out;
     case VarType::String:
-      return "s" + (m_compareMode == 0 ? key.text() : gbktext::toLowerAscii(key.text()));
+      out += 's';
+      out += m_compareMode == 0 ? key.text() : gbktext::toLowerAscii(key.text());
+      return out;
     case VarType::Object: {
       char buf[32];
       std::snprintf(buf, sizeof buf, "o%p", static_cast<const void*>(key.objectRef().get()));
-      return buf;
+      out = buf;
+      return out;
     }
     case VarType::Array: raise(err::TypeMismatch);
     default: {
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "n%.17g", toDouble(key));
-      return buf;
+      double value = toDouble(key);
+      if (value == 0) value = 0;  // minus zero is zero
+      char bytes[sizeof value];
+      std::memcpy(bytes, &value, sizeof value);
+      out += 'n';
+      out.append(bytes, sizeof bytes);
+      return out;
     }
   }
 }
@@ -74,11 +88,11 @@ DictionaryObject::Entries::iterator DictionaryObject::find(const Variant& key) {
 }
 
 DictionaryObject::Entries::iterator DictionaryObject::findOrAdd(const Variant& key) {
-  std::string hash = hashKey(key);
+  const std::string& hash = hashKey(key);
   auto it = m_index.find(hash);
   if (it != m_index.end()) return it->second;
   auto entry = m_entries.insert(m_entries.end(), Entry{key, Variant()});
-  m_index.emplace(std::move(hash), entry);
+  m_index.emplace(hash, entry);
   return entry;
 }
 
@@ -108,10 +122,10 @@ Variant DictionaryObject::invoke(int id, InvokeKind kind, std::vector<Variant>& 
       return findOrAdd(args[0])->value;
     case kAdd: {
       expectArgs(args, 2);
-      std::string hash = hashKey(args[0]);
+      const std::string& hash = hashKey(args[0]);
       if (m_index.count(hash)) raise(err::KeyExists);
       auto entry = m_entries.insert(m_entries.end(), Entry{args[0], std::move(args[1])});
-      m_index.emplace(std::move(hash), entry);
+      m_index.emplace(hash, entry);
       return Variant();
     }
     case kExists: expectArgs(args, 1); return Variant::boolean(find(args[0]) != m_entries.end());

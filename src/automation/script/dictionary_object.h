@@ -34,7 +34,7 @@ class DictionaryObject : public ScriptObject {
 
   // The lookup key of a value: numbers of any subtype are one key, strings
   // another; an object is its identity.
-  std::string hashKey(const Variant& key) const;
+  const std::string& hashKey(const Variant& key) const;
   Entries::iterator find(const Variant& key);
   Entries::iterator findOrAdd(const Variant& key);
   Variant array(bool keys) const;
@@ -42,6 +42,7 @@ class DictionaryObject : public ScriptObject {
   Entries m_entries;
   std::unordered_map<std::string, Entries::iterator> m_index;
   int m_compareMode = 0;
+  mutable std::string m_keyBuffer;  // what hashKey wrote last
 };
 
 }  // namespace velko::script

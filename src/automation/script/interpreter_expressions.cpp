@@ -70,10 +70,15 @@ IndexList ScriptInterpreter::evalIndices(const std::vector<ExprPtr>& args) {
   for (const ExprPtr& a : args) {
     if (a->kind == ExprKind::Missing) raise(err::SubscriptOutOfRange);
     // An Integer or Long variable or literal, the usual subscript, is read
-    // where it is.
+    // where it is; i + 1 or i Mod n of such is worked out in place.
     const Variant* v = peekValue(*a);
-    if (v && isIntegerOrLong(v->type()))
+    if (v && isIntegerOrLong(v->type())) {
       index.push_back(v->intValue());
+      continue;
+    }
+    Variant computed;
+    if (isSimpleArithmetic(*a) && integerInPlace(*a, computed))
+      index.push_back(computed.intValue());
     else
       index.push_back(toLong(evalValue(*a)));
   }
@@ -82,9 +87,30 @@ IndexList ScriptInterpreter::evalIndices(const std::vector<ExprPtr>& args) {
 
 std::vector<Variant> ScriptInterpreter::evalArguments(const std::vector<ExprPtr>& args, bool keepObjects) {
   std::vector<Variant> values;
-  values.reserve(args.size());
-  for (const ExprPtr& a : args) values.push_back(keepObjects ? eval(*a) : evalValue(*a));
+  evalArgumentsInto(values, args, keepObjects);
   return values;
+}
+
+// Room for a value more: an assignment adds the value assigned.
+void ScriptInterpreter::evalArgumentsInto(std::vector<Variant>& values, const std::vector<ExprPtr>& args,
+                                          bool keepObjects) {
+  values.reserve(args.size() + 1);
+  for (const ExprPtr& a : args) values.push_back(keepObjects ? eval(*a) : evalValue(*a));
+}
+
+// The argument lists of object calls are kept with their room from call to
+// call, one for each call in progress.
+ScriptInterpreter::ArgumentLease::ArgumentLease(ScriptInterpreter& owner) : m_owner(owner) {
+  if (owner.m_argumentsInUse == owner.m_argumentPool.size())
+    owner.m_argumentPool.push_back(std::make_unique<std::vector<Variant>>());
+  m_values = owner.m_argumentPool[owner.m_argumentsInUse++].get();
+}
+
+// Emptied before it is given back: a Class_Terminate the values set off may
+// make an object call of its own, which takes the next list.
+ScriptInterpreter::ArgumentLease::~ArgumentLease() {
+  m_values->clear();
+  --m_owner.m_argumentsInUse;
 }
 
 Variant ScriptInterpreter::evalCall(const Expr& e) {
@@ -95,7 +121,9 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
       return callMember(instance, memberOf(*instance, callee), e.args);
     int id = object->memberId(callee.text);
     if (id < 0) raise(err::NoSuchMember, callee.text);
-    std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
+    ArgumentLease lease(*this);
+    std::vector<Variant>& args = lease.values();
+    evalArgumentsInto(args, e.args, object->takesObjectArguments());
     return invokeObject(*object, id, InvokeKind::Get, args);
   }
   if (callee.kind == ExprKind::Name) {
@@ -116,7 +144,9 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
       }
       if (held.isObject() && held.objectRef()) {
         std::shared_ptr<ScriptObject> object = held.objectRef();
-        std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
+        ArgumentLease lease(*this);
+        std::vector<Variant>& args = lease.values();
+        evalArgumentsInto(args, e.args, object->takesObjectArguments());
         return invokeObject(*object, 0, InvokeKind::Get, args);
       }
       if (e.args.empty()) return held;
@@ -132,7 +162,9 @@ Variant ScriptInterpreter::evalCall(const Expr& e) {
   if (inner.isObject()) {
     if (!inner.objectRef()) raise(err::ObjectNotSet);
     std::shared_ptr<ScriptObject> object = inner.objectRef();
-    std::vector<Variant> args = evalArguments(e.args, object->takesObjectArguments());
+    ArgumentLease lease(*this);
+    std::vector<Variant>& args = lease.values();
+    evalArgumentsInto(args, e.args, object->takesObjectArguments());
     return invokeObject(*object, 0, InvokeKind::Get, args);
   }
   if (!inner.isArray()) raise(err::TypeMismatch);

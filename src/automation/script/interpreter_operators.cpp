@@ -20,10 +20,16 @@ constexpr std::size_t kLongString = 1u << 20;
 void ScriptInterpreter::evalOperands(const Expr& e, Operands& out) {
   out.left = peekValue(*e.left);
   if (!out.left) {
-    out.leftValue = evalValue(*e.left);
+    // i Mod 3 = 0: an operand that is itself simple integer arithmetic is
+    // worked out in place.
+    if (!isSimpleArithmetic(*e.left) || !integerInPlace(*e.left, out.leftValue)) out.leftValue = evalValue(*e.left);
     out.left = &out.leftValue;
   }
   out.right = peekValue(*e.right);
+  if (!out.right && isSimpleArithmetic(*e.right) && integerInPlace(*e.right, out.rightValue)) {
+    out.right = &out.rightValue;
+    return;
+  }
   if (!out.right) {
     if (out.left != &out.leftValue) {
       out.leftValue = *out.left;
@@ -41,15 +47,15 @@ Variant ScriptInterpreter::evalSum(const Expr& e) {
   const ExprKind l = e.left->kind, r = e.right->kind;
   if ((l == ExprKind::Name || l == ExprKind::Literal) && (r == ExprKind::Name || r == ExprKind::Literal)) {
     Variant sum;
-    if (sumInPlace(e, sum)) return sum;
+    if (integerInPlace(e, sum)) return sum;
   }
   return evalOperator(e);
 }
 
-// The sum of two names or literals written straight into out (which may be
-// one of them), when both hold Integers or Longs and it fits; false, with
-// out untouched, for anything else.
-bool ScriptInterpreter::sumInPlace(const Expr& e, Variant& out) {
+// a op b of two names or literals (isSimpleArithmetic) written straight into
+// out (which may be one of them), when both hold Integers or Longs and it
+// fits; false, with out untouched, for anything else.
+bool ScriptInterpreter::integerInPlace(const Expr& e, Variant& out) {
   // A fixed place of the running procedure is read where it is without the
   // object test: an object fails the type test of the sum anyway.
   auto operand = [this](const Expr& x) -> const Variant* {
@@ -58,6 +64,42 @@ bool ScriptInterpreter::sumInPlace(const Expr& e, Variant& out) {
   const Variant* left = operand(*e.left);
   const Variant* right = left ? operand(*e.right) : nullptr;
   return right && integerArithmetic(e.op, *left, *right, out);
+}
+
+namespace {
+
+bool isComparison(BinaryOp op) {
+  return op == BinaryOp::Eq || op == BinaryOp::Ne || op == BinaryOp::Lt || op == BinaryOp::Gt ||
+         op == BinaryOp::Le || op == BinaryOp::Ge;
+}
+
+// a op b of two Integers or Longs.
+[[gnu::always_inline]] inline bool compareIntegers(BinaryOp op, std::int32_t a, std::int32_t b) {
+  switch (op) {
+    case BinaryOp::Eq: return a == b;
+    case BinaryOp::Ne: return a != b;
+    case BinaryOp::Lt: return a < b;
+    case BinaryOp::Gt: return a > b;
+    case BinaryOp::Le: return a <= b;
+    default: return a >= b;
+  }
+}
+
+}  // namespace
+
+// The truth of an If, ElseIf or loop condition. A comparison of two Integers
+// or Longs, the usual one, gives its answer without a Boolean value made
+// first; everything else is evaluated and tested (Null is false).
+bool ScriptInterpreter::evalCondition(const Expr& e) {
+  if (e.kind == ExprKind::Binary && isComparison(e.op)) {
+    Operands v;
+    evalOperands(e, v);
+    if (isIntegerOrLong(v.left->type()) && isIntegerOrLong(v.right->type()))
+      return compareIntegers(e.op, v.left->intValue(), v.right->intValue());
+    return isTrue(comparison(e.op, *v.left, *v.right, e.left->kind == ExprKind::Literal,
+                             e.right->kind == ExprKind::Literal));
+  }
+  return isTrue(evalValue(e));
 }
 
 Variant ScriptInterpreter::evalOperator(const Expr& e) {
@@ -92,6 +134,8 @@ Variant ScriptInterpreter::evalOperator(const Expr& e) {
     case BinaryOp::Ge: {
       Operands v;
       evalOperands(e, v);
+      if (isIntegerOrLong(v.left->type()) && isIntegerOrLong(v.right->type()))
+        return Variant::boolean(compareIntegers(e.op, v.left->intValue(), v.right->intValue()));
       return comparison(e.op, *v.left, *v.right, e.left->kind == ExprKind::Literal,
                         e.right->kind == ExprKind::Literal);
     }

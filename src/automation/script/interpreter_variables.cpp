@@ -22,9 +22,9 @@ void ScriptInterpreter::execAssign(const AssignStmt& s) {
   if (s.isAppend && tryAppendInPlace(s)) return;
   // n = a + b of Integers or Longs into a variable there already: no value
   // is made and moved.
-  if (s.isSum && !m_frame->self) {
+  if (s.isArithmetic && !m_frame->self) {
     Slot* slot = findVariable(*s.target);
-    if (slot && !slot->isConst && sumInPlace(*s.value, slot->get())) return;
+    if (slot && !slot->isConst && integerInPlace(*s.value, slot->get())) return;
   }
   // The two usual right sides, a call and an operator, skip the dispatch.
   const Expr& right = *s.value;
@@ -87,7 +87,9 @@ void ScriptInterpreter::assign(const Expr& target, Variant value, bool isSet) {
         // A property of the class, set from its own code without Me.
         const ClassMember* m = selfMember(target.nameId);
         if (m && m->field < 0) {
-          std::vector<Variant> args{std::move(value)};
+          ArgumentLease lease(*this);
+          std::vector<Variant>& args = lease.values();
+          args.push_back(std::move(value));
           putMember(m_frame->self, *m, args, isSet);
           return;
         }
@@ -100,13 +102,17 @@ void ScriptInterpreter::assign(const Expr& target, Variant value, bool isSet) {
     case ExprKind::Member: {
       std::shared_ptr<ScriptObject> object = evalObject(*target.left);
       if (auto instance = std::dynamic_pointer_cast<ClassInstance>(object)) {
-        std::vector<Variant> args{std::move(value)};
+        ArgumentLease lease(*this);
+        std::vector<Variant>& args = lease.values();
+        args.push_back(std::move(value));
         putMember(instance, memberOf(*instance, target), args, isSet);
         return;
       }
       int id = object->memberId(target.text);
       if (id < 0) raise(err::NoSuchMember, target.text);
-      std::vector<Variant> args{std::move(value)};
+      ArgumentLease lease(*this);
+      std::vector<Variant>& args = lease.values();
+      args.push_back(std::move(value));
       invokeObject(*object, id, InvokeKind::Put, args);
       return;
     }
@@ -120,14 +126,18 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
   if (callee.kind == ExprKind::Member) {
     std::shared_ptr<ScriptObject> object = evalObject(*callee.left);
     if (auto instance = std::dynamic_pointer_cast<ClassInstance>(object)) {
-      std::vector<Variant> args = evalArguments(call.args, false);
+      ArgumentLease lease(*this);
+      std::vector<Variant>& args = lease.values();
+      evalArgumentsInto(args, call.args, false);
       args.push_back(std::move(value));
       putMember(instance, memberOf(*instance, callee), args, false);
       return;
     }
     int id = object->memberId(callee.text);
     if (id < 0) raise(err::NoSuchMember, callee.text);
-    std::vector<Variant> args = evalArguments(call.args, object->takesObjectArguments());
+    ArgumentLease lease(*this);
+    std::vector<Variant>& args = lease.values();
+    evalArgumentsInto(args, call.args, object->takesObjectArguments());
     args.push_back(std::move(value));
     invokeObject(*object, id, InvokeKind::Put, args);
     return;
@@ -136,7 +146,9 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
   if (m_frame->self && !findLocal(callee)) {
     const ClassMember* m = selfMember(callee.nameId);
     if (m && m->field < 0) {
-      std::vector<Variant> args = evalArguments(call.args, false);
+      ArgumentLease lease(*this);
+      std::vector<Variant>& args = lease.values();
+      evalArgumentsInto(args, call.args, false);
       args.push_back(std::move(value));
       putMember(m_frame->self, *m, args, false);
       return;
@@ -149,7 +161,9 @@ void ScriptInterpreter::assignElement(const Expr& call, Variant value) {
   }
   if (slot->get().isObject() && slot->get().objectRef()) {
     std::shared_ptr<ScriptObject> object = slot->get().objectRef();
-    std::vector<Variant> args = evalArguments(call.args, object->takesObjectArguments());
+    ArgumentLease lease(*this);
+    std::vector<Variant>& args = lease.values();
+    evalArgumentsInto(args, call.args, object->takesObjectArguments());
     args.push_back(std::move(value));
     invokeObject(*object, 0, InvokeKind::Put, args);
     return;

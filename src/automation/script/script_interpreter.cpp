@@ -162,7 +162,7 @@ bool ScriptInterpreter::resumeInHeader(ScriptError& error, int line) {
 
 bool ScriptInterpreter::headerCondition(const Expr& condition, int line) {
   try {
-    return isTrue(evalValue(condition));
+    return evalCondition(condition);
   } catch (ScriptError& e) {
     if (!resumeInHeader(e, line)) throw;
     return true;
@@ -314,15 +314,15 @@ ScriptInterpreter::Flow ScriptInterpreter::execDo(const DoStmt& s) {
     if (flow != Flow::Normal) return flow;
     // An empty endless loop still counts, so the statement limit can stop it.
     countStatement(s.line);
-    if (s.test == LoopTest::PostWhile && !isTrue(evalValue(*s.condition))) break;
-    if (s.test == LoopTest::PostUntil && isTrue(evalValue(*s.condition))) break;
+    if (s.test == LoopTest::PostWhile && !evalCondition(*s.condition)) break;
+    if (s.test == LoopTest::PostUntil && evalCondition(*s.condition)) break;
   }
   return Flow::Normal;
 }
 
 bool ScriptInterpreter::isPreUntilDone(const Expr& condition, int line) {
   try {
-    return isTrue(evalValue(condition));
+    return evalCondition(condition);
   } catch (ScriptError& e) {
     if (!resumeInHeader(e, line)) throw;
     return false;

@@ -190,7 +190,8 @@ class ScriptInterpreter : public ScriptEvaluator {
     return e.op == BinaryOp::Add || e.op == BinaryOp::Sub ? evalSum(e) : evalOperator(e);
   }
   Variant evalSum(const Expr& e);
-  bool sumInPlace(const Expr& e, Variant& out);
+  bool evalCondition(const Expr& e);
+  bool integerInPlace(const Expr& e, Variant& out);
   Variant evalOperator(const Expr& e);  // any binary operator
   struct Operands {
     const Variant* left = nullptr;
@@ -242,6 +243,21 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant callBuiltin(const BuiltinEntry& entry, const std::vector<ExprPtr>& args);
   Variant invokeObject(ScriptObject& object, int id, InvokeKind kind, std::vector<Variant>& args);
   std::vector<Variant> evalArguments(const std::vector<ExprPtr>& args, bool keepObjects);
+  void evalArgumentsInto(std::vector<Variant>& values, const std::vector<ExprPtr>& args, bool keepObjects);
+  // An argument list of the pool for one object call, emptied and given
+  // back when the call ends.
+  class ArgumentLease {
+   public:
+    explicit ArgumentLease(ScriptInterpreter& owner);
+    ~ArgumentLease();
+    ArgumentLease(const ArgumentLease&) = delete;
+    ArgumentLease& operator=(const ArgumentLease&) = delete;
+    std::vector<Variant>& values() { return *m_values; }
+
+   private:
+    ScriptInterpreter& m_owner;
+    std::vector<Variant>* m_values;
+  };
   IndexList evalIndices(const std::vector<ExprPtr>& args);
   const NameInfo& info(int nameId);
   [[noreturn]] void undefined(const Expr& name, int number);
@@ -260,6 +276,8 @@ class ScriptInterpreter : public ScriptEvaluator {
   Frame m_top;
   std::vector<std::unique_ptr<Frame>> m_framePool;  // a frame in use stays where it is as the pool grows
   std::size_t m_framesInUse = 0;
+  std::vector<std::unique_ptr<std::vector<Variant>>> m_argumentPool;
+  std::size_t m_argumentsInUse = 0;
   Frame* m_frame = &m_top;
   int m_depth = 0;
   std::uint64_t m_statements = 0;

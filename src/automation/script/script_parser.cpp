@@ -304,9 +304,7 @@ StmtPtr ScriptParser::parseNameStatement(bool explicitCall) {
     const Expr& v = *assign->value;
     assign->isAppend = t.kind == ExprKind::Name && v.kind == ExprKind::Binary && v.op == BinaryOp::Concat &&
                        v.left->kind == ExprKind::Name && v.left->nameId == t.nameId;
-    auto simple = [](const Expr& e) { return e.kind == ExprKind::Name || e.kind == ExprKind::Literal; };
-    assign->isSum = t.kind == ExprKind::Name && v.kind == ExprKind::Binary &&
-                    (v.op == BinaryOp::Add || v.op == BinaryOp::Sub) && simple(*v.left) && simple(*v.right);
+    assign->isArithmetic = t.kind == ExprKind::Name && isSimpleArithmetic(v);
     expectEndOfStatement();
     return assign;
   }

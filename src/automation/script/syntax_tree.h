@@ -63,6 +63,17 @@ struct Expr {
   mutable VariableSlot* globalSlot = nullptr;
 };
 
+// a op b with op one of + - * Mod \ and both sides a name or a literal: the
+// arithmetic that may be done on Integers and Longs where they are.
+inline bool isSimpleArithmetic(const Expr& e) {
+  if (e.kind != ExprKind::Binary) return false;
+  if (e.op != BinaryOp::Add && e.op != BinaryOp::Sub && e.op != BinaryOp::Mul && e.op != BinaryOp::Mod &&
+      e.op != BinaryOp::IntDiv)
+    return false;
+  auto simple = [](const Expr& x) { return x.kind == ExprKind::Name || x.kind == ExprKind::Literal; };
+  return simple(*e.left) && simple(*e.right);
+}
+
 enum class StmtKind {
   Assign, Call, Dim, ReDim, Const, If, For, ForEach, Do, Select, Exit, OnError, Randomize, Erase, With,
 };
@@ -83,7 +94,7 @@ struct AssignStmt : Stmt {
   ExprPtr target, value;
   bool isSet = false;
   bool isAppend = false;  // s = s & x: the text may grow where it is
-  bool isSum = false;     // n = a + b or a - b of names and literals
+  bool isArithmetic = false;  // n = a op b, isSimpleArithmetic
 };
 
 struct CallStmt : Stmt {

@@ -110,6 +110,23 @@ INSTANTIATE_TEST_SUITE_P(IntegerTypes, CallFrameTest, ::testing::Values(
        "Class C\n  Sub Class_Terminate()\n    Out.Print \"gone\"\n  End Sub\nEnd Class\n"
        "Set o = New C\no = 1 + 1\nOut.Print o\n",
        "gone\n2\n"},
+  // Conditions and subscripts of integer arithmetic worked out in place, and
+  // what falls back to the general rules: a Null, a string, an overflow,
+  // a zero divisor.
+  Case{"ConditionsOfIntegers",
+       "c = 0\nFor i = 1 To 9\n  If i Mod 3 = 0 Then\n    c = c + 100\n  ElseIf i Mod 3 = 1 Then\n    c = c + 1\n  End If\nNext\n"
+       "Out.Print c\nj = 0\nDo While j * 2 < 7\n  j = j + 1\nLoop\nOut.Print j\n"
+       "If Null = 1 Then Out.Print \"null\" Else Out.Print \"not null\"\n"
+       "If \"10\" = 10 Then Out.Print \"text ten\"\n"
+       "k = 2147483647\nIf k + 1 > k Then Out.Print \"wide\"\n"
+       "If CInt(7) \\ 2 = CLng(3) Then Out.Print \"three\"\n",
+       "303\n4\nnot null\ntext ten\nwide\nthree\n"},
+  Case{"SubscriptsOfArithmetic",
+       "Dim a(4)\nFor i = 0 To 9\n  a(i Mod 5) = a(i Mod 5) + i\nNext\n"
+       "Out.Print a(0) & \" \" & a(4) & \" \" & a(1 + 1) & \" \" & a(9 \\ 2)\n"
+       "On Error Resume Next\nz = 0\nx = a(1 \\ z) : Out.Print Err.Number : Err.Clear\n"
+       "x = a(2147483647 + 1) : Out.Print Err.Number\n",
+       "5 13 9 13\n11\n6\n"},
   Case{"DivisionByZeroStillRaises",
        "On Error Resume Next\nx = 5 Mod 0\nOut.Print Err.Number\nErr.Clear\nx = 5 \\ 0\nOut.Print Err.Number\n",
        "11\n11\n"}),
