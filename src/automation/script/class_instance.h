@@ -38,6 +38,8 @@ class ClassInstance : public ScriptObject, public std::enable_shared_from_this<C
 
   // ScriptObject: the public members, for callers outside the class.
   std::string typeName() const override { return m_decl.name; }
+  // Its members' statements look at the clock themselves.
+  bool mayWait() const override { return false; }
   int memberId(std::string_view lowerName) const override;
   Variant invoke(int id, InvokeKind kind, std::vector<Variant>& args) override;
 

@@ -61,7 +61,10 @@ const std::string& DictionaryObject::hashKey(const Variant& key) const {
     case VarType::Null: out = "0"; return out;
     case VarType::String:
       out += 's';
-      out += m_compareMode == 0 ? key.text() : gbktext::toLowerAscii(key.text());
+      if (m_compareMode == 0)
+        out += key.text();
+      else
+        out += gbktext::toLowerAscii(key.text());
       return out;
     case VarType::Object: {
       char buf[32];

@@ -24,6 +24,7 @@ class DictionaryObject : public ScriptObject {
   Variant invoke(int id, InvokeKind kind, std::vector<Variant>& args) override;
   bool enumerate(std::vector<Variant>& items) const override;
   bool takesObjectArguments() const override { return true; }
+  bool mayWait() const override { return false; }
 
  private:
   struct Entry {

@@ -14,6 +14,7 @@ struct ScriptError;
 class ErrObject : public ScriptObject {
  public:
   std::string typeName() const override { return "Object"; }
+  bool mayWait() const override { return false; }
   int memberId(std::string_view lowerName) const override;
   Variant invoke(int id, InvokeKind kind, std::vector<Variant>& args) override;
 

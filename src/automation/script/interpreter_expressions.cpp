@@ -197,7 +197,7 @@ Variant ScriptInterpreter::evalMember(const Expr& e, std::vector<Variant>* args)
 Variant ScriptInterpreter::invokeObject(ScriptObject& object, int id, InvokeKind kind, std::vector<Variant>& args) {
   Variant result = object.invoke(id, kind, args);
   // A host call may have waited; a run that only waits still ends at the time limit.
-  checkTime(m_line);
+  if (object.mayWait()) checkTime(m_line);
   return result;
 }
 

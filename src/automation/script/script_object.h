@@ -26,6 +26,10 @@ class ScriptObject {
   // True when the arguments of its members may be objects (a Dictionary's
   // values); others get an object argument's default value.
   virtual bool takesObjectArguments() const { return false; }
+  // True when a call of a member may wait (a host object's call): the
+  // interpreter looks at the clock after it. Objects that only compute say
+  // false.
+  virtual bool mayWait() const { return true; }
   // A collection lists what For Each walks and answers true; others false.
   virtual bool enumerate(std::vector<Variant>& items) const {
     (void)items;
