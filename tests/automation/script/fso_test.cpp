@@ -55,4 +55,16 @@ std::size_t FsoTest::entries(const fs::path& dir) {
   return n;
 }
 
+std::time_t FsoTest::localTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm when{};
+  when.tm_year = year - 1900;
+  when.tm_mon = month - 1;
+  when.tm_mday = day;
+  when.tm_hour = hour;
+  when.tm_min = minute;
+  when.tm_sec = second;
+  when.tm_isdst = -1;
+  return std::mktime(&when);
+}
+
 }  // namespace velko::test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -27,6 +28,8 @@ class FsoTest : public ::testing::Test {
   std::string errors(std::initializer_list<const char*> lines);
   // How many entries a folder outside the program folder holds.
   static std::size_t entries(const std::filesystem::path& dir);
+  // A local date and time (month 1-12) as the system's time.
+  static std::time_t localTime(int year, int month, int day, int hour, int minute, int second);
 
   std::filesystem::path m_root;
 };

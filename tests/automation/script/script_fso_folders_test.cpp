@@ -162,15 +162,8 @@ TEST_F(FsoTest, NameIsSet) {
 }
 
 TEST_F(FsoTest, DatesTypesAndShortNames) {
-  std::tm when{};
-  when.tm_year = 2020 - 1900;
-  when.tm_mon = 5;
-  when.tm_mday = 7;
-  when.tm_hour = 8;
-  when.tm_min = 9;
-  when.tm_sec = 10;
-  when.tm_isdst = -1;
-  timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when) - 86400, 0}};
+  const std::time_t when = localTime(2020, 6, 7, 8, 9, 10);
+  timespec times[2] = {{when, 0}, {when - 86400, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (program() / "data" / "in.txt").c_str(), times, 0), 0);
   EXPECT_EQ(run("Set f = fso.GetFile(\"data\\in.txt\")\nSet d = fso.GetFolder(\"data\")\n"
                 "Out.Print f.DateLastAccessed, f.DateLastModified, VarType(f.DateCreated), VarType(d.DateCreated)\n"

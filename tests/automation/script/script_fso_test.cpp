@@ -92,15 +92,7 @@ TEST_F(FsoTest, AbsolutePathsAreThoseOfTheProgramFolder) {
 }
 
 TEST_F(FsoTest, FileObjectMembers) {
-  std::tm when{};
-  when.tm_year = 2021 - 1900;
-  when.tm_mon = 2;
-  when.tm_mday = 4;
-  when.tm_hour = 5;
-  when.tm_min = 6;
-  when.tm_sec = 7;
-  when.tm_isdst = -1;
-  auto since = std::chrono::system_clock::from_time_t(std::mktime(&when));
+  auto since = std::chrono::system_clock::from_time_t(localTime(2021, 3, 4, 5, 6, 7));
   fs::last_write_time(program() / "data" / "in.txt", std::chrono::file_clock::from_sys(since));
   EXPECT_EQ(run("Set f = fso.GetFile(\"data\\in.txt\")\n"
                 "Out.Print f.Name, f.Size, TypeName(f.Size), f.ParentFolder.Name, f.DateLastModified, VarType(f.DateLastModified)\n"
