@@ -21,8 +21,13 @@ class FixedSlotMarker {
   void expr(const ExprPtr& e) {
     if (!e) return;
     if (e->kind == ExprKind::Name) {
-      for (std::size_t i = 0; i < m_ids.size() && i < m_limit; ++i)
-        if (m_ids[i] == e->nameId) e->fixedSlot = static_cast<std::uint8_t>(i + 1);
+      bool inLayout = false;
+      for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        if (m_ids[i] != e->nameId) continue;
+        inLayout = true;
+        if (i < m_limit) e->fixedSlot = static_cast<std::uint8_t>(i + 1);
+      }
+      e->outsideLayout = !inLayout;
     }
     expr(e->left);
     expr(e->right);
@@ -152,6 +157,8 @@ ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id, std::size_t& ind
 
 ScriptInterpreter::Slot* ScriptInterpreter::searchLocal(const Expr& name) {
   Frame& frame = *m_frame;
+  // Only the laid-out variables are there: a name outside them is no local.
+  if (name.outsideLayout && frame.proc && frame.count == frame.proc->frameIds.size()) return nullptr;
   std::size_t index = 0;
   Slot* slot = frame.find(name.nameId, index);
   if (slot) {

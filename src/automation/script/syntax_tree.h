@@ -58,6 +58,10 @@ struct Expr {
   // frame's first slots: its index plus one, set when the procedure is laid
   // out. Such a variable is always there, at that place.
   mutable std::uint8_t fixedSlot = 0;
+  // A name of a procedure's body that is none of those variables: while a
+  // frame of it holds only them, the name is not a local and the search
+  // goes straight outside (a global, a field of Me).
+  mutable bool outsideLayout = false;
   // The script-level variable a Name found outside any procedure: such a
   // variable stays where it is for the whole run.
   mutable VariableSlot* globalSlot = nullptr;

@@ -53,6 +53,13 @@ INSTANTIATE_TEST_SUITE_P(Slots, NameSlotTest, ::testing::Values(
        "Out.Print F(10, 20, 30, 40, 50, 60, 70)\n",
        "371817\n"
        "30701801070\n"},
+  // A global read from a procedure goes straight outside while the frame
+  // holds only its laid-out variables; a local made later in the call (by
+  // first assignment or by Execute) is found from then on.
+  Case{"GlobalsFromAProcedure",
+       "g = 1 : h = \"global h\"\nSub S(p)\n  Out.Print g & \" \" & p\n  k = 7\n  Execute \"Dim h : h = \"\"local h\"\"\"\n"
+       "  Out.Print g & \" \" & k & \" \" & h\n  g = g + 1\nEnd Sub\nS 10\nS 20\nOut.Print g & \" \" & h\n",
+       "1 10\n1 7 local h\n2 20\n2 7 local h\n3 global h\n"},
   // A method's Dim hides the field of the same name; the field is untouched.
   Case{"MethodLocalHidesField",
        "Class C\n  Public v\n  Function M(p)\n    Dim v\n    v = p * 2\n    M = v\n  End Function\nEnd Class\n"
