@@ -12,12 +12,8 @@ const std::shared_ptr<ClassInstance> kNoSelf;
 }  // namespace
 
 ScriptInterpreter::Slot* ScriptInterpreter::Frame::find(int id) {
-  std::size_t inlineCount = count < kInline ? count : kInline;
-  for (std::size_t i = 0; i < inlineCount; ++i)
-    if (inlineIds[i] == id) return &inlineSlots[i];
-  for (std::size_t i = 0; i < moreIds.size(); ++i)
-    if (moreIds[i] == id) return &moreSlots[i];
-  return nullptr;
+  std::size_t index = 0;
+  return find(id, index);
 }
 
 ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {

@@ -114,7 +114,9 @@ Variant ScriptInterpreter::fieldValue(Variant& field, std::vector<Variant>& args
 Variant ScriptInterpreter::callMember(const std::shared_ptr<ClassInstance>& self, const ClassMember& m,
                                       const std::vector<ExprPtr>& args) {
   if (m.field >= 0) {
-    std::vector<Variant> values = evalArguments(args, true);
+    ArgumentLease lease(*this);
+    std::vector<Variant>& values = lease.values();
+    evalArgumentsInto(values, args, true);
     return fieldValue(self->field(static_cast<std::size_t>(m.field)).get(), values);
   }
   if (!m.get) raise(err::NoSuchMember, m.name);

@@ -85,12 +85,6 @@ IndexList ScriptInterpreter::evalIndices(const std::vector<ExprPtr>& args) {
   return index;
 }
 
-std::vector<Variant> ScriptInterpreter::evalArguments(const std::vector<ExprPtr>& args, bool keepObjects) {
-  std::vector<Variant> values;
-  evalArgumentsInto(values, args, keepObjects);
-  return values;
-}
-
 // Room for a value more: an assignment adds the value assigned.
 void ScriptInterpreter::evalArgumentsInto(std::vector<Variant>& values, const std::vector<ExprPtr>& args,
                                           bool keepObjects) {
@@ -211,7 +205,8 @@ Variant ScriptInterpreter::callBuiltin(const BuiltinEntry& entry, const std::vec
   if (static_cast<int>(count) < entry.minArgs || static_cast<int>(count) > entry.maxArgs)
     raise(err::WrongArgumentCount, entry.name);
   constexpr std::size_t kInline = 4;
-  // Values evaluated for the call, made only for the arguments that need one.
+  // Values evaluated for the call, made only for the arguments that need one
+  // (a pooled list costs more here: each call would make and empty all).
   struct Values {
     alignas(Variant) unsigned char inlineBytes[kInline * sizeof(Variant)];
     std::vector<Variant> more;

@@ -1,6 +1,8 @@
 // Finding a variable fast: a call's frame starts with the same names at the
 // same places every time (parameters, the function's result, its Dims), so a
 // name of the tree remembers where it was found and looks there first.
+#include <algorithm>
+
 #include "automation/script/script_interpreter.h"
 
 namespace velko::script {
@@ -21,13 +23,10 @@ class FixedSlotMarker {
   void expr(const ExprPtr& e) {
     if (!e) return;
     if (e->kind == ExprKind::Name) {
-      bool inLayout = false;
-      for (std::size_t i = 0; i < m_ids.size(); ++i) {
-        if (m_ids[i] != e->nameId) continue;
-        inLayout = true;
-        if (i < m_limit) e->fixedSlot = static_cast<std::uint8_t>(i + 1);
-      }
-      e->outsideLayout = !inLayout;
+      auto at = std::find(m_ids.begin(), m_ids.end(), e->nameId);
+      auto index = static_cast<std::size_t>(at - m_ids.begin());
+      e->outsideLayout = at == m_ids.end();
+      if (index < m_limit && !e->outsideLayout) e->fixedSlot = static_cast<std::uint8_t>(index + 1);
     }
     expr(e->left);
     expr(e->right);

@@ -202,14 +202,13 @@ ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
   slot.get() = from;
   const double limit = toDouble(to);
   const bool up = toDouble(step) >= 0;
-  const bool integral = (to.type() == VarType::Integer || to.type() == VarType::Long) &&
-                        (step.type() == VarType::Integer || step.type() == VarType::Long);
+  const bool integral = isIntegerOrLong(to.type()) && isIntegerOrLong(step.type());
   // An Integer or Long limit compares as an integer with an Integer or Long
   // counter, the usual loop.
   const std::int64_t intLimit = integral ? to.intValue() : 0;
   for (;;) {
     const Variant& current = slot.get();
-    if (integral && (current.type() == VarType::Integer || current.type() == VarType::Long)) {
+    if (integral && isIntegerOrLong(current.type())) {
       const std::int64_t value = current.intValue();
       if (up ? value > intLimit : value < intLimit) break;
     } else {
@@ -231,16 +230,14 @@ ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
 // arithmetic gives (Integer while both are and it fits, then Long, then Double).
 void ScriptInterpreter::stepForward(Variant& counter, const Variant& step) {
   VarType c = counter.type(), s = step.type();
-  bool cInt = c == VarType::Integer || c == VarType::Long;
-  bool sInt = s == VarType::Integer || s == VarType::Long;
-  if (cInt && sInt) {
+  if (isIntegerOrLong(c) && isIntegerOrLong(s)) {
     std::int64_t next = static_cast<std::int64_t>(counter.intValue()) + step.intValue();
     if (c == VarType::Integer && s == VarType::Integer && next >= INT16_MIN && next <= INT16_MAX) {
-      counter.setInteger(VarType::Integer, static_cast<std::int32_t>(next));
+      counter.assignInteger(VarType::Integer, static_cast<std::int32_t>(next));
       return;
     }
     if (next >= INT32_MIN && next <= INT32_MAX) {
-      counter.setInteger(VarType::Long, static_cast<std::int32_t>(next));
+      counter.assignInteger(VarType::Long, static_cast<std::int32_t>(next));
       return;
     }
   }

@@ -202,10 +202,6 @@ class ScriptInterpreter : public ScriptEvaluator {
   // null for anything that needs evaluating (a call, an object's default
   // value, a member of the class running).
   [[gnu::always_inline]] const Variant* peekValue(const Expr& e) {
-    if (e.fixedSlot) {
-      const Variant& v = m_frame->inlineSlots[e.fixedSlot - 1].get();
-      return v.isObject() ? nullptr : &v;
-    }
     if (e.kind == ExprKind::Literal) return &e.value;
     if (e.kind != ExprKind::Name) return nullptr;
     Slot* slot = m_frame->self ? findLocal(e) : findVariable(e);
@@ -242,7 +238,6 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant fieldValue(Variant& field, std::vector<Variant>& args);
   Variant callBuiltin(const BuiltinEntry& entry, const std::vector<ExprPtr>& args);
   Variant invokeObject(ScriptObject& object, int id, InvokeKind kind, std::vector<Variant>& args);
-  std::vector<Variant> evalArguments(const std::vector<ExprPtr>& args, bool keepObjects);
   void evalArgumentsInto(std::vector<Variant>& values, const std::vector<ExprPtr>& args, bool keepObjects);
   // An argument list of the pool for one object call, emptied and given
   // back when the call ends.

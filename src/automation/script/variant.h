@@ -57,10 +57,6 @@ class Variant {
   // Becomes an Integer or a Long, in place when it holds a number.
   void assignInteger(VarType type, std::int32_t value) {
     if (hasPayload()) destroyPayload();
-    setInteger(type, value);
-  }
-  // A number (it owns nothing) becomes an Integer or a Long in place.
-  void setInteger(VarType type, std::int32_t value) {
     m_type = type;
     m_int = value;
     m_double = 0;
