@@ -53,6 +53,7 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
 }
 
 [[gnu::always_inline]] inline ScriptInterpreter::FrameLease::~FrameLease() {
+  if (!m_frame) return;
   m_frame->clear();
   --m_owner.m_framesInUse;
 }
@@ -89,7 +90,7 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
   m_frame = &frame;
   ++m_depth;
 
-  execBlock(proc.body);
+  runSteps(stepsOf(proc));
   if (!proc.isFunction) return Variant();
   return std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
 }
@@ -112,17 +113,18 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
   return callProcedure(proc, args, kNoSelf);
 }
 
-Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
-                                         const std::shared_ptr<ClassInstance>& self) {
-  const std::size_t count = args.size();
+[[gnu::always_inline]] inline void ScriptInterpreter::checkCall(const Procedure& proc, std::size_t count) {
   if (count != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
   if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
-  FrameLease lease(*this);
-  Frame& frame = lease.frame();
-  frame.start(proc);
-  if (self) frame.self = self;
+}
+
+// The arguments, taken in the caller's frame, into the frame of the call; the
+// index of the first array element passed ByRef (the call goes on from there
+// on the road that writes elements back), or the count when there is none.
+[[gnu::always_inline]] inline std::size_t ScriptInterpreter::bindArguments(Frame& frame, const Procedure& proc,
+                                                                           const std::vector<ExprPtr>& args) {
+  const std::size_t count = args.size();
   const Param* params = proc.params.data();
-  // Arguments are taken in the caller's frame, before the switch.
   for (std::size_t i = 0; i < count; ++i) {
     const Expr& arg = *args[i];
     Slot& slot = frame.at(i);
@@ -133,18 +135,56 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
         if (params[i].byRef && bindByReference(slot, arg)) continue;
         break;
       case ExprKind::Call:
-        // An array element passed ByRef: the whole call takes the road that
-        // writes elements back.
         if (params[i].byRef && arg.left->kind == ExprKind::Name && !arg.args.empty()) {
           Slot* target = findVariable(*arg.left);
-          if (target && !target->isConst && target->get().isArray()) return callWithElements(frame, proc, args, i);
+          if (target && !target->isConst && target->get().isArray()) return i;
         }
         break;
       default: break;
     }
     slot.value = eval(arg);
   }
+  return count;
+}
+
+Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
+                                         const std::shared_ptr<ClassInstance>& self) {
+  checkCall(proc, args.size());
+  FrameLease lease(*this);
+  Frame& frame = lease.frame();
+  frame.start(proc);
+  if (self) frame.self = self;
+  std::size_t element = bindArguments(frame, proc, args);
+  if (element < args.size()) return callWithElements(frame, proc, args, element);
   return runProcedure(frame, proc);
+}
+
+ScriptInterpreter::Frame* ScriptInterpreter::beginCall(const Procedure& proc, const std::vector<ExprPtr>& args,
+                                                       Variant& result) {
+  checkCall(proc, args.size());
+  FrameLease lease(*this);
+  Frame& frame = lease.frame();
+  frame.start(proc);
+  std::size_t element = bindArguments(frame, proc, args);
+  if (element < args.size()) {
+    result = callWithElements(frame, proc, args, element);
+    return nullptr;
+  }
+  return lease.keep();
+}
+
+Variant ScriptInterpreter::endCall(Frame& frame) {
+  const Procedure& proc = *frame.proc;
+  Variant result;
+  if (proc.isFunction) result = std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
+  frame.clear();
+  --m_framesInUse;
+  return result;
+}
+
+void ScriptInterpreter::dropCall(Frame& frame) {
+  frame.clear();
+  --m_framesInUse;
 }
 
 // The rest of a call from argument first on, when an array element goes
@@ -194,8 +234,7 @@ Variant ScriptInterpreter::callWithElements(Frame& frame, const Procedure& proc,
 // parameters write into the argument list.
 Variant ScriptInterpreter::callWithValues(const Procedure& proc, std::vector<Variant>& args,
                                           const std::shared_ptr<ClassInstance>& self) {
-  if (args.size() != proc.params.size()) raise(err::WrongArgumentCount, proc.name);
-  if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
+  checkCall(proc, args.size());
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);

@@ -55,16 +55,7 @@ Variant ScriptInterpreter::evalSum(const Expr& e) {
 // a op b of two names or literals (isSimpleArithmetic) written straight into
 // out (which may be one of them), when both hold Integers or Longs and it
 // fits; false, with out untouched, for anything else.
-bool ScriptInterpreter::integerInPlace(const Expr& e, Variant& out) {
-  // A fixed place of the running procedure is read where it is without the
-  // object test: an object fails the type test of the sum anyway.
-  auto operand = [this](const Expr& x) -> const Variant* {
-    return x.fixedSlot ? &m_frame->inlineSlots[x.fixedSlot - 1].get() : peekValue(x);
-  };
-  const Variant* left = operand(*e.left);
-  const Variant* right = left ? operand(*e.right) : nullptr;
-  return right && integerArithmetic(e.op, *left, *right, out);
-}
+bool ScriptInterpreter::integerInPlace(const Expr& e, Variant& out) { return integerInPlaceInline(e, out); }
 
 namespace {
 

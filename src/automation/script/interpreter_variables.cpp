@@ -20,17 +20,15 @@ void ScriptInterpreter::undefined(const Expr& name, int number) { raise(number, 
 
 void ScriptInterpreter::execAssign(const AssignStmt& s) {
   if (s.isAppend && tryAppendInPlace(s)) return;
-  // n = a + b of Integers or Longs into a variable there already: no value
-  // is made and moved.
-  if (s.isArithmetic && !m_frame->self) {
-    Slot* slot = findVariable(*s.target);
-    if (slot && !slot->isConst && integerInPlace(*s.value, slot->get())) return;
-  }
+  if (assignArithmetic(s)) return;
   // The two usual right sides, a call and an operator, skip the dispatch.
   const Expr& right = *s.value;
-  Variant value = right.kind == ExprKind::Call     ? evalCall(right)
-                  : right.kind == ExprKind::Binary ? evalBinary(right)
-                                                   : eval(right);
+  storeAssigned(s, right.kind == ExprKind::Call     ? evalCall(right)
+                   : right.kind == ExprKind::Binary ? evalBinary(right)
+                                                    : eval(right));
+}
+
+void ScriptInterpreter::storeAssigned(const AssignStmt& s, Variant value) {
   if (s.isSet) {
     if (!value.isObject()) raise(err::ObjectRequired);
   } else if (value.isObject()) {

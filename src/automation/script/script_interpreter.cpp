@@ -64,7 +64,8 @@ void ScriptInterpreter::growNameTables() {
 void ScriptInterpreter::run() {
   if (m_services.clock) m_startMs = m_services.clock->monotonicMs();
   m_services.deadlineMs = (m_services.clock && m_limits.maxMilliseconds > 0) ? m_startMs + m_limits.maxMilliseconds : 0;
-  execBlock(m_program.body);
+  m_mainSteps = compileSteps(m_program.body);
+  runSteps(*m_mainSteps);
   endOfRun();
 }
 
@@ -181,67 +182,43 @@ ScriptInterpreter::Flow ScriptInterpreter::bodyOnce(const Block& body) {
   return flow == Flow::ExitFor || flow == Flow::ExitDo ? Flow::Normal : flow;
 }
 
-ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
-  Variant from, to, step;
-  Slot* header = nullptr;
+bool ScriptInterpreter::startFor(const ForStmt& s, ForState& state) {
+  Variant from, to;
   try {
     from = evalValue(*s.from);
     to = evalValue(*s.to);
-    step = s.step ? evalValue(*s.step) : Variant::integer(1);
+    state.step = s.step ? evalValue(*s.step) : Variant::integer(1);
+    const Variant& step = state.step;
     if (from.isNull() || to.isNull() || step.isNull()) raise(err::InvalidUseOfNull);
     if (!isNumeric(from) || !isNumeric(to) || !isNumeric(step)) {
       if (from.type() != VarType::Date && to.type() != VarType::Date) raise(err::TypeMismatch);
     }
-    header = &slotFor(*s.variable);
-    if (header->isConst) raise(err::IllegalAssignment, s.variable->text);
+    state.counter = &slotFor(*s.variable);
+    if (state.counter->isConst) raise(err::IllegalAssignment, s.variable->text);
   } catch (ScriptError& e) {
     if (!resumeInHeader(e, s.line)) throw;
-    return bodyOnce(s.body);
+    return false;
   }
-  Slot& slot = *header;
-  slot.get() = from;
-  const double limit = toDouble(to);
-  const bool up = toDouble(step) >= 0;
-  const bool integral = isIntegerOrLong(to.type()) && isIntegerOrLong(step.type());
-  // An Integer or Long limit compares as an integer with an Integer or Long
-  // counter, the usual loop.
-  const std::int64_t intLimit = integral ? to.intValue() : 0;
-  for (;;) {
-    const Variant& current = slot.get();
-    if (integral && isIntegerOrLong(current.type())) {
-      const std::int64_t value = current.intValue();
-      if (up ? value > intLimit : value < intLimit) break;
-    } else {
-      const double value = toDouble(current);
-      if (up ? value > limit : value < limit) break;
-    }
+  state.counter->get() = std::move(from);
+  state.limit = toDouble(to);
+  state.up = toDouble(state.step) >= 0;
+  state.integral = isIntegerOrLong(to.type()) && isIntegerOrLong(state.step.type());
+  state.intLimit = state.integral ? to.intValue() : 0;
+  return true;
+}
+
+ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
+  ForState state;
+  if (!startFor(s, state)) return bodyOnce(s.body);
+  while (!forDone(state)) {
     // Every pass counts, so that an empty loop with Step 0 still meets the limit.
     countStatement(s.line);
     Flow flow = execBlock(s.body);
     if (flow == Flow::ExitFor) break;
     if (flow != Flow::Normal) return flow;
-    stepForward(slot.get(), step);
+    stepForward(state.counter->get(), state.step);
   }
   return Flow::Normal;
-}
-
-// The counter of a For loop moves by the step. Integer and Long counters, the
-// usual ones, are added here without the general rules: the result is what
-// arithmetic gives (Integer while both are and it fits, then Long, then Double).
-void ScriptInterpreter::stepForward(Variant& counter, const Variant& step) {
-  VarType c = counter.type(), s = step.type();
-  if (isIntegerOrLong(c) && isIntegerOrLong(s)) {
-    std::int64_t next = static_cast<std::int64_t>(counter.intValue()) + step.intValue();
-    if (c == VarType::Integer && s == VarType::Integer && next >= INT16_MIN && next <= INT16_MAX) {
-      counter.assignInteger(VarType::Integer, static_cast<std::int32_t>(next));
-      return;
-    }
-    if (next >= INT32_MIN && next <= INT32_MAX) {
-      counter.assignInteger(VarType::Long, static_cast<std::int32_t>(next));
-      return;
-    }
-  }
-  counter = arithmetic(BinaryOp::Add, counter, step);
 }
 
 // The elements For Each walks: an array's in VBScript's order (the first

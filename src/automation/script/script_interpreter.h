@@ -12,6 +12,7 @@
 #include "automation/script/builtin_table.h"
 #include "automation/script/class_instance.h"
 #include "automation/script/err_object.h"
+#include "automation/script/step_code.h"
 #include "automation/script/syntax_tree.h"
 
 namespace velko::script {
@@ -63,6 +64,11 @@ class ScriptInterpreter : public ScriptEvaluator {
     // same procedure again keeps them instead of copying them anew.
     const Procedure* laidOut = nullptr;
     std::shared_ptr<ClassInstance> self;  // Me, in a method of a class
+    // A call the steps entered: the statement that called, the frame it ran
+    // in and where that body's For loops start.
+    const Step* calledFrom = nullptr;
+    Frame* caller = nullptr;
+    std::size_t callerLoops = 0;
     bool resumeNext = false;
     std::size_t count = 0;
     int inlineIds[kInline] = {};
@@ -94,6 +100,12 @@ class ScriptInterpreter : public ScriptEvaluator {
     FrameLease(const FrameLease&) = delete;
     FrameLease& operator=(const FrameLease&) = delete;
     Frame& frame() { return *m_frame; }
+    // The frame stays in use past the lease: endCall gives it back.
+    Frame* keep() {
+      Frame* frame = m_frame;
+      m_frame = nullptr;
+      return frame;
+    }
 
    private:
     ScriptInterpreter& m_owner;
@@ -111,7 +123,47 @@ class ScriptInterpreter : public ScriptEvaluator {
   Flow execStatement(const Stmt& stmt);
   Flow execIf(const IfStmt& s);
   Flow execFor(const ForStmt& s);
-  static void stepForward(Variant& counter, const Variant& step);
+  // A For loop running: its counter, its step and its limit.
+  struct ForState {
+    Slot* counter = nullptr;
+    Variant step;
+    double limit = 0;
+    std::int64_t intLimit = 0;
+    bool up = true;
+    bool integral = false;  // an Integer or Long limit and step
+  };
+  // The header: false when it failed under On Error Resume Next (the body
+  // then runs once).
+  bool startFor(const ForStmt& s, ForState& state);
+  [[gnu::always_inline]] static bool forDone(const ForState& state) {
+    const Variant& current = state.counter->get();
+    // An Integer or Long limit compares as an integer with an Integer or
+    // Long counter, the usual loop.
+    if (state.integral && isIntegerOrLong(current.type())) {
+      const std::int64_t value = current.intValue();
+      return state.up ? value > state.intLimit : value < state.intLimit;
+    }
+    const double value = toDouble(current);
+    return state.up ? value > state.limit : value < state.limit;
+  }
+  // The counter of a For loop moves by the step. Integer and Long counters, the
+  // usual ones, are added here without the general rules: the result is what
+  // arithmetic gives (Integer while both are and it fits, then Long, then Double).
+  [[gnu::always_inline]] static void stepForward(Variant& counter, const Variant& step) {
+    VarType c = counter.type(), s = step.type();
+    if (isIntegerOrLong(c) && isIntegerOrLong(s)) {
+      std::int64_t next = static_cast<std::int64_t>(counter.intValue()) + step.intValue();
+      if (c == VarType::Integer && s == VarType::Integer && next >= INT16_MIN && next <= INT16_MAX) {
+        counter.assignInteger(VarType::Integer, static_cast<std::int32_t>(next));
+        return;
+      }
+      if (next >= INT32_MIN && next <= INT32_MAX) {
+        counter.assignInteger(VarType::Long, static_cast<std::int32_t>(next));
+        return;
+      }
+    }
+    counter = arithmetic(BinaryOp::Add, counter, step);
+  }
   Flow execForEach(const ForEachStmt& s);
   Flow execDo(const DoStmt& s);
   Flow execSelect(const SelectStmt& s);
@@ -122,6 +174,17 @@ class ScriptInterpreter : public ScriptEvaluator {
   bool headerCondition(const Expr& condition, int line);
   bool isPreUntilDone(const Expr& condition, int line);
   Flow bodyOnce(const Block& body);
+  // Steps (interpreter_steps.cpp): a body laid out flat, running the
+  // procedures its statements call in the same loop.
+  void runSteps(const StepCode& code);
+  void reserveLoops(std::size_t count);
+  static const StepCode& stepsOf(const Procedure& proc) {
+    if (!proc.steps) proc.steps = compileSteps(proc.body);
+    return *proc.steps;
+  }
+  // The script procedure a statement's call names, when the call may be
+  // entered from the steps; null for anything else (the tree runs it).
+  const Procedure* directCallee(const Expr& call);
   // Every statement counts; the limit and the clock are looked at only when
   // the count reaches m_nextCheck (the limit, or the next 1,024th statement).
   [[gnu::always_inline]] void countStatement(int line) {
@@ -170,6 +233,27 @@ class ScriptInterpreter : public ScriptEvaluator {
   }
   Slot& declareVariable(const Expr& name);
   void execAssign(const AssignStmt& s);
+  // The end of an assignment: value (evaluated) into the target.
+  void storeAssigned(const AssignStmt& s, Variant value);
+  // n = a op b of Integers or Longs into a variable there already: no value
+  // is made and moved. False when it is not such a sum.
+  [[gnu::always_inline]] bool assignArithmetic(const AssignStmt& s) {
+    if (!s.isArithmetic || m_frame->self) return false;
+    Slot* slot = findVariable(*s.target);
+    return slot && !slot->isConst && integerInPlaceInline(*s.value, slot->get());
+  }
+  // The usual end of an assignment, inline: a value that is no object into a
+  // plain variable outside a class's code. False leaves it to storeAssigned.
+  [[gnu::always_inline]] bool storePlain(const AssignStmt& s, Variant& value) {
+    if (s.isSet || value.isObject() || s.target->kind != ExprKind::Name || m_frame->self) return false;
+    Slot& slot = slotFor(*s.target);
+    if (slot.isConst) return false;
+    slot.get() = std::move(value);
+    return true;
+  }
+  [[gnu::always_inline]] void storeResult(const AssignStmt& s, Variant& value) {
+    if (!storePlain(s, value)) storeAssigned(s, std::move(value));
+  }
   bool tryAppendInPlace(const AssignStmt& s);
   bool isPure(const Expr& e);
   void assign(const Expr& target, Variant value, bool isSet = false);
@@ -192,6 +276,17 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant evalSum(const Expr& e);
   bool evalCondition(const Expr& e);
   bool integerInPlace(const Expr& e, Variant& out);
+  [[gnu::always_inline]] bool integerInPlaceInline(const Expr& e, Variant& out) {
+    const Variant* left = operandInPlace(*e.left);
+    const Variant* right = left ? operandInPlace(*e.right) : nullptr;
+    return right && integerArithmetic(e.op, *left, *right, out);
+  }
+  // A fixed place of the running procedure is read where it is without the
+  // object test: an object fails the type test of the sum anyway.
+  [[gnu::always_inline]] const Variant* operandInPlace(const Expr& x) {
+    return x.fixedSlot ? &m_frame->inlineSlots[x.fixedSlot - 1].get() : peekValue(x);
+  }
+
   Variant evalOperator(const Expr& e);  // any binary operator
   struct Operands {
     const Variant* left = nullptr;
@@ -220,6 +315,15 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant callWithElements(Frame& frame, const Procedure& proc, const std::vector<ExprPtr>& args, std::size_t first);
   Variant callWithValues(const Procedure& proc, std::vector<Variant>& args, const std::shared_ptr<ClassInstance>& self);
   Variant runProcedure(Frame& frame, const Procedure& proc);
+  // A call the steps enter: the frame with its arguments bound, or null when
+  // the call has run already (an array element ByRef): its result is then in
+  // result. endCall takes the result of a frame whose body has run and
+  // gives the frame back.
+  Frame* beginCall(const Procedure& proc, const std::vector<ExprPtr>& args, Variant& result);
+  Variant endCall(Frame& frame);
+  void dropCall(Frame& frame);  // the same after an error: no result
+  std::size_t bindArguments(Frame& frame, const Procedure& proc, const std::vector<ExprPtr>& args);
+  void checkCall(const Procedure& proc, std::size_t count);
 
   // Code given at run time: its names and procedures join the script's.
   const Program& adoptProgram(std::unique_ptr<Program> program, bool global);
@@ -283,6 +387,11 @@ class ScriptInterpreter : public ScriptEvaluator {
   std::shared_ptr<InterpreterLink> m_link;
   std::unordered_map<int, const ClassDecl*> m_classes;
   std::vector<Variant> m_with;  // the objects of the open With blocks
+  std::shared_ptr<const StepCode> m_mainSteps;
+  // The For loops of the bodies running, each body's together; the first
+  // m_loopsInUse are in use (the rest are kept for the next calls).
+  std::vector<ForState> m_forStates;
+  std::size_t m_loopsInUse = 0;
 };
 
 }  // namespace velko::script

@@ -35,6 +35,7 @@ enum class UnaryOp { Neg, Not };
 
 struct Expr;
 struct Procedure;
+struct StepCode;
 struct VariableSlot;
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -241,6 +242,8 @@ struct Procedure {
   mutable int resultIndex = -1;         // where the result is, for a function
   mutable bool resultIsOwnSlot = false;  // false when a parameter has the function's name
   mutable bool frameReady = false;
+  // The body laid out as steps, at the first call.
+  mutable std::shared_ptr<const StepCode> steps;
 };
 
 // A field or a method of a class, under one name: a property may have its

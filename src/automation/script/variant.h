@@ -55,7 +55,7 @@ class Variant {
     return *this;
   }
   // Becomes an Integer or a Long, in place when it holds a number.
-  void assignInteger(VarType type, std::int32_t value) {
+  [[gnu::always_inline]] void assignInteger(VarType type, std::int32_t value) {
     if (hasPayload()) destroyPayload();
     m_type = type;
     m_int = value;

@@ -1,0 +1,221 @@
+// The steps of a body (step_code.h) run in one loop. A statement that calls a
+// procedure of the script pushes the call and goes on with the callee's steps;
+// the callee's end pops it and finishes the statement. Calls made inside
+// expressions, and every statement the steps leave to the tree, go through
+// the tree's own paths, which run the callee's steps in a loop of their own.
+#include "automation/script/script_error.h"
+#include "automation/script/script_interpreter.h"
+
+namespace velko::script {
+
+namespace {
+const std::vector<ExprPtr> kNoArguments;
+
+const std::vector<ExprPtr>& argumentsOf(const Expr& call) {
+  return call.kind == ExprKind::Call ? call.args : kNoArguments;
+}
+}  // namespace
+
+// The same choice the tree makes for F(...) and F alone (evalCall, evalName):
+// a procedure when the name is no variable, or, for F(...) inside F, the
+// function calling itself. Inside a class's code the tree decides.
+const Procedure* ScriptInterpreter::directCallee(const Expr& call) {
+  if (m_frame->self) return nullptr;
+  const Expr& name = call.kind == ExprKind::Call ? *call.left : call;
+  const Procedure* proc = info(name.nameId).proc;
+  if (!proc) return nullptr;
+  if (Slot* slot = findVariable(name)) return call.kind == ExprKind::Call && slot->isReturn ? proc : nullptr;
+  return proc;
+}
+
+// Room for a body's For loops on top of those in use.
+void ScriptInterpreter::reserveLoops(std::size_t count) {
+  m_loopsInUse += count;
+  if (m_forStates.size() < m_loopsInUse) m_forStates.resize(m_loopsInUse);
+}
+
+void ScriptInterpreter::runSteps(const StepCode& entry) {
+  Frame* const entryFrame = m_frame;
+  const std::size_t entryLoops = m_loopsInUse;
+  reserveLoops(entry.loops);
+  const Step* ip = entry.steps.data();
+  std::size_t loops = entryLoops;  // where the For loops of the running body start
+
+  // Whatever ends the run early (a limit, an error nothing resumes) gives
+  // back the frames of the calls still entered.
+  struct Unwind {
+    ScriptInterpreter& self;
+    Frame* entryFrame;
+    std::size_t loops;
+    ~Unwind() {
+      while (self.m_frame != entryFrame) {
+        Frame& frame = *self.m_frame;
+        self.m_frame = frame.caller;
+        --self.m_depth;
+        self.dropCall(frame);
+      }
+      self.m_loopsInUse = loops;
+    }
+  } unwind{*this, entryFrame, entryLoops};
+
+  // Back from the callee to the statement that called it.
+  auto pop = [&]() -> Frame& {
+    Frame& frame = *m_frame;
+    m_frame = frame.caller;
+    --m_depth;
+    m_loopsInUse = loops;
+    loops = frame.callerLoops;
+    ip = frame.calledFrom;
+    return frame;
+  };
+
+  for (;;) {
+    try {
+      for (;;) {
+        const Step& step = *ip;
+        switch (step.op) {
+          case StepOp::Assign: {
+            countStatement(step.line);
+            const auto& s = static_cast<const AssignStmt&>(*step.stmt);
+            if (!assignArithmetic(s)) execAssign(s);
+            ++ip;
+            continue;
+          }
+          case StepOp::CallAssign:
+          case StepOp::CallStmt: {
+            countStatement(step.line);
+            const Expr& call = *step.expr;
+            const Procedure* proc = directCallee(call);
+            if (!proc) {
+              if (step.op == StepOp::CallAssign)
+                execAssign(static_cast<const AssignStmt&>(*step.stmt));
+              else
+                eval(call);
+              ++ip;
+              continue;
+            }
+            Variant result;
+            Frame* frame = beginCall(*proc, argumentsOf(call), result);
+            if (!frame) {
+              if (step.op == StepOp::CallAssign) storeResult(static_cast<const AssignStmt&>(*step.stmt), result);
+              ++ip;
+              continue;
+            }
+            frame->calledFrom = ip;
+            frame->caller = m_frame;
+            frame->callerLoops = loops;
+            m_frame = frame;
+            ++m_depth;
+            const StepCode& callee = stepsOf(*proc);
+            loops = m_loopsInUse;
+            if (callee.loops) reserveLoops(callee.loops);
+            ip = callee.steps.data();
+            continue;
+          }
+          case StepOp::Statement: {
+            Flow flow = execStatement(*step.stmt);
+            if (flow == Flow::Normal) {
+              ++ip;
+              continue;
+            }
+            if (flow == Flow::ExitFor && step.exitFor) {
+              ip = step.exitFor;
+              continue;
+            }
+            if (flow == Flow::ExitDo && step.exitDo) {
+              ip = step.exitDo;
+              continue;
+            }
+            break;  // out of the body
+          }
+          case StepOp::Test:
+            if (step.counts) countStatement(step.line);
+            ip = headerCondition(*step.expr, step.expr->line) ? ip + 1 : step.next;
+            continue;
+          case StepOp::Jump: ip = step.next; continue;
+          case StepOp::ExitTo:
+            countStatement(step.line);
+            ip = step.next;
+            continue;
+          case StepOp::Return: countStatement(step.line); break;
+          case StepOp::ForStart: {
+            countStatement(step.line);
+            const auto& s = static_cast<const ForStmt&>(*step.stmt);
+            // The header may call script code whose own loops move m_forStates.
+            ForState started;
+            if (!startFor(s, started)) {
+              Flow flow = bodyOnce(s.body);
+              if (flow == Flow::ExitSub || flow == Flow::ExitFunction) break;
+              ip = step.exit;
+              continue;
+            }
+            ForState& state = m_forStates[loops + step.loop];
+            state = std::move(started);
+            if (forDone(state)) {
+              ip = step.exit;
+              continue;
+            }
+            // Every pass counts, so that an empty loop with Step 0 still meets the limit.
+            countStatement(step.line);
+            ++ip;
+            continue;
+          }
+          case StepOp::ForNext: {
+            ForState& state = m_forStates[loops + step.loop];
+            stepForward(state.counter->get(), state.step);
+            if (forDone(state)) {
+              ip = step.exit;
+              continue;
+            }
+            countStatement(step.line);
+            ip = step.next;
+            continue;
+          }
+          case StepOp::DoStart:
+            countStatement(step.line);
+            ++ip;
+            continue;
+          case StepOp::DoPre: {
+            // A pre-test that fails under Resume Next enters the body, as VBScript does.
+            const auto& s = static_cast<const DoStmt&>(*step.stmt);
+            bool done = s.test == LoopTest::PreWhile ? !headerCondition(*s.condition, s.line)
+                                                     : isPreUntilDone(*s.condition, s.line);
+            ip = done ? step.exit : ip + 1;
+            continue;
+          }
+          case StepOp::DoEnd: {
+            // An empty endless loop still counts, so the statement limit can stop it.
+            countStatement(step.line);
+            const auto& s = static_cast<const DoStmt&>(*step.stmt);
+            bool done = (s.test == LoopTest::PostWhile && !evalCondition(*s.condition)) ||
+                        (s.test == LoopTest::PostUntil && evalCondition(*s.condition));
+            ip = done ? step.exit : step.next;
+            continue;
+          }
+          case StepOp::End: break;
+        }
+        // The body is done: back to the statement that called it, or out.
+        if (m_frame == entryFrame) return;
+        Variant result = endCall(pop());
+        if (ip->op == StepOp::CallAssign) storeResult(static_cast<const AssignStmt&>(*ip->stmt), result);
+        ++ip;
+      }
+    } catch (ScriptError& e) {
+      // As the tree does at each statement: the line is the innermost one; a
+      // frame under Resume Next goes on after the step, any other passes the
+      // error to the statement that called it.
+      for (;;) {
+        if (e.line == 0) e.line = ip->line;
+        if (m_frame->resumeNext) {
+          m_err->record(e);
+          ip = ip->resume;
+          break;
+        }
+        if (m_frame == entryFrame) throw;
+        dropCall(pop());
+      }
+    }
+  }
+}
+
+}  // namespace velko::script
