@@ -30,6 +30,7 @@ struct DepthGuard {
 }  // namespace
 
 const Program& ScriptInterpreter::adoptProgram(std::unique_ptr<Program> program, bool global) {
+  ++m_namesChanged;
   growNameTables();
   for (const auto& proc : program->procedures) m_info[static_cast<std::size_t>(proc->nameId)].proc = proc.get();
   for (const auto& decl : program->classes) m_classes[decl->nameId] = decl.get();

@@ -81,11 +81,31 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
             ++ip;
             continue;
           }
+          case StepOp::Arithmetic: {
+            // The same sum the assignment works out in place, its places
+            // looked up already; anything but Integers and Longs goes the
+            // assignment's own way.
+            countStatement(step.line);
+            Slot* places = m_frame->inlineSlots;
+            Slot& target = places[step.target - 1];
+            const Expr& e = *step.expr;
+            const Variant& left = step.left ? places[step.left - 1].get() : e.left->value;
+            const Variant& right = step.right ? places[step.right - 1].get() : e.right->value;
+            if (target.isConst || !integerArithmetic(e.op, left, right, target.get()))
+              execAssign(static_cast<const AssignStmt&>(*step.stmt));
+            ++ip;
+            continue;
+          }
           case StepOp::CallAssign:
           case StepOp::CallStmt: {
             countStatement(step.line);
             const Expr& call = *step.expr;
-            const Procedure* proc = directCallee(call);
+            if (step.calleeFor != m_namesChanged || step.calleeFrame != m_frame) {
+              step.callee = directCallee(call);
+              step.calleeFor = m_namesChanged;
+              step.calleeFrame = m_frame;
+            }
+            const Procedure* proc = m_frame->self ? nullptr : step.callee;
             if (!proc) {
               if (step.op == StepOp::CallAssign)
                 execAssign(static_cast<const AssignStmt&>(*step.stmt));
@@ -193,6 +213,7 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
             continue;
           }
           case StepOp::End: break;
+          default: __builtin_unreachable();  // every step is one of the above
         }
         // The body is done: back to the statement that called it, or out.
         if (m_frame == entryFrame) return;

@@ -10,6 +10,7 @@ ScriptInterpreter::Slot& ScriptInterpreter::declareVariable(const Expr& name) {
   const NameInfo& about = info(name.nameId);
   if (about.proc || about.constant) raise(err::IllegalAssignment, name.text);
   if (m_program.optionExplicit) undefined(name, err::VariableUndefined);
+  ++m_namesChanged;
   if (m_frame->proc) return m_frame->add(name.nameId);
   auto id = static_cast<std::size_t>(name.nameId);
   m_declared[id] = 1;
@@ -189,6 +190,7 @@ void ScriptInterpreter::execDim(const DimStmt& s) {
     Slot* slot = findVariable(item.nameId);
     if (!slot) {
       // A Dim met again in a loop keeps the value, as a declaration does.
+      ++m_namesChanged;
       slot = m_frame->proc ? &m_frame->add(item.nameId) : &slotFor(name);
     }
     if (!item.isArray) continue;
@@ -207,7 +209,10 @@ void ScriptInterpreter::execDim(const DimStmt& s) {
 void ScriptInterpreter::execReDim(const ReDimStmt& s) {
   for (const DimItem& item : s.items) {
     Slot* slot = findVariable(item.nameId);
-    if (!slot) slot = m_frame->proc ? &m_frame->add(item.nameId) : &m_globals[static_cast<std::size_t>(item.nameId)];
+    if (!slot) {
+      ++m_namesChanged;
+      slot = m_frame->proc ? &m_frame->add(item.nameId) : &m_globals[static_cast<std::size_t>(item.nameId)];
+    }
     m_declared[static_cast<std::size_t>(item.nameId)] |= m_frame->proc ? 0 : 1;
     if (slot->isConst) raise(err::IllegalAssignment, item.text);
     Variant& v = slot->get();
@@ -238,6 +243,7 @@ void ScriptInterpreter::execConst(const ConstStmt& s) {
   for (const ConstItem& item : s.items) {
     Variant value = evalValue(*item.value);
     Slot* slot = findVariable(item.nameId);
+    if (!slot || (m_frame->proc && !m_frame->find(item.nameId))) ++m_namesChanged;
     if (!slot) {
       if (m_frame->proc) {
         slot = &m_frame->add(item.nameId);

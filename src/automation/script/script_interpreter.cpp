@@ -34,6 +34,7 @@ ScriptInterpreter::~ScriptInterpreter() {
 }
 
 void ScriptInterpreter::bindObject(int nameId, std::shared_ptr<ScriptObject> object) {
+  ++m_namesChanged;
   auto id = static_cast<std::size_t>(nameId);
   if (id >= m_globals.size()) growNameTables();
   if (id >= m_globals.size()) {

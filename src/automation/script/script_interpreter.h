@@ -388,6 +388,10 @@ class ScriptInterpreter : public ScriptEvaluator {
   std::unordered_map<int, const ClassDecl*> m_classes;
   std::vector<Variant> m_with;  // the objects of the open With blocks
   std::shared_ptr<const StepCode> m_mainSteps;
+  // Counts every change of what a name may mean (a variable declared, a
+  // slot added to a frame, code given to Execute, an object bound): a
+  // statement's call remembers what it found until this changes.
+  std::uint64_t m_namesChanged = 1;
   // The For loops of the bodies running, each body's together; the first
   // m_loopsInUse are in use (the rest are kept for the next calls).
   std::vector<ForState> m_forStates;

@@ -59,7 +59,7 @@ class StepCompiler {
         const auto& s = static_cast<const AssignStmt&>(stmt);
         if (s.value->kind == ExprKind::Call && s.value->left->kind == ExprKind::Name)
           emit(StepOp::CallAssign, stmt.line, &stmt, s.value.get());
-        else
+        else if (!arithmetic(s))
           emit(StepOp::Assign, stmt.line, &stmt);
         return;
       }
@@ -77,6 +77,21 @@ class StepCompiler {
       case StmtKind::Exit: exitStatement(static_cast<const ExitStmt&>(stmt)); return;
       default: other(stmt); return;
     }
+  }
+
+  // n = a op b where n, a and b are each a fixed place of the procedure or
+  // (a and b) a literal: the places are known now.
+  bool arithmetic(const AssignStmt& s) {
+    if (!s.isArithmetic || !s.target->fixedSlot) return false;
+    const Expr& value = *s.value;
+    auto place = [](const Expr& e) -> int { return e.kind == ExprKind::Literal ? 0 : e.fixedSlot ? e.fixedSlot : -1; };
+    int left = place(*value.left), right = place(*value.right);
+    if (left < 0 || right < 0) return false;
+    Step& step = steps()[static_cast<std::size_t>(emit(StepOp::Arithmetic, s.line, &s, &value))];
+    step.target = s.target->fixedSlot;
+    step.left = static_cast<std::uint8_t>(left);
+    step.right = static_cast<std::uint8_t>(right);
+    return true;
   }
 
   // A statement the tree runs: an Exit For or Exit Do inside it leaves the

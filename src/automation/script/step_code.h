@@ -5,6 +5,8 @@
 // by a statement (F a, b; Call F(a); x = F(a)) without a call of its own:
 // the callee's steps run in the same loop, and its end comes back to the
 // statement that called it. Every other statement is one step the tree runs.
+// A procedure's body is laid out at its first call, after its frame is (its
+// fixed places are known by then).
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@ namespace velko::script {
 enum class StepOp : std::uint8_t {
   Statement,   // stmt, run by the tree; its Exit For/Do goes to exitFor/exitDo
   Assign,      // an AssignStmt
+  Arithmetic,  // n = a op b (isArithmetic) of a procedure's fixed places and literals
   CallAssign,  // x = F(...): expr is the call; F may be entered
   CallStmt,    // F ..., Call F(...): expr is the call or the bare name
   Test,        // an If or ElseIf condition (expr): false goes to next
@@ -35,6 +38,9 @@ struct Step {
   StepOp op = StepOp::Statement;
   bool counts = false;       // Test: the If's own count (its first condition)
   std::uint32_t loop = 0;    // ForStart, ForNext: the loop's place among the body's For loops
+  // Arithmetic: the fixed places (index plus one) of the target and of the
+  // operands; 0 for an operand that is a literal.
+  std::uint8_t target = 0, left = 0, right = 0;
   int line = 0;
   const Stmt* stmt = nullptr;
   const Expr* expr = nullptr;
@@ -46,6 +52,13 @@ struct Step {
   const Step* exitDo = nullptr;
   const Step* resume = nullptr;   // where On Error Resume Next goes on after an error in this step
   int nextAt = -1, exitAt = -1, exitForAt = -1, exitDoAt = -1, resumeAt = -1;
+  // CallAssign, CallStmt: the procedure the call named (or null: not a
+  // procedure call), found in calleeFrame while the interpreter's names were
+  // as calleeFor counts them. Names only change by a count (a frame gains a
+  // variable only that way too), so while both hold, so does the answer.
+  mutable const Procedure* callee = nullptr;
+  mutable std::uint64_t calleeFor = 0;
+  mutable const void* calleeFrame = nullptr;
 };
 
 struct StepCode {
