@@ -122,8 +122,8 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
 // index of the first array element passed ByRef (the call goes on from there
 // on the road that writes elements back), or the count when there is none.
 [[gnu::always_inline]] inline std::size_t ScriptInterpreter::bindArguments(Frame& frame, const Procedure& proc,
-                                                                           const std::vector<ExprPtr>& args) {
-  const std::size_t count = args.size();
+                                                                           const std::vector<ExprPtr>& args,
+                                                                           std::size_t count) {
   const Param* params = proc.params.data();
   for (std::size_t i = 0; i < count; ++i) {
     const Expr& arg = *args[i];
@@ -149,25 +149,28 @@ Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vecto
 
 Variant ScriptInterpreter::callProcedure(const Procedure& proc, const std::vector<ExprPtr>& args,
                                          const std::shared_ptr<ClassInstance>& self) {
-  checkCall(proc, args.size());
+  const std::size_t count = args.size();
+  checkCall(proc, count);
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);
   if (self) frame.self = self;
-  std::size_t element = bindArguments(frame, proc, args);
-  if (element < args.size()) return callWithElements(frame, proc, args, element);
+  std::size_t element = bindArguments(frame, proc, args, count);
+  if (element < count) return callWithElements(frame, proc, args, element);
   return runProcedure(frame, proc);
 }
 
 ScriptInterpreter::Frame* ScriptInterpreter::beginCall(const Procedure& proc, const std::vector<ExprPtr>& args,
-                                                       Variant& result) {
-  checkCall(proc, args.size());
+                                                       const AssignStmt* assign) {
+  const std::size_t count = proc.params.size();
+  if (m_depth >= m_limits.maxCallDepth) raise(err::OutOfStackSpace);
   FrameLease lease(*this);
   Frame& frame = lease.frame();
   frame.start(proc);
-  std::size_t element = bindArguments(frame, proc, args);
-  if (element < args.size()) {
-    result = callWithElements(frame, proc, args, element);
+  std::size_t element = bindArguments(frame, proc, args, count);
+  if (element < count) {
+    Variant result = callWithElements(frame, proc, args, element);
+    if (assign) storeResult(*assign, result);
     return nullptr;
   }
   return lease.keep();

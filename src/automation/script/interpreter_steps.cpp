@@ -18,12 +18,13 @@ const std::vector<ExprPtr>& argumentsOf(const Expr& call) {
 
 // The same choice the tree makes for F(...) and F alone (evalCall, evalName):
 // a procedure when the name is no variable, or, for F(...) inside F, the
-// function calling itself. Inside a class's code the tree decides.
+// function calling itself. Inside a class's code the tree decides, and a
+// call with too many or too few arguments goes the tree's way to its error.
 const Procedure* ScriptInterpreter::directCallee(const Expr& call) {
   if (m_frame->self) return nullptr;
   const Expr& name = call.kind == ExprKind::Call ? *call.left : call;
   const Procedure* proc = info(name.nameId).proc;
-  if (!proc) return nullptr;
+  if (!proc || argumentsOf(call).size() != proc->params.size()) return nullptr;
   if (Slot* slot = findVariable(name)) return call.kind == ExprKind::Call && slot->isReturn ? proc : nullptr;
   return proc;
 }
@@ -71,17 +72,21 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
 
   for (;;) {
     try {
-      for (;;) {
-        const Step& step = *ip;
-        switch (step.op) {
-          case StepOp::Assign: {
+      // Each step's code ends by going straight to the code of the next
+      // step (GCC's labels as values: one indirect jump, no loop around a switch).
+      static void* const kCode[] = {&&stepStatement, &&stepAssign, &&stepArithmetic, &&stepCallAssign, &&stepCallStmt, &&stepTest, &&stepJump, &&stepExitTo, &&stepReturn, &&stepForStart, &&stepForNext, &&stepDoStart, &&stepDoPre, &&stepDoEnd, &&stepEnd};
+#define VELKO_NEXT_STEP goto* kCode[static_cast<std::size_t>(ip->op)]
+      VELKO_NEXT_STEP;
+    stepAssign: {
+            const Step& step = *ip;
             countStatement(step.line);
             const auto& s = static_cast<const AssignStmt&>(*step.stmt);
             if (!assignArithmetic(s)) execAssign(s);
             ++ip;
-            continue;
+            VELKO_NEXT_STEP;
           }
-          case StepOp::Arithmetic: {
+    stepArithmetic: {
+            const Step& step = *ip;
             // The same sum the assignment works out in place, its places
             // looked up already; anything but Integers and Longs goes the
             // assignment's own way.
@@ -94,10 +99,11 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
             if (target.isConst || !integerArithmetic(e.op, left, right, target.get()))
               execAssign(static_cast<const AssignStmt&>(*step.stmt));
             ++ip;
-            continue;
+            VELKO_NEXT_STEP;
           }
-          case StepOp::CallAssign:
-          case StepOp::CallStmt: {
+    stepCallAssign:
+    stepCallStmt: {
+            const Step& step = *ip;
             countStatement(step.line);
             const Expr& call = *step.expr;
             if (step.calleeFor != m_namesChanged || step.calleeFrame != m_frame) {
@@ -112,14 +118,14 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
               else
                 eval(call);
               ++ip;
-              continue;
+              VELKO_NEXT_STEP;
             }
-            Variant result;
-            Frame* frame = beginCall(*proc, argumentsOf(call), result);
+            const AssignStmt* assign =
+                step.op == StepOp::CallAssign ? static_cast<const AssignStmt*>(step.stmt) : nullptr;
+            Frame* frame = beginCall(*proc, argumentsOf(call), assign);
             if (!frame) {
-              if (step.op == StepOp::CallAssign) storeResult(static_cast<const AssignStmt&>(*step.stmt), result);
               ++ip;
-              continue;
+              VELKO_NEXT_STEP;
             }
             frame->calledFrom = ip;
             frame->caller = m_frame;
@@ -130,97 +136,114 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
             loops = m_loopsInUse;
             if (callee.loops) reserveLoops(callee.loops);
             ip = callee.steps.data();
-            continue;
+            VELKO_NEXT_STEP;
           }
-          case StepOp::Statement: {
+    stepStatement: {
+            const Step& step = *ip;
             Flow flow = execStatement(*step.stmt);
             if (flow == Flow::Normal) {
               ++ip;
-              continue;
+              VELKO_NEXT_STEP;
             }
             if (flow == Flow::ExitFor && step.exitFor) {
               ip = step.exitFor;
-              continue;
+              VELKO_NEXT_STEP;
             }
             if (flow == Flow::ExitDo && step.exitDo) {
               ip = step.exitDo;
-              continue;
+              VELKO_NEXT_STEP;
             }
-            break;  // out of the body
+            goto bodyDone;
           }
-          case StepOp::Test:
-            if (step.counts) countStatement(step.line);
+    stepTest: {
+            const Step& step = *ip;
+          if (step.counts) countStatement(step.line);
             ip = headerCondition(*step.expr, step.expr->line) ? ip + 1 : step.next;
-            continue;
-          case StepOp::Jump: ip = step.next; continue;
-          case StepOp::ExitTo:
-            countStatement(step.line);
+            VELKO_NEXT_STEP;
+          }
+    stepJump: {
+            const Step& step = *ip;
+          ip = step.next; VELKO_NEXT_STEP;
+          }
+    stepExitTo: {
+            const Step& step = *ip;
+          countStatement(step.line);
             ip = step.next;
-            continue;
-          case StepOp::Return: countStatement(step.line); break;
-          case StepOp::ForStart: {
+            VELKO_NEXT_STEP;
+          }
+    stepReturn: {
+            const Step& step = *ip;
+          countStatement(step.line); goto bodyDone;
+          }
+    stepForStart: {
+            const Step& step = *ip;
             countStatement(step.line);
             const auto& s = static_cast<const ForStmt&>(*step.stmt);
             // The header may call script code whose own loops move m_forStates.
             ForState started;
             if (!startFor(s, started)) {
               Flow flow = bodyOnce(s.body);
-              if (flow == Flow::ExitSub || flow == Flow::ExitFunction) break;
+              if (flow == Flow::ExitSub || flow == Flow::ExitFunction) goto bodyDone;
               ip = step.exit;
-              continue;
+              VELKO_NEXT_STEP;
             }
             ForState& state = m_forStates[loops + step.loop];
             state = std::move(started);
             if (forDone(state)) {
               ip = step.exit;
-              continue;
+              VELKO_NEXT_STEP;
             }
             // Every pass counts, so that an empty loop with Step 0 still meets the limit.
             countStatement(step.line);
             ++ip;
-            continue;
+            VELKO_NEXT_STEP;
           }
-          case StepOp::ForNext: {
+    stepForNext: {
+            const Step& step = *ip;
             ForState& state = m_forStates[loops + step.loop];
             stepForward(state.counter->get(), state.step);
             if (forDone(state)) {
               ip = step.exit;
-              continue;
+              VELKO_NEXT_STEP;
             }
             countStatement(step.line);
             ip = step.next;
-            continue;
+            VELKO_NEXT_STEP;
           }
-          case StepOp::DoStart:
-            countStatement(step.line);
+    stepDoStart: {
+            const Step& step = *ip;
+          countStatement(step.line);
             ++ip;
-            continue;
-          case StepOp::DoPre: {
+            VELKO_NEXT_STEP;
+          }
+    stepDoPre: {
+            const Step& step = *ip;
             // A pre-test that fails under Resume Next enters the body, as VBScript does.
             const auto& s = static_cast<const DoStmt&>(*step.stmt);
             bool done = s.test == LoopTest::PreWhile ? !headerCondition(*s.condition, s.line)
                                                      : isPreUntilDone(*s.condition, s.line);
             ip = done ? step.exit : ip + 1;
-            continue;
+            VELKO_NEXT_STEP;
           }
-          case StepOp::DoEnd: {
+    stepDoEnd: {
+            const Step& step = *ip;
             // An empty endless loop still counts, so the statement limit can stop it.
             countStatement(step.line);
             const auto& s = static_cast<const DoStmt&>(*step.stmt);
             bool done = (s.test == LoopTest::PostWhile && !evalCondition(*s.condition)) ||
                         (s.test == LoopTest::PostUntil && evalCondition(*s.condition));
             ip = done ? step.exit : step.next;
-            continue;
+            VELKO_NEXT_STEP;
           }
-          case StepOp::End: break;
-          default: __builtin_unreachable();  // every step is one of the above
-        }
+    stepEnd:
+    bodyDone:
         // The body is done: back to the statement that called it, or out.
         if (m_frame == entryFrame) return;
         Variant result = endCall(pop());
         if (ip->op == StepOp::CallAssign) storeResult(static_cast<const AssignStmt&>(*ip->stmt), result);
         ++ip;
-      }
+        VELKO_NEXT_STEP;
+#undef VELKO_NEXT_STEP
     } catch (ScriptError& e) {
       // As the tree does at each statement: the line is the innermost one; a
       // frame under Resume Next goes on after the step, any other passes the

@@ -315,14 +315,15 @@ class ScriptInterpreter : public ScriptEvaluator {
   Variant callWithElements(Frame& frame, const Procedure& proc, const std::vector<ExprPtr>& args, std::size_t first);
   Variant callWithValues(const Procedure& proc, std::vector<Variant>& args, const std::shared_ptr<ClassInstance>& self);
   Variant runProcedure(Frame& frame, const Procedure& proc);
-  // A call the steps enter: the frame with its arguments bound, or null when
-  // the call has run already (an array element ByRef): its result is then in
-  // result. endCall takes the result of a frame whose body has run and
-  // gives the frame back.
-  Frame* beginCall(const Procedure& proc, const std::vector<ExprPtr>& args, Variant& result);
+  // A call the steps enter (with as many arguments as proc has parameters,
+  // which directCallee sees to): the frame with its arguments bound, or null when
+  // the call has run already (an array element ByRef), its result stored by
+  // assign when there is one. endCall takes the result of a frame whose
+  // body has run and gives the frame back.
+  Frame* beginCall(const Procedure& proc, const std::vector<ExprPtr>& args, const AssignStmt* assign);
   Variant endCall(Frame& frame);
   void dropCall(Frame& frame);  // the same after an error: no result
-  std::size_t bindArguments(Frame& frame, const Procedure& proc, const std::vector<ExprPtr>& args);
+  std::size_t bindArguments(Frame& frame, const Procedure& proc, const std::vector<ExprPtr>& args, std::size_t count);
   void checkCall(const Procedure& proc, std::size_t count);
 
   // Code given at run time: its names and procedures join the script's.
