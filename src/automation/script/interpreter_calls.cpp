@@ -61,8 +61,15 @@ ScriptInterpreter::Slot& ScriptInterpreter::Frame::add(int id) {
 // The variables of a call of p, before its arguments are bound: a frame
 // that held the same procedure last keeps its names where they are.
 [[gnu::always_inline]] inline void ScriptInterpreter::Frame::start(const Procedure& p) {
-  if (!p.frameReady) layOut(p);
   proc = &p;
+  // The usual call: the frame held this procedure last (so it is laid out,
+  // all of its names are in the frame's own slots, the result among them).
+  if (laidOut == &p) {
+    count = p.frameIds.size();
+    if (p.resultIsOwnSlot) inlineSlots[static_cast<std::size_t>(p.resultIndex)].isReturn = true;
+    return;
+  }
+  if (!p.frameReady) layOut(p);
   std::size_t n = p.frameIds.size();
   if (count == 0 && n <= kInline) {
     if (laidOut != &p) {

@@ -113,16 +113,14 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
             }
             const Procedure* proc = m_frame->self ? nullptr : step.callee;
             if (!proc) {
-              if (step.op == StepOp::CallAssign)
-                execAssign(static_cast<const AssignStmt&>(*step.stmt));
+              if (step.assign)
+                execAssign(*step.assign);
               else
                 eval(call);
               ++ip;
               VELKO_NEXT_STEP;
             }
-            const AssignStmt* assign =
-                step.op == StepOp::CallAssign ? static_cast<const AssignStmt*>(step.stmt) : nullptr;
-            Frame* frame = beginCall(*proc, argumentsOf(call), assign);
+            Frame* frame = beginCall(*proc, *step.arguments, step.assign);
             if (!frame) {
               ++ip;
               VELKO_NEXT_STEP;
@@ -200,9 +198,7 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
           }
     stepForNext: {
             const Step& step = *ip;
-            ForState& state = m_forStates[loops + step.loop];
-            stepForward(state.counter->get(), state.step);
-            if (forDone(state)) {
+            if (advanceFor(m_forStates[loops + step.loop])) {
               ip = step.exit;
               VELKO_NEXT_STEP;
             }
@@ -240,7 +236,7 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
         // The body is done: back to the statement that called it, or out.
         if (m_frame == entryFrame) return;
         Variant result = endCall(pop());
-        if (ip->op == StepOp::CallAssign) storeResult(static_cast<const AssignStmt&>(*ip->stmt), result);
+        if (ip->assign) storeResult(*ip->assign, result);
         ++ip;
         VELKO_NEXT_STEP;
 #undef VELKO_NEXT_STEP

@@ -211,14 +211,14 @@ bool ScriptInterpreter::startFor(const ForStmt& s, ForState& state) {
 ScriptInterpreter::Flow ScriptInterpreter::execFor(const ForStmt& s) {
   ForState state;
   if (!startFor(s, state)) return bodyOnce(s.body);
-  while (!forDone(state)) {
+  if (forDone(state)) return Flow::Normal;
+  do {
     // Every pass counts, so that an empty loop with Step 0 still meets the limit.
     countStatement(s.line);
     Flow flow = execBlock(s.body);
     if (flow == Flow::ExitFor) break;
     if (flow != Flow::Normal) return flow;
-    stepForward(state.counter->get(), state.step);
-  }
+  } while (!advanceFor(state));
   return Flow::Normal;
 }
 

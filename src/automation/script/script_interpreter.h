@@ -146,6 +146,25 @@ class ScriptInterpreter : public ScriptEvaluator {
     const double value = toDouble(current);
     return state.up ? value > state.limit : value < state.limit;
   }
+  // The step and the test of the next pass: true when the loop is done. An
+  // Integer or Long counter of a loop with an Integer or Long limit and
+  // step, the usual one, moves and compares as an integer.
+  [[gnu::always_inline]] static bool advanceFor(ForState& state) {
+    Variant& counter = state.counter->get();
+    const VarType c = counter.type();
+    if (state.integral && isIntegerOrLong(c)) {
+      const std::int64_t next = static_cast<std::int64_t>(counter.intValue()) + state.step.intValue();
+      if (c == VarType::Integer && state.step.type() == VarType::Integer && next >= INT16_MIN && next <= INT16_MAX)
+        counter.assignInteger(VarType::Integer, static_cast<std::int32_t>(next));
+      else if (next >= INT32_MIN && next <= INT32_MAX)
+        counter.assignInteger(VarType::Long, static_cast<std::int32_t>(next));
+      else
+        return stepForward(counter, state.step), forDone(state);
+      return state.up ? next > state.intLimit : next < state.intLimit;
+    }
+    stepForward(counter, state.step);
+    return forDone(state);
+  }
   // The counter of a For loop moves by the step. Integer and Long counters, the
   // usual ones, are added here without the general rules: the result is what
   // arithmetic gives (Integer while both are and it fits, then Long, then Double).

@@ -58,7 +58,7 @@ class StepCompiler {
       case StmtKind::Assign: {
         const auto& s = static_cast<const AssignStmt&>(stmt);
         if (s.value->kind == ExprKind::Call && s.value->left->kind == ExprKind::Name)
-          emit(StepOp::CallAssign, stmt.line, &stmt, s.value.get());
+          call(StepOp::CallAssign, stmt, *s.value, &s);
         else if (!arithmetic(s))
           emit(StepOp::Assign, stmt.line, &stmt);
         return;
@@ -66,7 +66,7 @@ class StepCompiler {
       case StmtKind::Call: {
         const Expr& call = *static_cast<const CallStmt&>(stmt).call;
         if (isNamedCall(call))
-          emit(StepOp::CallStmt, stmt.line, &stmt, &call);
+          this->call(StepOp::CallStmt, stmt, call, nullptr);
         else
           other(stmt);
         return;
@@ -77,6 +77,13 @@ class StepCompiler {
       case StmtKind::Exit: exitStatement(static_cast<const ExitStmt&>(stmt)); return;
       default: other(stmt); return;
     }
+  }
+
+  void call(StepOp op, const Stmt& stmt, const Expr& call, const AssignStmt* assign) {
+    static const std::vector<ExprPtr> kNoArguments;
+    Step& step = steps()[static_cast<std::size_t>(emit(op, stmt.line, &stmt, &call))];
+    step.arguments = call.kind == ExprKind::Call ? &call.args : &kNoArguments;
+    step.assign = assign;
   }
 
   // n = a op b where n, a and b are each a fixed place of the procedure or

@@ -56,6 +56,8 @@ struct Step {
   // procedure call), found in calleeFrame while the interpreter's names were
   // as calleeFor counts them. Names only change by a count (a frame gains a
   // variable only that way too), so while both hold, so does the answer.
+  const std::vector<ExprPtr>* arguments = nullptr;
+  const AssignStmt* assign = nullptr;  // CallAssign: the statement
   mutable const Procedure* callee = nullptr;
   mutable std::uint64_t calleeFor = 0;
   mutable const void* calleeFrame = nullptr;

@@ -62,7 +62,7 @@ class Variant {
     m_double = 0;
   }
   // Back to Empty, freeing what it held.
-  void reset() noexcept {
+  [[gnu::always_inline]] void reset() noexcept {
     if (hasPayload()) destroyPayload();
     m_type = VarType::Empty;
     m_int = 0;
