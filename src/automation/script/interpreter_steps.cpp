@@ -96,7 +96,10 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
             const Expr& e = *step.expr;
             const Variant& left = step.left ? places[step.left - 1].get() : e.left->value;
             const Variant& right = step.right ? places[step.right - 1].get() : e.right->value;
-            if (target.isConst || !integerArithmetic(e.op, left, right, target.get()))
+            // n = a + b, the usual one, with its operator known here.
+            Variant& out = target.get();
+            if (target.isConst || !(e.op == BinaryOp::Add ? integerArithmetic(BinaryOp::Add, left, right, out)
+                                                          : integerArithmetic(e.op, left, right, out)))
               execAssign(static_cast<const AssignStmt&>(*step.stmt));
             ++ip;
             VELKO_NEXT_STEP;

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, StepTest, ::testing::Values(
        "x = Add(2147483647, 1) : Out.Print TypeName(x) & \" \" & x\n",
        "Long 32768\nInteger\nab\nDouble 2147483648\n"},
   Case{"SumIntoAConstantIsRefused",
-       "Sub S\n  Const c = 1\n  c = c + 1\nEnd Sub\nOn Error Resume Next\nS\nOut.Print Err.Number\n",
-       "501\n"},
+       "Sub S\n  Const c = 1\n  On Error Resume Next\n  c = c + 1\n  Out.Print Err.Number & \" \" & c\nEnd Sub\nS\n",
+       "501 1\n"},
   // Fields of a class are not the method's own places.
   Case{"MethodsOfAClass",
        "Class C\n  Public v\n  Function Twice(n)\n    Twice = n + n\n  End Function\n"
