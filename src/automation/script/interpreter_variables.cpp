@@ -24,9 +24,10 @@ void ScriptInterpreter::execAssign(const AssignStmt& s) {
   if (assignArithmetic(s)) return;
   // The two usual right sides, a call and an operator, skip the dispatch.
   const Expr& right = *s.value;
-  storeAssigned(s, right.kind == ExprKind::Call     ? evalCall(right)
-                   : right.kind == ExprKind::Binary ? evalBinary(right)
-                                                    : eval(right));
+  Variant value = right.kind == ExprKind::Call     ? evalCall(right)
+                  : right.kind == ExprKind::Binary ? evalBinary(right)
+                                                   : eval(right);
+  storeResult(s, value);
 }
 
 void ScriptInterpreter::storeAssigned(const AssignStmt& s, Variant value) {

@@ -264,7 +264,7 @@ class ScriptInterpreter : public ScriptEvaluator {
   // The usual end of an assignment, inline: a value that is no object into a
   // plain variable outside a class's code. False leaves it to storeAssigned.
   [[gnu::always_inline]] bool storePlain(const AssignStmt& s, Variant& value) {
-    if (s.isSet || value.isObject() || s.target->kind != ExprKind::Name || m_frame->self) return false;
+    if (s.target->kind != ExprKind::Name || s.isSet || value.isObject() || m_frame->self) return false;
     Slot& slot = slotFor(*s.target);
     if (slot.isConst) return false;
     slot.get() = std::move(value);
