@@ -72,176 +72,180 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
 
   for (;;) {
     try {
-      // Each step's code ends by going straight to the code of the next
-      // step (GCC's labels as values: one indirect jump, no loop around a switch).
-      static void* const kCode[] = {&&stepStatement, &&stepAssign, &&stepArithmetic, &&stepCallAssign, &&stepCallStmt, &&stepTest, &&stepJump, &&stepExitTo, &&stepReturn, &&stepForStart, &&stepForNext, &&stepDoStart, &&stepDoPre, &&stepDoEnd, &&stepEnd};
+      // Each step's code ends by going straight to the code of the next step
+      // (GCC's labels as values: one indirect jump, no loop around a switch),
+      // found in this table, in the order of StepOp.
+      static void* const kCode[] = {&&stepStatement, &&stepAssign,  &&stepArithmetic, &&stepCallAssign, &&stepCallStmt,
+                                    &&stepTest,      &&stepJump,    &&stepExitTo,     &&stepReturn,     &&stepForStart,
+                                    &&stepForNext,   &&stepDoStart, &&stepDoPre,      &&stepDoEnd,      &&stepEnd};
+      static_assert(sizeof kCode / sizeof kCode[0] == static_cast<std::size_t>(StepOp::End) + 1);
 #define VELKO_NEXT_STEP goto* kCode[static_cast<std::size_t>(ip->op)]
       VELKO_NEXT_STEP;
     stepAssign: {
-            const Step& step = *ip;
-            countStatement(step.line);
-            const auto& s = static_cast<const AssignStmt&>(*step.stmt);
-            if (!assignArithmetic(s)) execAssign(s);
-            ++ip;
-            VELKO_NEXT_STEP;
-          }
+      const Step& step = *ip;
+      countStatement(step.line);
+      const auto& s = static_cast<const AssignStmt&>(*step.stmt);
+      if (!assignArithmetic(s)) execAssign(s);
+      ++ip;
+      VELKO_NEXT_STEP;
+    }
     stepArithmetic: {
-            const Step& step = *ip;
-            // The same sum the assignment works out in place, its places
-            // looked up already; anything but Integers and Longs goes the
-            // assignment's own way.
-            countStatement(step.line);
-            Slot* places = m_frame->inlineSlots;
-            Slot& target = places[step.target - 1];
-            const Expr& e = *step.expr;
-            const Variant& left = step.left ? places[step.left - 1].get() : e.left->value;
-            const Variant& right = step.right ? places[step.right - 1].get() : e.right->value;
-            // n = a + b, the usual one, with its operator known here.
-            Variant& out = target.get();
-            if (target.isConst || !(e.op == BinaryOp::Add ? integerArithmetic(BinaryOp::Add, left, right, out)
-                                                          : integerArithmetic(e.op, left, right, out)))
-              execAssign(static_cast<const AssignStmt&>(*step.stmt));
-            ++ip;
-            VELKO_NEXT_STEP;
-          }
+      const Step& step = *ip;
+      // The same sum the assignment works out in place, its places
+      // looked up already; anything but Integers and Longs goes the
+      // assignment's own way.
+      countStatement(step.line);
+      Slot* places = m_frame->inlineSlots;
+      Slot& target = places[step.target - 1];
+      const Expr& e = *step.expr;
+      const Variant& left = step.left ? places[step.left - 1].get() : e.left->value;
+      const Variant& right = step.right ? places[step.right - 1].get() : e.right->value;
+      // n = a + b, the usual one, with its operator known here.
+      Variant& out = target.get();
+      if (target.isConst || !(e.op == BinaryOp::Add ? integerArithmetic(BinaryOp::Add, left, right, out)
+                                                    : integerArithmetic(e.op, left, right, out)))
+        execAssign(static_cast<const AssignStmt&>(*step.stmt));
+      ++ip;
+      VELKO_NEXT_STEP;
+    }
     stepCallAssign:
     stepCallStmt: {
-            const Step& step = *ip;
-            countStatement(step.line);
-            const Expr& call = *step.expr;
-            if (step.calleeFor != m_namesChanged || step.calleeFrame != m_frame) {
-              step.callee = directCallee(call);
-              step.calleeFor = m_namesChanged;
-              step.calleeFrame = m_frame;
-            }
-            const Procedure* proc = m_frame->self ? nullptr : step.callee;
-            if (!proc) {
-              if (step.assign)
-                execAssign(*step.assign);
-              else
-                eval(call);
-              ++ip;
-              VELKO_NEXT_STEP;
-            }
-            Frame* frame = beginCall(*proc, *step.arguments, step.assign);
-            if (!frame) {
-              ++ip;
-              VELKO_NEXT_STEP;
-            }
-            frame->calledFrom = ip;
-            frame->caller = m_frame;
-            frame->callerLoops = loops;
-            m_frame = frame;
-            ++m_depth;
-            const StepCode& callee = stepsOf(*proc);
-            loops = m_loopsInUse;
-            if (callee.loops) reserveLoops(callee.loops);
-            ip = callee.steps.data();
-            VELKO_NEXT_STEP;
-          }
-    stepStatement: {
-            const Step& step = *ip;
-            Flow flow = execStatement(*step.stmt);
-            if (flow == Flow::Normal) {
-              ++ip;
-              VELKO_NEXT_STEP;
-            }
-            if (flow == Flow::ExitFor && step.exitFor) {
-              ip = step.exitFor;
-              VELKO_NEXT_STEP;
-            }
-            if (flow == Flow::ExitDo && step.exitDo) {
-              ip = step.exitDo;
-              VELKO_NEXT_STEP;
-            }
-            goto bodyDone;
-          }
-    stepTest: {
-            const Step& step = *ip;
-          if (step.counts) countStatement(step.line);
-            ip = headerCondition(*step.expr, step.expr->line) ? ip + 1 : step.next;
-            VELKO_NEXT_STEP;
-          }
-    stepJump: {
-            const Step& step = *ip;
-          ip = step.next; VELKO_NEXT_STEP;
-          }
-    stepExitTo: {
-            const Step& step = *ip;
-          countStatement(step.line);
-            ip = step.next;
-            VELKO_NEXT_STEP;
-          }
-    stepReturn: {
-            const Step& step = *ip;
-          countStatement(step.line); goto bodyDone;
-          }
-    stepForStart: {
-            const Step& step = *ip;
-            countStatement(step.line);
-            const auto& s = static_cast<const ForStmt&>(*step.stmt);
-            // The header may call script code whose own loops move m_forStates.
-            ForState started;
-            if (!startFor(s, started)) {
-              Flow flow = bodyOnce(s.body);
-              if (flow == Flow::ExitSub || flow == Flow::ExitFunction) goto bodyDone;
-              ip = step.exit;
-              VELKO_NEXT_STEP;
-            }
-            ForState& state = m_forStates[loops + step.loop];
-            state = std::move(started);
-            if (forDone(state)) {
-              ip = step.exit;
-              VELKO_NEXT_STEP;
-            }
-            // Every pass counts, so that an empty loop with Step 0 still meets the limit.
-            countStatement(step.line);
-            ++ip;
-            VELKO_NEXT_STEP;
-          }
-    stepForNext: {
-            const Step& step = *ip;
-            if (advanceFor(m_forStates[loops + step.loop])) {
-              ip = step.exit;
-              VELKO_NEXT_STEP;
-            }
-            countStatement(step.line);
-            ip = step.next;
-            VELKO_NEXT_STEP;
-          }
-    stepDoStart: {
-            const Step& step = *ip;
-          countStatement(step.line);
-            ++ip;
-            VELKO_NEXT_STEP;
-          }
-    stepDoPre: {
-            const Step& step = *ip;
-            // A pre-test that fails under Resume Next enters the body, as VBScript does.
-            const auto& s = static_cast<const DoStmt&>(*step.stmt);
-            bool done = s.test == LoopTest::PreWhile ? !headerCondition(*s.condition, s.line)
-                                                     : isPreUntilDone(*s.condition, s.line);
-            ip = done ? step.exit : ip + 1;
-            VELKO_NEXT_STEP;
-          }
-    stepDoEnd: {
-            const Step& step = *ip;
-            // An empty endless loop still counts, so the statement limit can stop it.
-            countStatement(step.line);
-            const auto& s = static_cast<const DoStmt&>(*step.stmt);
-            bool done = (s.test == LoopTest::PostWhile && !evalCondition(*s.condition)) ||
-                        (s.test == LoopTest::PostUntil && evalCondition(*s.condition));
-            ip = done ? step.exit : step.next;
-            VELKO_NEXT_STEP;
-          }
-    stepEnd:
-    bodyDone:
-        // The body is done: back to the statement that called it, or out.
-        if (m_frame == entryFrame) return;
-        Variant result = endCall(pop());
-        if (ip->assign) storeResult(*ip->assign, result);
+      const Step& step = *ip;
+      countStatement(step.line);
+      const Expr& call = *step.expr;
+      if (step.calleeFor != m_namesChanged || step.calleeFrame != m_frame) {
+        step.callee = directCallee(call);
+        step.calleeFor = m_namesChanged;
+        step.calleeFrame = m_frame;
+      }
+      const Procedure* proc = m_frame->self ? nullptr : step.callee;
+      if (!proc) {
+        if (step.assign)
+          execAssign(*step.assign);
+        else
+          eval(call);
         ++ip;
         VELKO_NEXT_STEP;
+      }
+      Frame* frame = beginCall(*proc, *step.arguments, step.assign);
+      if (!frame) {
+        ++ip;
+        VELKO_NEXT_STEP;
+      }
+      frame->calledFrom = ip;
+      frame->caller = m_frame;
+      frame->callerLoops = loops;
+      m_frame = frame;
+      ++m_depth;
+      const StepCode& callee = stepsOf(*proc);
+      loops = m_loopsInUse;
+      if (callee.loops) reserveLoops(callee.loops);
+      ip = callee.steps.data();
+      VELKO_NEXT_STEP;
+    }
+    stepStatement: {
+      const Step& step = *ip;
+      Flow flow = execStatement(*step.stmt);
+      if (flow == Flow::Normal) {
+        ++ip;
+        VELKO_NEXT_STEP;
+      }
+      if (flow == Flow::ExitFor && step.exitFor) {
+        ip = step.exitFor;
+        VELKO_NEXT_STEP;
+      }
+      if (flow == Flow::ExitDo && step.exitDo) {
+        ip = step.exitDo;
+        VELKO_NEXT_STEP;
+      }
+      goto bodyDone;
+    }
+    stepTest: {
+      const Step& step = *ip;
+      if (step.counts) countStatement(step.line);
+      ip = headerCondition(*step.expr, step.expr->line) ? ip + 1 : step.next;
+      VELKO_NEXT_STEP;
+    }
+    stepJump: {
+      const Step& step = *ip;
+      ip = step.next; VELKO_NEXT_STEP;
+    }
+    stepExitTo: {
+      const Step& step = *ip;
+      countStatement(step.line);
+      ip = step.next;
+      VELKO_NEXT_STEP;
+    }
+    stepReturn: {
+      const Step& step = *ip;
+      countStatement(step.line); goto bodyDone;
+    }
+    stepForStart: {
+      const Step& step = *ip;
+      countStatement(step.line);
+      const auto& s = static_cast<const ForStmt&>(*step.stmt);
+      // The header may call script code whose own loops move m_forStates.
+      ForState started;
+      if (!startFor(s, started)) {
+        Flow flow = bodyOnce(s.body);
+        if (flow == Flow::ExitSub || flow == Flow::ExitFunction) goto bodyDone;
+        ip = step.exit;
+        VELKO_NEXT_STEP;
+      }
+      ForState& state = m_forStates[loops + step.loop];
+      state = std::move(started);
+      if (forDone(state)) {
+        ip = step.exit;
+        VELKO_NEXT_STEP;
+      }
+      // Every pass counts, so that an empty loop with Step 0 still meets the limit.
+      countStatement(step.line);
+      ++ip;
+      VELKO_NEXT_STEP;
+    }
+    stepForNext: {
+      const Step& step = *ip;
+      if (advanceFor(m_forStates[loops + step.loop])) {
+        ip = step.exit;
+        VELKO_NEXT_STEP;
+      }
+      countStatement(step.line);
+      ip = step.next;
+      VELKO_NEXT_STEP;
+    }
+    stepDoStart: {
+      const Step& step = *ip;
+      countStatement(step.line);
+      ++ip;
+      VELKO_NEXT_STEP;
+    }
+    stepDoPre: {
+      const Step& step = *ip;
+      // A pre-test that fails under Resume Next enters the body, as VBScript does.
+      const auto& s = static_cast<const DoStmt&>(*step.stmt);
+      bool done = s.test == LoopTest::PreWhile ? !headerCondition(*s.condition, s.line)
+                                               : isPreUntilDone(*s.condition, s.line);
+      ip = done ? step.exit : ip + 1;
+      VELKO_NEXT_STEP;
+    }
+    stepDoEnd: {
+      const Step& step = *ip;
+      // An empty endless loop still counts, so the statement limit can stop it.
+      countStatement(step.line);
+      const auto& s = static_cast<const DoStmt&>(*step.stmt);
+      bool done = (s.test == LoopTest::PostWhile && !evalCondition(*s.condition)) ||
+                  (s.test == LoopTest::PostUntil && evalCondition(*s.condition));
+      ip = done ? step.exit : step.next;
+      VELKO_NEXT_STEP;
+    }
+    stepEnd:
+    bodyDone:
+      // The body is done: back to the statement that called it, or out.
+      if (m_frame == entryFrame) return;
+      Variant result = endCall(pop());
+      if (ip->assign) storeResult(*ip->assign, result);
+      ++ip;
+      VELKO_NEXT_STEP;
 #undef VELKO_NEXT_STEP
     } catch (ScriptError& e) {
       // As the tree does at each statement: the line is the innermost one; a
