@@ -185,8 +185,8 @@ ScriptInterpreter::Frame* ScriptInterpreter::beginCall(const Procedure& proc, co
 
 Variant ScriptInterpreter::endCall(Frame& frame) {
   const Procedure& proc = *frame.proc;
-  Variant result;
-  if (proc.isFunction) result = std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get());
+  Variant result = proc.isFunction ? Variant(std::move(frame.at(static_cast<std::size_t>(proc.resultIndex)).get()))
+                                   : Variant();
   frame.clear();
   --m_framesInUse;
   return result;
