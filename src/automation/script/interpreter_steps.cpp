@@ -35,6 +35,25 @@ void ScriptInterpreter::reserveLoops(std::size_t count) {
   if (m_forStates.size() < m_loopsInUse) m_forStates.resize(m_loopsInUse);
 }
 
+// Nothing that needs destroying may live where the steps jump from step to
+// step (an indirect goto runs no destructor): the values are made in here.
+ScriptInterpreter::ForHeader ScriptInterpreter::forHeader(const Step& step, std::size_t loops) {
+  const auto& s = static_cast<const ForStmt&>(*step.stmt);
+  // The header may call script code whose own loops move m_forStates.
+  ForState started;
+  if (!startFor(s, started)) {
+    Flow flow = bodyOnce(s.body);
+    return flow == Flow::ExitSub || flow == Flow::ExitFunction ? ForHeader::FailedAndLeft : ForHeader::Failed;
+  }
+  m_forStates[loops + step.loop] = std::move(started);
+  return ForHeader::Started;
+}
+
+[[gnu::always_inline]] inline void ScriptInterpreter::finishCall(Frame& frame, const AssignStmt* assign) {
+  Variant result = endCall(frame);
+  if (assign) storeResult(*assign, result);
+}
+
 void ScriptInterpreter::runSteps(const StepCode& entry) {
   Frame* const entryFrame = m_frame;
   const std::size_t entryLoops = m_loopsInUse;
@@ -183,18 +202,12 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
     stepForStart: {
       const Step& step = *ip;
       countStatement(step.line);
-      const auto& s = static_cast<const ForStmt&>(*step.stmt);
-      // The header may call script code whose own loops move m_forStates.
-      ForState started;
-      if (!startFor(s, started)) {
-        Flow flow = bodyOnce(s.body);
-        if (flow == Flow::ExitSub || flow == Flow::ExitFunction) goto bodyDone;
-        ip = step.exit;
-        VELKO_NEXT_STEP;
+      switch (forHeader(step, loops)) {
+        case ForHeader::Failed: ip = step.exit; VELKO_NEXT_STEP;
+        case ForHeader::FailedAndLeft: goto bodyDone;
+        case ForHeader::Started: break;
       }
-      ForState& state = m_forStates[loops + step.loop];
-      state = std::move(started);
-      if (forDone(state)) {
+      if (forDone(m_forStates[loops + step.loop])) {
         ip = step.exit;
         VELKO_NEXT_STEP;
       }
@@ -242,8 +255,10 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
     bodyDone:
       // The body is done: back to the statement that called it, or out.
       if (m_frame == entryFrame) return;
-      Variant result = endCall(pop());
-      if (ip->assign) storeResult(*ip->assign, result);
+      {
+        Frame& done = pop();  // ip is the calling step from here
+        finishCall(done, ip->assign);
+      }
       ++ip;
       VELKO_NEXT_STEP;
 #undef VELKO_NEXT_STEP

@@ -158,8 +158,10 @@ class ScriptInterpreter : public ScriptEvaluator {
         counter.assignInteger(VarType::Integer, static_cast<std::int32_t>(next));
       else if (next >= INT32_MIN && next <= INT32_MAX)
         counter.assignInteger(VarType::Long, static_cast<std::int32_t>(next));
-      else
-        return stepForward(counter, state.step), forDone(state);
+      else {
+        counter = arithmetic(BinaryOp::Add, counter, state.step);  // past a Long: a Double
+        return forDone(state);
+      }
       return state.up ? next > state.intLimit : next < state.intLimit;
     }
     stepForward(counter, state.step);
@@ -196,6 +198,11 @@ class ScriptInterpreter : public ScriptEvaluator {
   // Steps (interpreter_steps.cpp): a body laid out flat, running the
   // procedures its statements call in the same loop.
   void runSteps(const StepCode& code);
+  // A For step's header: Failed under Resume Next after the body ran once,
+  // FailedAndLeft when that body left the procedure.
+  enum class ForHeader { Started, Failed, FailedAndLeft };
+  ForHeader forHeader(const Step& step, std::size_t loops);
+  void finishCall(Frame& frame, const AssignStmt* assign);  // endCall, the result into assign's target
   void reserveLoops(std::size_t count);
   static const StepCode& stepsOf(const Procedure& proc) {
     if (!proc.steps) proc.steps = compileSteps(proc.body);
