@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(Calls, StepTest, ::testing::Values(
        "  Sub Bump()\n    v = v + 1\n  End Sub\nEnd Class\n"
        "Set o = New C\no.v = 1\no.Bump\nt = o.Twice(4)\nOut.Print o.v & \" \" & t\n",
        "2 8\n"},
+  // A result no statement takes is let go (a leak under the sanitizers).
+  Case{"ResultOfAFunctionCalledAsAStatement",
+       "Function F()\n  F = String(100, \"x\")\nEnd Function\nF\nCall F()\nOut.Print Len(F())\n",
+       "100\n"},
   // An array element passed ByRef from a statement is written back.
   Case{"ArrayElementByReference",
        "Sub Bump(n)\n  n = n + 1\nEnd Sub\nDim a(2)\na(1) = 5\nBump a(1)\nCall Bump(a(1))\nOut.Print a(1)\n",
