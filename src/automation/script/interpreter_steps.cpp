@@ -8,23 +8,16 @@
 
 namespace velko::script {
 
-namespace {
-const std::vector<ExprPtr> kNoArguments;
-
-const std::vector<ExprPtr>& argumentsOf(const Expr& call) {
-  return call.kind == ExprKind::Call ? call.args : kNoArguments;
-}
-}  // namespace
-
 // The same choice the tree makes for F(...) and F alone (evalCall, evalName):
 // a procedure when the name is no variable, or, for F(...) inside F, the
 // function calling itself. Inside a class's code the tree decides, and a
 // call with too many or too few arguments goes the tree's way to its error.
-const Procedure* ScriptInterpreter::directCallee(const Expr& call) {
+const Procedure* ScriptInterpreter::directCallee(const Step& step) {
   if (m_frame->self) return nullptr;
+  const Expr& call = *step.expr;
   const Expr& name = call.kind == ExprKind::Call ? *call.left : call;
   const Procedure* proc = info(name.nameId).proc;
-  if (!proc || argumentsOf(call).size() != proc->params.size()) return nullptr;
+  if (!proc || step.arguments->size() != proc->params.size()) return nullptr;
   if (Slot* slot = findVariable(name)) return call.kind == ExprKind::Call && slot->isReturn ? proc : nullptr;
   return proc;
 }
@@ -62,7 +55,8 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
   std::size_t loops = entryLoops;  // where the For loops of the running body start
 
   // Whatever ends the run early (a limit, an error nothing resumes) gives
-  // back the frames of the calls still entered.
+  // back the frames of the calls still entered. (Not through pop below:
+  // a reference to it here would keep ip and loops out of registers.)
   struct Unwind {
     ScriptInterpreter& self;
     Frame* entryFrame;
@@ -104,7 +98,7 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
       const Step& step = *ip;
       countStatement(step.line);
       const auto& s = static_cast<const AssignStmt&>(*step.stmt);
-      if (!assignArithmetic(s)) execAssign(s);
+      execAssign(s);
       ++ip;
       VELKO_NEXT_STEP;
     }
@@ -123,7 +117,7 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
       Variant& out = target.get();
       if (target.isConst || !(e.op == BinaryOp::Add ? integerArithmetic(BinaryOp::Add, left, right, out)
                                                     : integerArithmetic(e.op, left, right, out)))
-        execAssign(static_cast<const AssignStmt&>(*step.stmt));
+        assignEvaluated(static_cast<const AssignStmt&>(*step.stmt));
       ++ip;
       VELKO_NEXT_STEP;
     }
@@ -133,7 +127,7 @@ void ScriptInterpreter::runSteps(const StepCode& entry) {
       countStatement(step.line);
       const Expr& call = *step.expr;
       if (step.calleeFor != m_namesChanged || step.calleeFrame != m_frame) {
-        step.callee = directCallee(call);
+        step.callee = directCallee(step);
         step.calleeFor = m_namesChanged;
         step.calleeFrame = m_frame;
       }

@@ -10,18 +10,23 @@ ScriptInterpreter::Slot& ScriptInterpreter::declareVariable(const Expr& name) {
   const NameInfo& about = info(name.nameId);
   if (about.proc || about.constant) raise(err::IllegalAssignment, name.text);
   if (m_program.optionExplicit) undefined(name, err::VariableUndefined);
+  return addVariable(name.nameId);
+}
+
+// A variable the running code adds: a local of the procedure running, else a
+// global. A name may mean something else from here on.
+ScriptInterpreter::Slot& ScriptInterpreter::addVariable(int nameId) {
   ++m_namesChanged;
-  if (m_frame->proc) return m_frame->add(name.nameId);
-  auto id = static_cast<std::size_t>(name.nameId);
+  if (m_frame->proc) return m_frame->add(nameId);
+  auto id = static_cast<std::size_t>(nameId);
   m_declared[id] = 1;
   return m_globals[id];
 }
 
 void ScriptInterpreter::undefined(const Expr& name, int number) { raise(number, name.text); }
 
-void ScriptInterpreter::execAssign(const AssignStmt& s) {
+void ScriptInterpreter::assignEvaluated(const AssignStmt& s) {
   if (s.isAppend && tryAppendInPlace(s)) return;
-  if (assignArithmetic(s)) return;
   // The two usual right sides, a call and an operator, skip the dispatch.
   const Expr& right = *s.value;
   Variant value = right.kind == ExprKind::Call     ? evalCall(right)
@@ -189,11 +194,8 @@ void ScriptInterpreter::execDim(const DimStmt& s) {
     name.nameId = item.nameId;
     name.text = item.text;
     Slot* slot = findVariable(item.nameId);
-    if (!slot) {
-      // A Dim met again in a loop keeps the value, as a declaration does.
-      ++m_namesChanged;
-      slot = m_frame->proc ? &m_frame->add(item.nameId) : &slotFor(name);
-    }
+    // A Dim met again in a loop keeps the value, as a declaration does.
+    if (!slot) slot = m_frame->proc ? &addVariable(item.nameId) : &slotFor(name);
     if (!item.isArray) continue;
     Variant& v = slot->get();
     if (v.isArray() && (item.bounds.empty() || v.arrayRef()->fixedSize)) continue;
@@ -210,11 +212,7 @@ void ScriptInterpreter::execDim(const DimStmt& s) {
 void ScriptInterpreter::execReDim(const ReDimStmt& s) {
   for (const DimItem& item : s.items) {
     Slot* slot = findVariable(item.nameId);
-    if (!slot) {
-      ++m_namesChanged;
-      slot = m_frame->proc ? &m_frame->add(item.nameId) : &m_globals[static_cast<std::size_t>(item.nameId)];
-    }
-    m_declared[static_cast<std::size_t>(item.nameId)] |= m_frame->proc ? 0 : 1;
+    if (!slot) slot = &addVariable(item.nameId);
     if (slot->isConst) raise(err::IllegalAssignment, item.text);
     Variant& v = slot->get();
     if (v.isArray() && v.arrayRef()->fixedSize) raise(err::ArrayFixed);
@@ -243,17 +241,9 @@ void ScriptInterpreter::execReDim(const ReDimStmt& s) {
 void ScriptInterpreter::execConst(const ConstStmt& s) {
   for (const ConstItem& item : s.items) {
     Variant value = evalValue(*item.value);
-    Slot* slot = findVariable(item.nameId);
-    if (!slot || (m_frame->proc && !m_frame->find(item.nameId))) ++m_namesChanged;
-    if (!slot) {
-      if (m_frame->proc) {
-        slot = &m_frame->add(item.nameId);
-      } else {
-        slot = &m_globals[static_cast<std::size_t>(item.nameId)];
-        m_declared[static_cast<std::size_t>(item.nameId)] = 1;
-      }
-    }
-    if (m_frame->proc && !m_frame->find(item.nameId)) slot = &m_frame->add(item.nameId);
+    // Inside a procedure a Const is always its own, whatever is outside.
+    Slot* slot = m_frame->proc ? m_frame->find(item.nameId) : findVariable(item.nameId);
+    if (!slot) slot = &addVariable(item.nameId);
     slot->value = std::move(value);
     slot->ref = nullptr;
     slot->isConst = true;

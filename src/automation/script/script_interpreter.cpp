@@ -65,8 +65,7 @@ void ScriptInterpreter::growNameTables() {
 void ScriptInterpreter::run() {
   if (m_services.clock) m_startMs = m_services.clock->monotonicMs();
   m_services.deadlineMs = (m_services.clock && m_limits.maxMilliseconds > 0) ? m_startMs + m_limits.maxMilliseconds : 0;
-  m_mainSteps = compileSteps(m_program.body);
-  runSteps(*m_mainSteps);
+  runSteps(*compileSteps(m_program.body));
   endOfRun();
 }
 

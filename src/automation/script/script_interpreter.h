@@ -146,44 +146,18 @@ class ScriptInterpreter : public ScriptEvaluator {
     const double value = toDouble(current);
     return state.up ? value > state.limit : value < state.limit;
   }
-  // The step and the test of the next pass: true when the loop is done. An
-  // Integer or Long counter of a loop with an Integer or Long limit and
-  // step, the usual one, moves and compares as an integer.
+  // The step and the test of the next pass: true when the loop is done. The
+  // counter moves as arithmetic gives (integerArithmetic for Integers and
+  // Longs: Integer while both are and it fits, then Long, then the general
+  // rules); with an Integer or Long limit it then compares as an integer.
   [[gnu::always_inline]] static bool advanceFor(ForState& state) {
     Variant& counter = state.counter->get();
-    const VarType c = counter.type();
-    if (state.integral && isIntegerOrLong(c)) {
-      const std::int64_t next = static_cast<std::int64_t>(counter.intValue()) + state.step.intValue();
-      if (c == VarType::Integer && state.step.type() == VarType::Integer && next >= INT16_MIN && next <= INT16_MAX)
-        counter.assignInteger(VarType::Integer, static_cast<std::int32_t>(next));
-      else if (next >= INT32_MIN && next <= INT32_MAX)
-        counter.assignInteger(VarType::Long, static_cast<std::int32_t>(next));
-      else {
-        counter = arithmetic(BinaryOp::Add, counter, state.step);  // past a Long: a Double
-        return forDone(state);
-      }
-      return state.up ? next > state.intLimit : next < state.intLimit;
+    if (integerArithmetic(BinaryOp::Add, counter, state.step, counter)) {
+      if (state.integral) return state.up ? counter.intValue() > state.intLimit : counter.intValue() < state.intLimit;
+    } else {
+      counter = arithmetic(BinaryOp::Add, counter, state.step);
     }
-    stepForward(counter, state.step);
     return forDone(state);
-  }
-  // The counter of a For loop moves by the step. Integer and Long counters, the
-  // usual ones, are added here without the general rules: the result is what
-  // arithmetic gives (Integer while both are and it fits, then Long, then Double).
-  [[gnu::always_inline]] static void stepForward(Variant& counter, const Variant& step) {
-    VarType c = counter.type(), s = step.type();
-    if (isIntegerOrLong(c) && isIntegerOrLong(s)) {
-      std::int64_t next = static_cast<std::int64_t>(counter.intValue()) + step.intValue();
-      if (c == VarType::Integer && s == VarType::Integer && next >= INT16_MIN && next <= INT16_MAX) {
-        counter.assignInteger(VarType::Integer, static_cast<std::int32_t>(next));
-        return;
-      }
-      if (next >= INT32_MIN && next <= INT32_MAX) {
-        counter.assignInteger(VarType::Long, static_cast<std::int32_t>(next));
-        return;
-      }
-    }
-    counter = arithmetic(BinaryOp::Add, counter, step);
   }
   Flow execForEach(const ForEachStmt& s);
   Flow execDo(const DoStmt& s);
@@ -210,7 +184,7 @@ class ScriptInterpreter : public ScriptEvaluator {
   }
   // The script procedure a statement's call names, when the call may be
   // entered from the steps; null for anything else (the tree runs it).
-  const Procedure* directCallee(const Expr& call);
+  const Procedure* directCallee(const Step& step);
   // Every statement counts; the limit and the clock are looked at only when
   // the count reaches m_nextCheck (the limit, or the next 1,024th statement).
   [[gnu::always_inline]] void countStatement(int line) {
@@ -258,7 +232,13 @@ class ScriptInterpreter : public ScriptEvaluator {
     return declareVariable(name);
   }
   Slot& declareVariable(const Expr& name);
-  void execAssign(const AssignStmt& s);
+  Slot& addVariable(int nameId);
+  // Worked out in place when it can be, else evaluated and stored.
+  [[gnu::always_inline]] void execAssign(const AssignStmt& s) {
+    if (!assignArithmetic(s)) assignEvaluated(s);
+  }
+  // An assignment that is not worked out in place (assignArithmetic).
+  void assignEvaluated(const AssignStmt& s);
   // The end of an assignment: value (evaluated) into the target.
   void storeAssigned(const AssignStmt& s, Variant value);
   // n = a op b of Integers or Longs into a variable there already: no value
@@ -414,7 +394,6 @@ class ScriptInterpreter : public ScriptEvaluator {
   std::shared_ptr<InterpreterLink> m_link;
   std::unordered_map<int, const ClassDecl*> m_classes;
   std::vector<Variant> m_with;  // the objects of the open With blocks
-  std::shared_ptr<const StepCode> m_mainSteps;
   // Counts every change of what a name may mean (a variable declared, a
   // slot added to a frame, code given to Execute, an object bound): a
   // statement's call remembers what it found until this changes.

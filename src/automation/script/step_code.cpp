@@ -14,15 +14,18 @@ class StepCompiler {
   std::shared_ptr<StepCode> compile(const Block& body) {
     m_code = std::make_shared<StepCode>();
     block(body);
-    steps()[static_cast<std::size_t>(emit(StepOp::End, 0))].resumeAt = here() - 1;
+    int end = emit(StepOp::End, 0);
+    links(end).resume = end;
+    // The steps stay where they are from here on: the links become pointers.
     std::vector<Step>& all = steps();
     auto at = [&all](int index) { return index < 0 ? nullptr : all.data() + index; };
-    for (Step& step : all) {
-      step.next = at(step.nextAt);
-      step.exit = at(step.exitAt);
-      step.exitFor = at(step.exitForAt);
-      step.exitDo = at(step.exitDoAt);
-      step.resume = at(step.resumeAt);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Links& l = m_links[i];
+      all[i].next = at(l.next);
+      all[i].exit = at(l.exit);
+      all[i].exitFor = at(l.exitFor);
+      all[i].exitDo = at(l.exitDo);
+      all[i].resume = at(l.resume);
     }
     return m_code;
   }
@@ -35,7 +38,13 @@ class StepCompiler {
     bool ofStatement;
   };
 
+  // A step's places to go on at, as indexes while the steps are still added.
+  struct Links {
+    int next = -1, exit = -1, exitFor = -1, exitDo = -1, resume = -1;
+  };
+
   std::vector<Step>& steps() { return m_code->steps; }
+  Links& links(int step) { return m_links[static_cast<std::size_t>(step)]; }
   int here() const { return static_cast<int>(m_code->steps.size()); }
 
   int emit(StepOp op, int line, const Stmt* stmt = nullptr, const Expr* expr = nullptr) {
@@ -44,8 +53,9 @@ class StepCompiler {
     step.line = line;
     step.stmt = stmt;
     step.expr = expr;
-    step.resumeAt = here() + 1;
     steps().push_back(step);
+    m_links.emplace_back();
+    m_links.back().resume = here();
     return here() - 1;
   }
 
@@ -117,13 +127,13 @@ class StepCompiler {
       steps()[static_cast<std::size_t>(test)].counts = i == 0;
       block(branch.body);
       if (i + 1 < s.branches.size() || !s.elseBody.empty()) toEnd.push_back(emit(StepOp::Jump, s.line));
-      steps()[static_cast<std::size_t>(test)].nextAt = here();
+      links(test).next = here();
       tests.push_back(test);
     }
     block(s.elseBody);
     // A condition's error that nothing resumes into the branch goes on after the If.
-    for (int jump : toEnd) steps()[static_cast<std::size_t>(jump)].nextAt = here();
-    for (int test : tests) steps()[static_cast<std::size_t>(test)].resumeAt = here();
+    for (int jump : toEnd) links(jump).next = here();
+    for (int test : tests) links(test).resume = here();
   }
 
   void forStatement(const ForStmt& s) {
@@ -134,7 +144,7 @@ class StepCompiler {
     block(s.body);
     int next = emit(StepOp::ForNext, s.line, &s);
     steps()[static_cast<std::size_t>(next)].loop = loop;
-    steps()[static_cast<std::size_t>(next)].nextAt = start + 1;
+    links(next).next = start + 1;
     closeLoop(m_forExits, true, {start, next});
   }
 
@@ -147,7 +157,7 @@ class StepCompiler {
     m_doExits.emplace_back();
     block(s.body);
     int end = emit(StepOp::DoEnd, s.line, &s, s.condition.get());
-    steps()[static_cast<std::size_t>(end)].nextAt = top;
+    links(end).next = top;
     exits.push_back(end);
     closeLoop(m_doExits, false, exits);
   }
@@ -157,18 +167,17 @@ class StepCompiler {
   void closeLoop(std::vector<std::vector<Patch>>& open, bool isFor, const std::vector<int>& own) {
     int after = here();
     for (int at : own) {
-      Step& step = steps()[static_cast<std::size_t>(at)];
-      step.exitAt = after;
-      step.resumeAt = after;
+      links(at).exit = after;
+      links(at).resume = after;
     }
     for (const Patch& patch : open.back()) {
-      Step& step = steps()[static_cast<std::size_t>(patch.step)];
+      Links& l = links(patch.step);
       if (!patch.ofStatement)
-        step.nextAt = after;
+        l.next = after;
       else if (isFor)
-        step.exitForAt = after;
+        l.exitFor = after;
       else
-        step.exitDoAt = after;
+        l.exitDo = after;
     }
     open.pop_back();
   }
@@ -187,6 +196,7 @@ class StepCompiler {
   }
 
   std::shared_ptr<StepCode> m_code;
+  std::vector<Links> m_links;  // one a step
   std::vector<std::vector<Patch>> m_forExits, m_doExits;
 };
 

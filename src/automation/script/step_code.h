@@ -44,14 +44,12 @@ struct Step {
   int line = 0;
   const Stmt* stmt = nullptr;
   const Expr* expr = nullptr;
-  // Where the run goes on; null where the step has no such place. Worked
-  // out as indexes into the steps (the int fields), then made pointers.
+  // Where the run goes on; null where the step has no such place.
   const Step* next = nullptr;
   const Step* exit = nullptr;
   const Step* exitFor = nullptr;  // Statement: where an Exit For it gives goes (null: out of the body)
   const Step* exitDo = nullptr;
   const Step* resume = nullptr;   // where On Error Resume Next goes on after an error in this step
-  int nextAt = -1, exitAt = -1, exitForAt = -1, exitDoAt = -1, resumeAt = -1;
   // CallAssign, CallStmt: the procedure the call named (or null: not a
   // procedure call), found in calleeFrame while the interpreter's names were
   // as calleeFor counts them. Names only change by a count (a frame gains a
